@@ -1,0 +1,23 @@
+# Third-party headers and libraries, all from Debian packages (scripts/setup.sh installs them).
+add_library(quiver_deps INTERFACE)
+
+if(QUIVER_WEB)
+  # Emscripten must not see /usr/include as a whole: expose only the header-only libraries we use
+  # through a folder of symlinks.
+  set(shim ${CMAKE_BINARY_DIR}/sysdeps)
+  file(MAKE_DIRECTORY ${shim})
+  foreach(lib nlohmann stb glm)
+    if(NOT EXISTS ${shim}/${lib})
+      file(CREATE_LINK /usr/include/${lib} ${shim}/${lib} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(quiver_deps SYSTEM INTERFACE ${shim})
+  target_compile_options(quiver_deps INTERFACE -fexceptions)
+  target_link_options(quiver_deps INTERFACE -fexceptions)
+else()
+  find_package(nlohmann_json 3 REQUIRED)
+  find_package(glm REQUIRED)
+  target_link_libraries(quiver_deps INTERFACE nlohmann_json::nlohmann_json glm::glm)
+  target_include_directories(quiver_deps SYSTEM INTERFACE /usr/include/stb)
+endif()
+target_compile_definitions(quiver_deps INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_EXPERIMENTAL)

@@ -1,0 +1,15 @@
+# Warnings for our own targets (never for third-party headers, which come in as -isystem).
+function(quiver_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(QUIVER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(QUIVER_WEB)
+    target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+  endif()
+endfunction()
+
+if(QUIVER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,74 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace quiver {
+namespace {
+
+// The open captures, innermost last. A plain static: the log is main-loop only.
+std::vector<LogCapture*>& Captures() {
+  static std::vector<LogCapture*> captures;
+  return captures;
+}
+
+LogLevel& PrintLevelRef() {
+  static LogLevel level = LogLevel::Info;
+  return level;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return "[debug] ";
+    case LogLevel::Info: return "[info] ";
+    case LogLevel::Warning: return "[warning] ";
+    case LogLevel::Error: return "[error] ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+  bool quiet = false;
+  for (LogCapture* capture : Captures()) {
+    capture->_lines.push_back({level, std::string(text)});
+    quiet = quiet || capture->_quiet;
+  }
+  if (quiet || level < PrintLevelRef()) return;
+#ifdef __EMSCRIPTEN__
+  std::string line = std::string(Prefix(level)) + std::string(text);
+  emscripten_log(level >= LogLevel::Error ? EM_LOG_ERROR : (level == LogLevel::Warning ? EM_LOG_WARN : EM_LOG_CONSOLE), "%s", line.c_str());
+#else
+  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+#endif
+}
+
+void Log::SetPrintLevel(LogLevel level) { PrintLevelRef() = level; }
+LogLevel Log::PrintLevel() { return PrintLevelRef(); }
+
+LogCapture::LogCapture() { Captures().push_back(this); }
+
+LogCapture::~LogCapture() {
+  auto& captures = Captures();
+  captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+  return std::any_of(_lines.begin(), _lines.end(), [&](const LogLine& line) { return line.text == text; });
+}
+
+bool LogCapture::ContainsSubstring(std::string_view part) const {
+  return std::any_of(_lines.begin(), _lines.end(),
+                     [&](const LogLine& line) { return line.text.find(part) != std::string::npos; });
+}
+
+int LogCapture::Count(LogLevel level) const {
+  return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
+}
+
+}  // namespace quiver

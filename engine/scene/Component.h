@@ -1,0 +1,81 @@
+#pragma once
+// Component: behaviour attached to a Node. The World calls its steps; a component never calls them
+// itself. Steps, in the order they run:
+//
+//   Awake()        once, when its node is first active in hierarchy (at once for a node created
+//                  active outside a scene build; after the whole scene or template is built otherwise)
+//   OnEnable()     each time it becomes active in hierarchy and enabled (right after Awake the first time)
+//   Start()        once, before its first Update: at the start of the next update phase, so after
+//                  the Awake of everything loaded with it
+//   Update()       every frame while active and enabled, after physics, before tasks
+//   LateUpdate()   every frame after tasks and tweens (cameras follow here)
+//   OnDisable()    each time it stops being active and enabled (also before OnDestroy)
+//   OnDestroy()    once, when its node is destroyed, if it was ever awake
+//
+// Trigger notifications come during the physics step with the other shape; the application's quit
+// and pause notifications come from the host.
+
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/task/Task.h"
+
+namespace quiver {
+
+class Node;
+class World;
+class Collider;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  [[nodiscard]] Node& GetNode() const { return *_node; }
+  [[nodiscard]] World& GetWorld() const;
+  [[nodiscard]] const Time& GetTime() const;
+
+  [[nodiscard]] bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  [[nodiscard]] bool IsActiveAndEnabled() const;
+  [[nodiscard]] bool IsAwake() const { return _awake; }
+  [[nodiscard]] bool IsStarted() const { return _started; }
+
+  // Runs the task at once up to its first wait, then once per frame in the task phase. It stops
+  // when it ends, when stopped, or when this component's node is deactivated or destroyed.
+  TaskHandle StartTask(Task task);
+  void StopTask(TaskHandle handle);
+  void StopAllTasks();
+
+  // -- steps (see above) --
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // -- notifications --
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class Node;
+  friend class World;
+
+  Node* _node = nullptr;
+  bool _enabled = true;
+  bool _awake = false;
+  bool _enableCalled = false;  // OnEnable ran and its OnDisable has not yet
+  bool _started = false;
+  bool _destroyed = false;
+  size_t _worldIndex = 0;      // place in the World's update list
+};
+
+}  // namespace quiver

@@ -1,0 +1,189 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace quiver {
+
+Node::Node(World& world, Scene* scene, std::string name) : _world(&world), _scene(scene), _name(std::move(name)) {}
+
+Node::~Node() = default;
+
+bool Node::ActiveInHierarchy() const {
+  for (const Node* n = this; n; n = n->_parent) {
+    if (!n->_activeSelf) return false;
+  }
+  return true;
+}
+
+void Node::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  if (!_world->Building()) _world->ApplyActivation(*this);
+}
+
+void Node::Destroy() { _world->ScheduleDestroy(*this); }
+
+Node* Node::Parent() const { return (_parent && !_parent->_isSceneRoot) ? _parent : nullptr; }
+
+int Node::SiblingIndex() const {
+  if (!_parent) return 0;
+  const auto& siblings = _parent->_children;
+  for (size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+Node& Node::CreateChild(std::string name) { return _world->CreateNode(std::move(name), this); }
+
+bool Node::IsDescendantOf(const Node& ancestor) const {
+  for (const Node* n = _parent; n; n = n->_parent) {
+    if (n == &ancestor) return true;
+  }
+  return false;
+}
+
+void Node::SetParent(Node* parent, bool worldPositionStays) {
+  Node* target = parent;
+  if (!target) target = _scene ? &_scene->Root() : &_world->Limbo();
+  if (target == _parent) return;
+  if (target == this || target->IsDescendantOf(*this)) {
+    Log::Error("SetParent: \"", _name, "\" cannot become a child of itself or of its own descendant \"", target->_name, "\"");
+    return;
+  }
+  const Vec3 worldPosition = Position();
+  const Quat worldRotation = Rotation();
+  const Vec3 worldScale = LossyScale();
+
+  std::unique_ptr<Node> self = DetachFromParent();
+  _parent = target;
+  target->_children.push_back(std::move(self));
+  if (target->_scene != _scene) SetSceneRecursive(target->_scene);
+
+  if (worldPositionStays) {
+    const Quat parentRotation = target->Rotation();
+    const Vec3 parentScale = target->LossyScale();
+    const auto safeDiv = [](Vec3 a, Vec3 b) {
+      return Vec3(b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f);
+    };
+    _localPosition = target->InverseTransformPoint(worldPosition);
+    _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
+    _localScale = safeDiv(worldScale, parentScale);
+  }
+  MarkWorldDirty();
+  if (!_world->Building()) _world->ApplyActivation(*this);
+}
+
+Node* Node::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const Node* current = this;
+    size_t start = 0;
+    while (current && start <= nameOrPath.size()) {
+      const size_t slash = nameOrPath.find('/', start);
+      const std::string_view step = nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+      const Node* next = nullptr;
+      for (const auto& child : current->_children) {
+        if (child->_name == step) { next = child.get(); break; }
+      }
+      current = next;
+      if (slash == std::string_view::npos) break;
+      start = slash + 1;
+    }
+    return const_cast<Node*>(current == this ? nullptr : current);
+  }
+  const Node* found = nullptr;
+  Walk(true, [&](const Node& n) {
+    if (&n != this && n._name == nameOrPath) { found = &n; return false; }
+    return true;
+  });
+  return const_cast<Node*>(found);
+}
+
+void Node::SetLocalPosition(Vec3 position) {
+  _localPosition = position;
+  MarkWorldDirty();
+}
+
+void Node::SetLocalRotation(Quat rotation) {
+  _localRotation = rotation;
+  MarkWorldDirty();
+}
+
+void Node::SetLocalScale(Vec3 scale) {
+  _localScale = scale;
+  MarkWorldDirty();
+}
+
+Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Node::Rotation() const {
+  Quat rotation = _localRotation;
+  for (const Node* n = _parent; n; n = n->_parent) rotation = n->_localRotation * rotation;
+  return rotation;
+}
+
+Vec3 Node::LossyScale() const {
+  Vec3 scale = _localScale;
+  for (const Node* n = _parent; n; n = n->_parent) scale *= n->_localScale;
+  return scale;
+}
+
+void Node::SetPosition(Vec3 position) {
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+void Node::SetRotation(Quat rotation) {
+  SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * rotation) : rotation);
+}
+
+void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+const Mat4& Node::LocalToWorld() const {
+  if (_worldDirty) {
+    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _worldDirty = false;
+  }
+  return _localToWorld;
+}
+
+void Node::MarkWorldDirty() {
+  if (_worldDirty) return;  // its descendants are dirty already
+  _worldDirty = true;
+  for (auto& child : _children) child->MarkWorldDirty();
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c._node = this;
+  _components.push_back(std::move(component));
+  _world->RegisterComponent(c);
+}
+
+void Node::SetSceneRecursive(Scene* scene) {
+  _scene = scene;
+  for (auto& child : _children) child->SetSceneRecursive(scene);
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+  assert(_parent);
+  auto& siblings = _parent->_children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+  assert(it != siblings.end());
+  std::unique_ptr<Node> self = std::move(*it);
+  siblings.erase(it);
+  _parent = nullptr;
+  _worldDirty = false;
+  MarkWorldDirty();
+  return self;
+}
+
+}  // namespace quiver

@@ -1,0 +1,202 @@
+#pragma once
+// Node: one object of a scene. It has a name, a tag, an own active flag, a local placement relative
+// to its parent, its components and its children (it owns both).
+//
+// Active in hierarchy = its own flag and every ancestor's flag are on. Only nodes active in
+// hierarchy take part in look-ups, updates and physics.
+//
+// Destroy() is deferred: the node and its subtree go at the end of the frame (a safe point), after
+// OnDisable and OnDestroy of their components. Hold a NodeRef, not a Node*, across frames when the
+// node may be destroyed.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/NodeRef.h"
+#include "engine/scene/Component.h"
+
+namespace quiver {
+
+class Scene;
+class World;
+
+class Node {
+ public:
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // -- identity --
+  [[nodiscard]] const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  [[nodiscard]] const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  [[nodiscard]] NodeRef Ref() const { return _ref; }
+  [[nodiscard]] World& GetWorld() const { return *_world; }
+  [[nodiscard]] Scene* GetScene() const { return _scene; }
+
+  // -- activation --
+  [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
+  [[nodiscard]] bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+  [[nodiscard]] bool IsDestroying() const { return _destroying; }
+  void Destroy();
+
+  // -- hierarchy --
+  // The parent node, or nullptr for a root node of its scene.
+  [[nodiscard]] Node* Parent() const;
+  [[nodiscard]] size_t ChildCount() const { return _children.size(); }
+  [[nodiscard]] Node& Child(size_t index) const { return *_children[index]; }
+  [[nodiscard]] int SiblingIndex() const;
+  Node& CreateChild(std::string name = "Node");
+  // Moves this node under parent (nullptr: to the root of its scene). With worldPositionStays the
+  // node keeps its world placement; otherwise it keeps its local one.
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  // The first descendant (depth first, parent before children) with this name; a path "a/b/c"
+  // walks children by name step by step.
+  [[nodiscard]] Node* Find(std::string_view nameOrPath) const;
+  [[nodiscard]] bool IsDescendantOf(const Node& ancestor) const;
+
+  // -- placement --
+  [[nodiscard]] Vec3 LocalPosition() const { return _localPosition; }
+  [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
+  [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+  [[nodiscard]] Vec3 Position() const;
+  [[nodiscard]] Quat Rotation() const;
+  [[nodiscard]] Vec3 LossyScale() const;
+  void SetPosition(Vec3 position);
+  void SetRotation(Quat rotation);
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+  [[nodiscard]] const Mat4& LocalToWorld() const;
+  [[nodiscard]] Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+  [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
+  [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+  [[nodiscard]] Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  [[nodiscard]] Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+  [[nodiscard]] Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+  // -- components --
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+
+  template <class T>
+  [[nodiscard]] T* GetComponent() const {
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+    }
+    return nullptr;
+  }
+
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) found.push_back(t);
+    }
+    return found;
+  }
+
+  // This node and its descendants in hierarchy order (depth first, parent before children,
+  // siblings in order). Without includeInactive, nodes not active in hierarchy are skipped.
+  template <class T>
+  [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    Walk(includeInactive, [&](const Node& n) {
+      found = n.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    Walk(includeInactive, [&](const Node& n) {
+      for (T* t : n.GetComponents<T>()) found.push_back(t);
+      return true;
+    });
+    return found;
+  }
+
+  // This node, then its ancestors. Without includeInactive, nodes not active in hierarchy are skipped.
+  template <class T>
+  [[nodiscard]] T* GetComponentInParent(bool includeInactive = false) const {
+    for (const Node* n = this; n; n = n->Parent()) {
+      if (!includeInactive && !n->ActiveInHierarchy()) continue;
+      if (T* t = n->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Visits this node and its descendants in hierarchy order until visit returns false. Without
+  // includeInactive, inactive subtrees are skipped whole. Returns false if stopped early.
+  template <class Visit>
+  bool Walk(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !ActiveInHierarchy()) return true;
+    return WalkFrom(includeInactive, visit);
+  }
+
+ private:
+  friend class World;
+  friend class Scene;
+
+  Node(World& world, Scene* scene, std::string name);
+
+  template <class Visit>
+  bool WalkFrom(bool includeInactive, Visit& visit) const {
+    if (!visit(*this)) return false;
+    for (size_t i = 0; i < _children.size(); ++i) {
+      const Node& child = *_children[i];
+      if (!includeInactive && !child._activeSelf) continue;
+      if (!child.WalkFrom(includeInactive, visit)) return false;
+    }
+    return true;
+  }
+
+  void Attach(std::unique_ptr<Component> component);
+  void MarkWorldDirty();
+  void SetSceneRecursive(Scene* scene);
+  std::unique_ptr<Node> DetachFromParent();
+
+  World* _world;
+  Scene* _scene;
+  NodeRef _ref;
+  std::string _name;
+  std::string _tag;
+  bool _activeSelf = true;
+  bool _isSceneRoot = false;   // the hidden root that owns a scene's top-level nodes
+  bool _destroying = false;
+
+  Node* _parent = nullptr;
+  std::vector<std::unique_ptr<Node>> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+
+  Vec3 _localPosition{0.0f};
+  Quat _localRotation = QuatIdentity();
+  Vec3 _localScale{1.0f};
+  mutable Mat4 _localToWorld{1.0f};
+  mutable bool _worldDirty = true;  // when set, every descendant is dirty too
+};
+
+}  // namespace quiver

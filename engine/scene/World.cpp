@@ -1,0 +1,347 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace quiver {
+
+World::World() : _scenes(*this), _tasks(*this) {
+  _slots.resize(1);  // slot 0 is never handed out
+  _limbo = NewNode(nullptr, "<limbo>");
+}
+
+World::~World() {
+  _scenes.UnloadAllNow();
+  if (_limbo) {
+    DestroyNow(*_limbo);
+    _limbo.reset();
+  }
+  _systemsByType.clear();
+  _systems.clear();
+}
+
+// [SECTION] the frame
+
+void World::Frame(float realDeltaSeconds) {
+  assert(!_inFrame && "World::Frame is not reentrant");
+  _inFrame = true;
+
+  const float real = realDeltaSeconds < 0.0f ? 0.0f : realDeltaSeconds;
+  const float clamped = std::min(real, _time.MaximumDeltaTime);
+  _time.UnscaledDeltaTime = real;
+  _time.DeltaTime = clamped * _time.TimeScale;
+  _time.RealTime += static_cast<double>(real);
+  _time.GameTime += static_cast<double>(_time.DeltaTime);
+  ++_time.FrameCount;
+
+  for (auto& s : _systems) s->BeginFrame();
+  _scenes.ProcessOperations();
+  for (auto& s : _systems) s->PhysicsStep();
+  RunStarts();
+  RunUpdates();
+  _tasks.StepAll();
+  for (auto& s : _systems) s->TweenStep();
+  RunLateUpdates();
+  for (auto& s : _systems) s->AfterLateUpdate();
+  FlushDestroyed();
+  for (auto& s : _systems) s->EndFrame();
+  CompactComponents();
+
+  _inFrame = false;
+}
+
+void World::RunStarts() {
+  // Starts may enable more components; those start in this same pass, before any Update.
+  for (size_t i = 0; i < _startQueue.size(); ++i) {
+    Component* c = _startQueue[i];
+    if (!c || c->_destroyed || c->_started || !c->_enableCalled) continue;
+    c->_started = true;
+    c->Start();
+  }
+  _startQueue.clear();
+}
+
+void World::RunUpdates() {
+  const size_t count = _components.size();  // components added during Update start next frame
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->LateUpdate();
+  }
+}
+
+// [SECTION] nodes
+
+std::unique_ptr<Node> World::NewNode(Scene* scene, std::string name) {
+  std::unique_ptr<Node> node(new Node(*this, scene, std::move(name)));
+  uint32_t slot;
+  if (!_freeSlots.empty()) {
+    slot = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(_slots.size());
+    _slots.push_back({});
+  }
+  _slots[slot].node = node.get();
+  node->_ref = NodeRef{slot, _slots[slot].generation};
+  return node;
+}
+
+Node& World::CreateNode(std::string name, Node* parent) {
+  Node* target = parent ? parent : &EnsureActiveScene().Root();
+  std::unique_ptr<Node> owned = NewNode(target->_scene, std::move(name));
+  Node& node = *owned;
+  node._parent = target;
+  target->_children.push_back(std::move(owned));
+  if (!Building()) ApplyActivation(node);
+  return node;
+}
+
+Node& World::Instantiate(const Template& build, Node* parent, bool worldPositionStays, std::string name) {
+  BeginBuild();
+  Node& root = CreateNode(std::move(name), _limbo.get());
+  if (build) build(root);
+  Node* target = parent ? parent : &EnsureActiveScene().Root();
+  // Limbo sits at the origin, so the template's own placement reads as a world placement.
+  root.SetParent(target, worldPositionStays);
+  EndBuild(root);
+  return root;
+}
+
+Scene& World::EnsureActiveScene() {
+  if (Scene* active = _scenes.GetActiveScene()) return *active;
+  // Nothing is loaded (tests, tools): objects go into an untitled scene, as in an empty editor.
+  _scenes._loaded.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
+  Scene& untitled = *_scenes._loaded.back();
+  untitled._loaded = true;
+  _scenes._active = &untitled;
+  return untitled;
+}
+
+Node* World::Resolve(NodeRef ref) const {
+  if (ref.Slot == 0 || ref.Slot >= _slots.size()) return nullptr;
+  const Slot& slot = _slots[ref.Slot];
+  return slot.generation == ref.Generation ? slot.node : nullptr;
+}
+
+void World::ReleaseNode(Node& node) {
+  Slot& slot = _slots[node._ref.Slot];
+  if (slot.node != &node) return;
+  slot.node = nullptr;
+  ++slot.generation;
+  _freeSlots.push_back(node._ref.Slot);
+}
+
+// [SECTION] look-ups
+
+Node* World::FindWithTag(std::string_view tag) const {
+  for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+    Node* found = nullptr;
+    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+      if (!n._isSceneRoot && n._tag == tag) { found = const_cast<Node*>(&n); return false; }
+      return true;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+std::vector<Node*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<Node*> all;
+  for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+      if (!n._isSceneRoot && n._tag == tag) all.push_back(const_cast<Node*>(&n));
+      return true;
+    });
+  }
+  return all;
+}
+
+Node* World::FindByName(std::string_view name) const {
+  for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+    Node* found = nullptr;
+    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+      if (!n._isSceneRoot && n._name == name) { found = const_cast<Node*>(&n); return false; }
+      return true;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+// [SECTION] component life
+
+void World::RegisterComponent(Component& component) {
+  component._worldIndex = _components.size();
+  _components.push_back(&component);
+  if (!Building()) SyncComponent(component);
+}
+
+void World::QueueStart(Component& component) { _startQueue.push_back(&component); }
+
+void World::SyncComponent(Component& c) {
+  if (c._destroyed) return;
+  Node& node = *c._node;
+  if (!node.ActiveInHierarchy()) {
+    if (c._enableCalled) {
+      c._enableCalled = false;
+      c.OnDisable();
+    }
+    _tasks.DropTasksOf(c);
+    return;
+  }
+  if (!c._awake) {
+    c._awake = true;
+    c.Awake();
+    if (c._destroyed) return;
+  }
+  const bool shouldEnable = c._enabled && node.ActiveInHierarchy();
+  if (shouldEnable && !c._enableCalled) {
+    c._enableCalled = true;
+    if (!c._started) QueueStart(c);
+    c.OnEnable();
+  } else if (!shouldEnable && c._enableCalled) {
+    c._enableCalled = false;
+    c.OnDisable();
+  }
+}
+
+void World::ApplyActivation(Node& root) {
+  // Snapshot first: a step may add, move or deactivate nodes; each component is then checked
+  // against its node's state at the moment its turn comes.
+  std::vector<NodeRef> nodes;
+  root.Walk(true, [&](const Node& n) {
+    nodes.push_back(n._ref);
+    return true;
+  });
+  for (NodeRef ref : nodes) {
+    Node* n = Resolve(ref);
+    if (!n) continue;
+    const size_t count = n->_components.size();
+    for (size_t i = 0; i < count && i < n->_components.size(); ++i) SyncComponent(*n->_components[i]);
+  }
+}
+
+void World::EndBuild(Node& root) {
+  assert(_buildDepth > 0);
+  static thread_local std::vector<NodeRef> built;  // roots finished inside an outer build
+  built.push_back(root._ref);
+  if (--_buildDepth > 0) return;
+  std::vector<NodeRef> roots;
+  roots.swap(built);
+  for (NodeRef ref : roots) {
+    if (Node* n = Resolve(ref)) ApplyActivation(*n);
+  }
+}
+
+// [SECTION] destruction
+
+void World::ScheduleDestroy(Node& node) {
+  if (node._destroying || node._isSceneRoot) return;
+  node.Walk(true, [](const Node& n) {
+    const_cast<Node&>(n)._destroying = true;
+    return true;
+  });
+  _destroyQueue.push_back(node._ref);
+}
+
+void World::FlushDestroyed() {
+  while (!_destroyQueue.empty()) {
+    std::vector<NodeRef> batch;
+    batch.swap(_destroyQueue);
+    for (NodeRef ref : batch) {
+      if (Node* n = Resolve(ref)) DestroyNow(*n);
+    }
+  }
+}
+
+void World::DestroyNow(Node& root) {
+  // Components hear OnDisable, then OnDestroy, parent before children. Their handlers may add
+  // nodes to the doomed subtree, so it is walked again until nothing new appears.
+  std::vector<Component*> tornDown;
+  for (;;) {
+    std::vector<Component*> batch;
+    root.Walk(true, [&](const Node& n) {
+      const_cast<Node&>(n)._destroying = true;
+      for (const auto& c : n._components) {
+        if (!c->_destroyed) batch.push_back(c.get());
+      }
+      return true;
+    });
+    if (batch.empty()) break;
+    for (Component* c : batch) {
+      c->_destroyed = true;  // no step of it runs from now on
+      _tasks.DropTasksOf(*c);
+    }
+    for (Component* c : batch) {
+      if (c->_enableCalled) {
+        c->_enableCalled = false;
+        c->OnDisable();
+      }
+    }
+    for (Component* c : batch) {
+      if (c->_awake) c->OnDestroy();
+    }
+    tornDown.insert(tornDown.end(), batch.begin(), batch.end());
+  }
+  for (Component* c : tornDown) {
+    if (c->_worldIndex < _components.size() && _components[c->_worldIndex] == c) {
+      _components[c->_worldIndex] = nullptr;
+      ++_nullComponents;
+    }
+    std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
+  }
+  root.Walk(true, [&](const Node& n) {
+    for (auto& s : _systems) s->OnNodeDestroyed(const_cast<Node&>(n));
+    ReleaseNode(const_cast<Node&>(n));
+    return true;
+  });
+  if (root._parent) {
+    std::unique_ptr<Node> owned = root.DetachFromParent();
+    owned.reset();
+  }
+  // A parentless root (a scene's hidden root, limbo) is owned by its scene or the World.
+}
+
+void World::CompactComponents() {
+  if (_nullComponents == 0) return;
+  std::erase(_components, nullptr);
+  for (size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+  _nullComponents = 0;
+}
+
+// [SECTION] systems and notifications
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  _systemsByType[type] = system.get();
+  const int order = system->Order();
+  auto it = std::upper_bound(_systems.begin(), _systems.end(), order,
+                             [](int o, const std::unique_ptr<WorldSystem>& s) { return o < s->Order(); });
+  _systems.insert(it, std::move(system));
+}
+
+void World::NotifyApplicationQuit() {
+  const std::vector<Component*> snapshot = _components;
+  for (Component* c : snapshot) {
+    if (c && !c->_destroyed && c->_awake && c->_node->ActiveInHierarchy()) c->OnApplicationQuit();
+  }
+}
+
+void World::NotifyApplicationPause(bool paused) {
+  const std::vector<Component*> snapshot = _components;
+  for (Component* c : snapshot) {
+    if (c && !c->_destroyed && c->_awake && c->_node->ActiveInHierarchy()) c->OnApplicationPause(paused);
+  }
+}
+
+}  // namespace quiver

@@ -1,0 +1,156 @@
+#pragma once
+// World: everything the game runs in. It owns the scenes and their nodes, the clocks, the task
+// list and the engine systems, and runs one frame in a fixed order:
+//
+//   Frame(realDelta)
+//     0. clocks advance (game delta = real delta, clamped, times the time scale)
+//     1. BeginFrame of systems ............ input is latched for the frame
+//     2. scene operations ................. loads and unloads queued on earlier frames complete
+//     3. PhysicsStep of systems ........... trigger enter / stay / exit
+//     4. Start of components not started yet, then Update of every active, enabled component
+//     5. tasks ............................ each running task is stepped once
+//     6. TweenStep of systems ............. tweens and delayed calls
+//     7. LateUpdate of components, then AfterLateUpdate of systems (camera brain)
+//     8. destruction safe point ........... nodes destroyed during the frame go, then EndFrame
+//   The host renders after Frame returns.
+//
+// While a scene or a template is being built, its components do not wake; they wake together when
+// the build ends (so every Awake of a scene runs before any of its Starts).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/NodeRef.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/task/TaskScheduler.h"
+
+namespace quiver {
+
+// A template (prefab): a function that fills a fresh node with components and children.
+using Template = std::function<void(Node& root)>;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // -- the frame --
+  void Frame(float realDeltaSeconds);
+  [[nodiscard]] const Time& GetTime() const { return _time; }
+  void SetTimeScale(float scale) { _time.TimeScale = scale < 0.0f ? 0.0f : scale; }
+  void SetTargetFrameRate(int fps) { _time.TargetFrameRate = fps; }
+  [[nodiscard]] bool InFrame() const { return _inFrame; }
+
+  // -- scenes and nodes --
+  [[nodiscard]] SceneManager& Scenes() { return _scenes; }
+  [[nodiscard]] const SceneManager& Scenes() const { return _scenes; }
+  // A new top-level node of the active scene (parent == nullptr), or a child of parent.
+  Node& CreateNode(std::string name = "Node", Node* parent = nullptr);
+  // Builds a copy of the template under parent (nullptr: top level of the active scene). With
+  // worldPositionStays the template's own placement is taken as a world placement.
+  Node& Instantiate(const Template& build, Node* parent = nullptr, bool worldPositionStays = false,
+                    std::string name = "Node");
+  [[nodiscard]] Node* Resolve(NodeRef ref) const;
+
+  // -- look-ups over the loaded scenes, in load order then hierarchy order --
+  [[nodiscard]] Node* FindWithTag(std::string_view tag) const;     // first active node with the tag
+  [[nodiscard]] std::vector<Node*> FindAllWithTag(std::string_view tag) const;
+  [[nodiscard]] Node* FindByName(std::string_view name) const;     // first active node with the name
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType() const {
+    for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+      if (T* t = _scenes.LoadedSceneAt(i).Root().GetComponentInChildren<T>(false)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> all;
+    for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+      for (T* t : _scenes.LoadedSceneAt(i).Root().GetComponentsInChildren<T>(false)) all.push_back(t);
+    }
+    return all;
+  }
+
+  // -- tasks and systems --
+  [[nodiscard]] TaskScheduler& Tasks() { return _tasks; }
+  template <class T>
+  T& GetSystem() {
+    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    if (it != _systemsByType.end()) return static_cast<T&>(*it->second);
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    AddSystem(std::type_index(typeid(T)), std::move(system));
+    return ref;
+  }
+  template <class T>
+  [[nodiscard]] T* FindSystem() const {
+    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // -- the application's notifications (from the host) --
+  void NotifyApplicationQuit();
+  void NotifyApplicationPause(bool paused);
+
+  // -- internal, for Node, Component and SceneManager --
+  void BeginBuild() { ++_buildDepth; }
+  void EndBuild(Node& root);
+  [[nodiscard]] bool Building() const { return _buildDepth > 0; }
+  void ApplyActivation(Node& root);
+  void SyncComponent(Component& component);  // wake, enable or disable it to match its node
+  void ScheduleDestroy(Node& node);
+  void DestroyNow(Node& node);  // tears the subtree down at once (scene unload, World teardown)
+  [[nodiscard]] Node& Limbo() { return *_limbo; }  // holds nodes while they are built
+
+ private:
+  friend class Node;
+  friend class Component;
+  friend class Scene;
+
+  struct Slot {
+    Node* node = nullptr;
+    uint32_t generation = 1;
+  };
+
+  std::unique_ptr<Node> NewNode(Scene* scene, std::string name);
+  Scene& EnsureActiveScene();
+  void RegisterComponent(Component& component);
+  void QueueStart(Component& component);
+  void ReleaseNode(Node& node);
+  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void CompactComponents();
+
+  Time _time;
+  bool _inFrame = false;
+  int _buildDepth = 0;
+  SceneManager _scenes;
+  TaskScheduler _tasks;
+  std::unique_ptr<Node> _limbo;
+
+  std::vector<Slot> _slots;
+  std::vector<uint32_t> _freeSlots;
+  std::vector<Component*> _components;  // update order (creation order); null where destroyed
+  size_t _nullComponents = 0;
+  std::vector<Component*> _startQueue;
+  std::vector<NodeRef> _destroyQueue;
+
+  std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
+  std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
+};
+
+}  // namespace quiver
