@@ -1,0 +1,36 @@
+#include "sdk/analytics/EventRecorder.h"
+
+#include <utility>
+
+namespace quiver::sdk {
+
+void EventRecorder::Record(AnalyticsEvent event) {
+  const std::string line = ToJsonLine(event);
+  _events.push_back(std::move(event));
+  for (const auto& sink : _sinks) sink->Write(_events.back(), line);
+}
+
+void EventRecorder::AddSink(std::unique_ptr<EventSink> sink) {
+  if (sink != nullptr) _sinks.push_back(std::move(sink));
+}
+
+std::string EventRecorder::EventsAsJsonArray() const {
+  std::string text = "[";
+  for (size_t i = 0; i < _events.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    text += ToJsonLine(_events[i]);
+  }
+  text.push_back(']');
+  return text;
+}
+
+std::string EventRecorder::EventsAsJsonLines() const {
+  std::string text;
+  for (const AnalyticsEvent& event : _events) {
+    text += ToJsonLine(event);
+    text.push_back('\n');
+  }
+  return text;
+}
+
+}  // namespace quiver::sdk

@@ -1,0 +1,158 @@
+// Look-ups in hierarchy order with inactive nodes, tags, names, and placement under re-parenting.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "host/headless/HeadlessHost.h"
+
+namespace quiver {
+namespace {
+
+struct Named : Component {
+  explicit Named(std::string n) : name(std::move(n)) {}
+  std::string name;
+};
+struct Other : Component {};
+
+std::vector<std::string> NamesOf(const std::vector<Named*>& found) {
+  std::vector<std::string> names;
+  for (auto* n : found) names.push_back(n->name);
+  return names;
+}
+
+// root(r) ─┬─ a(a) ─┬─ a1(a1)
+//          │        └─ a2(a2, inactive)
+//          ├─ b(b, inactive) ── b1(b1)
+//          └─ c(c)
+struct Tree {
+  World world;
+  Node* root;
+  Tree() {
+    root = &world.CreateNode("root");
+    root->AddComponent<Named>("r");
+    Node& a = root->CreateChild("a");
+    a.AddComponent<Named>("a");
+    a.CreateChild("a1").AddComponent<Named>("a1");
+    Node& a2 = a.CreateChild("a2");
+    a2.AddComponent<Named>("a2");
+    a2.SetActive(false);
+    Node& b = root->CreateChild("b");
+    b.AddComponent<Named>("b");
+    b.CreateChild("b1").AddComponent<Named>("b1");
+    b.SetActive(false);
+    root->CreateChild("c").AddComponent<Named>("c");
+  }
+};
+
+TEST(HierarchyLookups, ComponentsInChildrenComeDepthFirstParentBeforeChildren) {
+  Tree t;
+  EXPECT_EQ(NamesOf(t.root->GetComponentsInChildren<Named>(true)),
+            (std::vector<std::string>{"r", "a", "a1", "a2", "b", "b1", "c"}));
+  EXPECT_EQ(NamesOf(t.root->GetComponentsInChildren<Named>(false)), (std::vector<std::string>{"r", "a", "a1", "c"}));
+}
+
+TEST(HierarchyLookups, InactiveNodesHideTheirWholeSubtree) {
+  Tree t;
+  Node& b1 = *t.root->Find("b1");
+  EXPECT_TRUE(b1.ActiveSelf());
+  EXPECT_FALSE(b1.ActiveInHierarchy());
+  EXPECT_EQ(b1.GetComponentInChildren<Named>(false), nullptr);
+  EXPECT_EQ(b1.GetComponentInChildren<Named>(true)->name, "b1");
+  EXPECT_EQ(b1.GetComponentInParent<Named>(false)->name, "r") << "the first active ancestor's";
+  EXPECT_EQ(b1.GetComponentInParent<Named>(true)->name, "b1");
+  EXPECT_EQ(t.root->Find("a1")->GetComponentInParent<Other>(), nullptr);
+}
+
+TEST(HierarchyLookups, WorldLookupsSeeOnlyActiveNodes) {
+  Tree t;
+  t.root->Find("a1")->SetTag("Arrows");
+  t.root->Find("b1")->SetTag("Arrows");
+  t.root->Find("c")->SetTag("Arrows");
+  EXPECT_EQ(t.world.FindWithTag("Arrows"), t.root->Find("a1"));
+  EXPECT_EQ(t.world.FindAllWithTag("Arrows").size(), 2u);
+  t.root->Find("a")->SetActive(false);
+  EXPECT_EQ(t.world.FindWithTag("Arrows"), t.root->Find("c"));
+  EXPECT_EQ(t.world.FindObjectOfType<Named>()->name, "r");
+  EXPECT_EQ(t.world.FindByName("b1"), nullptr);
+  EXPECT_EQ(t.world.FindByName("c"), t.root->Find("c"));
+  EXPECT_EQ(t.root->Find("a/a2"), t.root->Find("a2"));
+  EXPECT_EQ(t.root->Find("a/zz"), nullptr);
+}
+
+TEST(Placement, ChildFollowsParentAndReparentingKeepsWhatWasAsked) {
+  World world;
+  Node& parent = world.CreateNode("parent");
+  parent.SetLocalPosition({10, 0, 5});
+  parent.SetLocalRotation(Euler({0, 90, 0}));
+  parent.SetLocalScale(Vec3(2.0f));
+  Node& child = parent.CreateChild("child");
+  child.SetLocalPosition({0, 0, 1});
+  // Turned 90° right and scaled 2: local forward one unit lands two units to the right.
+  EXPECT_NEAR(child.Position().x, 12.0f, 1e-4f);
+  EXPECT_NEAR(child.Position().z, 5.0f, 1e-4f);
+
+  Node& other = world.CreateNode("other");
+  other.SetLocalPosition({-3, 1, 0});
+  child.SetParent(&other, true);
+  EXPECT_NEAR(glm::distance(child.Position(), Vec3(12, 0, 5)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(child.LossyScale(), Vec3(2.0f)), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(child.Forward(), Vec3(1, 0, 0)), 0.0f, 1e-4f);
+
+  child.SetParent(&parent, false);
+  EXPECT_NEAR(glm::distance(child.LocalPosition(), Vec3(15, -1, 5)), 0.0f, 1e-4f) << "local kept as it was";
+
+  child.SetParent(nullptr, true);
+  EXPECT_EQ(child.Parent(), nullptr);
+  child.SetParent(&child, true);  // refused, logged
+  EXPECT_EQ(child.Parent(), nullptr);
+}
+
+TEST(Placement, SetPositionInWorldSpaceUnderAMovedParent) {
+  World world;
+  Node& parent = world.CreateNode("parent");
+  parent.SetLocalPosition({0, 0, 100});
+  Node& child = parent.CreateChild("child");
+  child.SetPosition({1, 2, 3});
+  EXPECT_NEAR(glm::distance(child.LocalPosition(), Vec3(1, 2, -97)), 0.0f, 1e-4f);
+  parent.SetLocalPosition({0, 0, 0});
+  EXPECT_NEAR(glm::distance(child.Position(), Vec3(1, 2, -97)), 0.0f, 1e-4f) << "world cache refreshed";
+}
+
+TEST(Templates, KeepWorldPlacementOrLocalPlacementAsAsked) {
+  World world;
+  Node& parent = world.CreateNode("parent");
+  parent.SetLocalPosition({5, 0, 0});
+  const Template arrow = [](Node& root) {
+    root.SetLocalPosition({1, 0, 0});
+    root.CreateChild("head").SetLocalPosition({0, 0, 1});
+  };
+  Node& local = world.Instantiate(arrow, &parent, false, "local");
+  Node& kept = world.Instantiate(arrow, &parent, true, "kept");
+  EXPECT_NEAR(local.Position().x, 6.0f, 1e-5f);
+  EXPECT_NEAR(kept.Position().x, 1.0f, 1e-5f);
+  EXPECT_NE(local.Find("head"), nullptr);
+  EXPECT_EQ(local.Find("head")->Parent(), &local);
+}
+
+TEST(NodeRefs, AStaleReferenceResolvesToNothingEvenWhenTheSlotIsReused) {
+  World world;
+  HeadlessHost host(world);
+  Node& first = world.CreateNode("first");
+  const NodeRef ref = first.Ref();
+  first.Destroy();
+  EXPECT_EQ(world.Resolve(ref), &first) << "destruction waits for the end of the frame";
+  host.RunFrame();
+  EXPECT_EQ(world.Resolve(ref), nullptr);
+  Node& second = world.CreateNode("second");
+  EXPECT_EQ(second.Ref().Slot, ref.Slot);
+  EXPECT_EQ(world.Resolve(ref), nullptr);
+  EXPECT_EQ(world.Resolve(second.Ref()), &second);
+  EXPECT_EQ(world.Resolve(NodeRef{}), nullptr);
+}
+
+}  // namespace
+}  // namespace quiver
