@@ -42,7 +42,7 @@ fi
 
 if [[ $want_web == 1 ]]; then
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  if [[ ! -d "$here/web/node_modules/playwright-core" ]]; then
+  if [[ -f "$here/web/package.json" && ! -d "$here/web/node_modules/playwright-core" ]]; then
     (cd "$here/web" && npm install --no-audit --no-fund)
   fi
 fi
