@@ -20,6 +20,7 @@ World::~World() {
     _limbo.reset();
   }
   _systemsByType.clear();
+  _systemOrder.clear();
   _systems.clear();
 }
 
@@ -37,17 +38,17 @@ void World::Frame(float realDeltaSeconds) {
   _time.GameTime += static_cast<double>(_time.DeltaTime);
   ++_time.FrameCount;
 
-  for (auto& s : _systems) s->BeginFrame();
+  ForEachSystem([](WorldSystem& s) { s.BeginFrame(); });
   _scenes.ProcessOperations();
-  for (auto& s : _systems) s->PhysicsStep();
+  ForEachSystem([](WorldSystem& s) { s.PhysicsStep(); });
   RunStarts();
   RunUpdates();
   _tasks.StepAll();
-  for (auto& s : _systems) s->TweenStep();
+  ForEachSystem([](WorldSystem& s) { s.TweenStep(); });
   RunLateUpdates();
-  for (auto& s : _systems) s->AfterLateUpdate();
+  ForEachSystem([](WorldSystem& s) { s.AfterLateUpdate(); });
   FlushDestroyed();
-  for (auto& s : _systems) s->EndFrame();
+  ForEachSystem([](WorldSystem& s) { s.EndFrame(); });
   CompactComponents();
 
   _inFrame = false;
@@ -302,7 +303,7 @@ void World::DestroyNow(Node& root) {
     std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
   }
   root.Walk(true, [&](const Node& n) {
-    for (auto& s : _systems) s->OnNodeDestroyed(const_cast<Node&>(n));
+    ForEachSystem([&](WorldSystem& s) { s.OnNodeDestroyed(const_cast<Node&>(n)); });
     ReleaseNode(const_cast<Node&>(n));
     return true;
   });
@@ -322,12 +323,21 @@ void World::CompactComponents() {
 
 // [SECTION] systems and notifications
 
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+  // A hook may create another system (a component's first OnEnable): walk a copy of the list.
+  const std::vector<WorldSystem*> systems = _systemOrder;
+  for (WorldSystem* s : systems) fn(*s);
+}
+
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
   _systemsByType[type] = system.get();
   const int order = system->Order();
   auto it = std::upper_bound(_systems.begin(), _systems.end(), order,
                              [](int o, const std::unique_ptr<WorldSystem>& s) { return o < s->Order(); });
   _systems.insert(it, std::move(system));
+  _systemOrder.clear();
+  for (auto& sys : _systems) _systemOrder.push_back(sys.get());
 }
 
 void World::NotifyApplicationQuit() {

@@ -129,6 +129,8 @@ class World {
   void QueueStart(Component& component);
   void ReleaseNode(Node& node);
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  template <class Fn>
+  void ForEachSystem(Fn&& fn);
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
@@ -150,6 +152,7 @@ class World {
   std::vector<NodeRef> _destroyQueue;
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
+  std::vector<WorldSystem*> _systemOrder;             // the same, as the hooks walk them
   std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
 };
 
