@@ -16,6 +16,9 @@
 // - Waits may only be awaited inside a Task that runs on a World's scheduler.
 // - Capture by reference only what outlives the task (the component's own members do: a task dies
 //   with its owner's node).
+// - g++ 12 destroys a capturing lambda written inside a co_await expression twice. Name it first:
+//     auto loaded = [op] { return op.IsDone(); };
+//     co_await WaitUntil(loaded);
 
 #include <cstdint>
 #include <exception>

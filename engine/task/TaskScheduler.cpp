@@ -21,8 +21,10 @@ TaskHandle TaskScheduler::Start(Component& owner, Task task) {
   ++_stepping;
   if (raw->task.Step(_world)) raw->dead = true;
   --_stepping;
+  // Read before compacting: a task that ended in its first step is freed there.
+  const TaskHandle handle = raw->dead ? TaskHandle{} : TaskHandle{raw->id};
   if (_stepping == 0) Compact();
-  return raw->dead ? TaskHandle{} : TaskHandle{raw->id};
+  return handle;
 }
 
 void TaskScheduler::Stop(TaskHandle handle) {

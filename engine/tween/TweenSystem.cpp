@@ -1,0 +1,545 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace quiver {
+namespace {
+
+// Frame deltas are floats summed into doubles: a tween due at 0.5 s may see 0.49999997 s. Anything
+// this close to its end counts as there.
+constexpr double TIME_EPSILON = 1e-6;
+// Passes one step may run through a looping sequence before the rest of the step is dropped (a huge
+// stall over a very short endless loop).
+constexpr int MAX_PASSES_PER_STEP = 1000;
+
+double TotalTime(const TweenRecord& r) {
+  if (r.Loops < 0) return std::numeric_limits<double>::infinity();
+  return static_cast<double>(r.Duration) * r.Loops;
+}
+
+}  // namespace
+
+// [SECTION] the step
+
+void TweenSystem::TweenStep() {
+  for (const Pending& p : _pending) {
+    // Skipped: placed in a sequence since, or freed with a sequence (and perhaps reused) since.
+    const TweenRecord& r = At(p.Slot);
+    if (r.InUse && r.Generation == p.Generation && r.Parent == NO_SLOT) _active.push_back(p.Slot);
+  }
+  _pending.clear();
+
+  const Time& time = GetWorld().GetTime();
+  const double gameDelta = time.DeltaTime;
+  const double realDelta = time.UnscaledDeltaTime;
+  // Tweens started by callbacks go to _pending, so _active keeps its size during the walk.
+  const size_t count = _active.size();
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t slot = _active[i];
+    TweenRecord& r = At(slot);
+    if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
+    Advance(slot, r.RealTime ? realDelta : gameDelta);
+  }
+  Sweep();
+}
+
+void TweenSystem::Sweep() {
+  size_t kept = 0;
+  for (uint32_t slot : _active) {
+    TweenRecord& r = At(slot);
+    // Placed in a sequence during the walk (the sequence drives it now), or freed already along
+    // with a sequence swept before it.
+    if (!r.InUse || r.Parent != NO_SLOT) continue;
+    if (r.Done) {
+      Free(slot);
+      continue;
+    }
+    _active[kept++] = slot;
+  }
+  _active.resize(kept);
+}
+
+void TweenSystem::Advance(uint32_t slot, double dt) {
+  TweenRecord& r = At(slot);
+  Node* node = nullptr;
+  if (!CheckOwner(r, node)) return;
+  r.Stepped = true;
+  if (!r.Started) {
+    if (r.DelayLeft > dt) {
+      r.DelayLeft -= dt;
+      return;
+    }
+    dt -= r.DelayLeft;  // the part of the step after the delay counts
+    r.DelayLeft = 0.0;
+    Begin(r, node);
+  }
+  switch (r.Kind) {
+    case TweenKind::Call: Finish(r, node); return;
+    case TweenKind::Sequence: AdvanceSequence(slot, dt); return;
+    case TweenKind::Property: break;
+  }
+  r.Elapsed += dt;
+  if (r.Elapsed >= TotalTime(r) - TIME_EPSILON) {
+    Finish(r, node);
+    return;
+  }
+  ApplyAt(r, node, r.Elapsed);
+  CallOnUpdate(r);
+}
+
+bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
+  if (r.Owner.IsNull()) return true;
+  const Node* node = GetWorld().Resolve(r.Owner);
+  return node != nullptr && !node->IsDestroying();
+}
+
+bool TweenSystem::CheckOwner(TweenRecord& r, Node*& node) {
+  node = nullptr;
+  if (r.Done) return false;
+  if (r.Owner.IsNull()) return true;
+  node = GetWorld().Resolve(r.Owner);
+  if (node == nullptr || node->IsDestroying()) {
+    node = nullptr;
+    r.Done = true;  // dies with its owner: no completion, no last write
+    return false;
+  }
+  return true;
+}
+
+void TweenSystem::Begin(TweenRecord& r, Node* node) {
+  r.Started = true;
+  if (r.Kind != TweenKind::Property) return;
+  r.From = Read(r, node);
+  r.Duration = ResolveDuration(r, r.From);
+  r.SpeedBased = false;
+}
+
+float TweenSystem::ResolveDuration(const TweenRecord& r, Vec3 from) const {
+  if (!r.SpeedBased) return std::max(r.DurationOrSpeed, 0.0f);
+  const float distance = glm::length(r.To - from);
+  if (distance <= 0.0f) return 0.0f;
+  if (!(r.DurationOrSpeed > 0.0f)) {
+    Log::Warning("TweenSystem: a speed-based tween has speed ", r.DurationOrSpeed,
+                 "; it jumps to its end. Give it a speed above 0 units per second.");
+    return 0.0f;
+  }
+  return distance / r.DurationOrSpeed;
+}
+
+void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
+  const bool yoyo = r.Loop == LoopType::Yoyo;
+  double phase = 1.0;
+  if (r.Duration <= 0.0f) {
+    // An instant tween ends where its last pass ends: a yoyo with an even count is back at the start.
+    phase = (yoyo && r.Loops > 0 && r.Loops % 2 == 0) ? 0.0 : 1.0;
+  } else {
+    int64_t pass = 0;
+    double fraction = 1.0;
+    if (r.Loops >= 0 && time >= TotalTime(r) - TIME_EPSILON) {
+      pass = r.Loops - 1;
+    } else {
+      const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
+      pass = static_cast<int64_t>(std::floor(x));
+      fraction = x - static_cast<double>(pass);
+    }
+    phase = (yoyo && (pass & 1) != 0) ? 1.0 - fraction : fraction;
+  }
+  WritePhase(r, node, phase);
+}
+
+void TweenSystem::WritePhase(TweenRecord& r, Node* node, double phase) {
+  const float share = ApplyEase(r.Easing, static_cast<float>(phase));
+  // The ends are written as given: from + (to - from) * 1 can miss `to` by a rounding step.
+  if (share == 1.0f) {
+    Write(r, node, r.To);
+  } else if (share == 0.0f) {
+    Write(r, node, r.From);
+  } else {
+    Write(r, node, r.From + (r.To - r.From) * share);
+  }
+}
+
+void TweenSystem::Finish(TweenRecord& r, Node* node) {
+  if (r.Kind == TweenKind::Property) {
+    ApplyAt(r, node, TotalTime(r));
+    CallOnUpdate(r);
+  }
+  r.Done = true;  // before the callback: it may kill or complete this very tween
+  CallOnComplete(r);
+}
+
+void TweenSystem::CallOnComplete(TweenRecord& r) {
+  if (!r.OnComplete) return;
+  // A copy: the callback may replace this record's callback through its handle.
+  std::function<void()> call = r.OnComplete;
+  call();
+}
+
+void TweenSystem::CallOnUpdate(TweenRecord& r) {
+  if (!r.OnUpdate) return;
+  std::function<void()> call = r.OnUpdate;
+  call();
+}
+
+Vec3 TweenSystem::Read(const TweenRecord& r, const Node* node) const {
+  switch (r.Target) {
+    case TweenTarget::WorldPosition: return node ? node->Position() : Vec3(0.0f);
+    case TweenTarget::LocalPosition: return node ? node->LocalPosition() : Vec3(0.0f);
+    case TweenTarget::LocalX: return Vec3(node ? node->LocalPosition().x : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::LocalY: return Vec3(node ? node->LocalPosition().y : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::LocalZ: return Vec3(node ? node->LocalPosition().z : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::Custom: return r.Getter ? r.Getter() : Vec3(0.0f);
+    case TweenTarget::None: break;
+  }
+  return Vec3(0.0f);
+}
+
+void TweenSystem::Write(TweenRecord& r, Node* node, Vec3 value) {
+  if (r.Target == TweenTarget::Custom) {
+    if (r.Setter) r.Setter(value);
+    return;
+  }
+  if (node == nullptr) return;
+  Vec3 local = node->LocalPosition();
+  switch (r.Target) {
+    case TweenTarget::WorldPosition: node->SetPosition(value); return;
+    case TweenTarget::LocalPosition: node->SetLocalPosition(value); return;
+    // A single coordinate leaves the other two to whoever else moves the node.
+    case TweenTarget::LocalX: local.x = value.x; break;
+    case TweenTarget::LocalY: local.y = value.x; break;
+    case TweenTarget::LocalZ: local.z = value.x; break;
+    case TweenTarget::Custom:
+    case TweenTarget::None: return;
+  }
+  node->SetLocalPosition(local);
+}
+
+// [SECTION] sequences
+
+void TweenSystem::AdvanceSequence(uint32_t slot, double dt) {
+  double remaining = dt;
+  for (int passes = 0;; ++passes) {
+    TweenRecord& s = At(slot);
+    if (s.Done) return;
+    const bool forward = !(s.Loop == LoopType::Yoyo && (s.PassIndex & 1) != 0);
+    const double position = std::max(s.PassPosition, 0.0);
+    const double room = s.PassLength - position;
+    if (remaining < room - TIME_EPSILON) {
+      const double to = position + remaining;
+      PlayPass(slot, s.PassPosition, to, forward);
+      At(slot).PassPosition = to;
+      CallOnUpdate(At(slot));
+      return;
+    }
+    PlayPass(slot, s.PassPosition, s.PassLength, forward);
+    remaining -= std::max(room, 0.0);
+    if (s.Done) return;  // a callback killed it
+    ++s.PassIndex;
+    if (s.Loops >= 0 && s.PassIndex >= s.Loops) {
+      Finish(s, nullptr);
+      return;
+    }
+    if (s.Loop == LoopType::Restart) RewindChildren(slot);
+    s.PassPosition = -1.0;
+    // An endless sequence of no length, or a stall over very many short passes: stop for this step.
+    if ((s.Loops < 0 && s.PassLength <= TIME_EPSILON) || passes >= MAX_PASSES_PER_STEP) {
+      PlayPass(slot, -1.0, 0.0, !(s.Loop == LoopType::Yoyo && (s.PassIndex & 1) != 0));
+      s.PassPosition = 0.0;
+      return;
+    }
+  }
+}
+
+// Plays one pass of the timeline from fromPosition to toPosition (both measured forward through
+// the pass; fromPosition < 0: the pass begins now). Backward passes visit the children last first.
+void TweenSystem::PlayPass(uint32_t slot, double fromPosition, double toPosition, bool forward) {
+  const double length = At(slot).PassLength;
+  if (forward) {
+    const double p0 = fromPosition;  // below 0 when the pass begins: entries at 0 are due
+    const double p1 = toPosition;
+    // By index, re-reading the entries: a callback may add to this very sequence.
+    for (size_t i = 0; i < At(slot).Entries.size(); ++i) {
+      if (At(slot).Done) return;
+      const SequenceEntry& entry = At(slot).Entries[i];
+      const double start = entry.Start;
+      const double end = entry.Start + entry.Span;
+      if (entry.Slot == NO_SLOT) {
+        if (p0 < start && start <= p1 && entry.Call) {
+          std::function<void()> call = entry.Call;
+          call();
+        }
+        continue;
+      }
+      if (p1 < start || p0 >= end) continue;
+      const uint32_t child = entry.Slot;
+      if (ChildAt(child, std::min(p1, end) - start) && p1 >= end - TIME_EPSILON) {
+        CallOnComplete(At(child));
+      }
+    }
+    return;
+  }
+  const double p0 = fromPosition < 0.0 ? std::numeric_limits<double>::infinity() : length - fromPosition;
+  const double p1 = length - toPosition;
+  for (size_t i = At(slot).Entries.size(); i-- > 0;) {
+    if (At(slot).Done) return;
+    const SequenceEntry& entry = At(slot).Entries[i];
+    if (entry.Slot == NO_SLOT) continue;
+    const double start = entry.Start;
+    const double end = entry.Start + entry.Span;
+    if (p0 <= start || p1 >= end) continue;
+    ChildAt(entry.Slot, std::max(p1, start) - start);
+  }
+}
+
+// Puts a child at localTime of its own run; false if it is gone (killed, or its owner died).
+bool TweenSystem::ChildAt(uint32_t childSlot, double localTime) {
+  TweenRecord& c = At(childSlot);
+  Node* node = nullptr;
+  if (!CheckOwner(c, node)) return false;
+  c.Stepped = true;
+  if (!c.Started) Begin(c, node);
+  c.Elapsed = localTime;
+  ApplyAt(c, node, localTime);
+  CallOnUpdate(c);
+  return !c.Done;
+}
+
+void TweenSystem::RewindChildren(uint32_t slot) {
+  for (size_t i = At(slot).Entries.size(); i-- > 0;) {
+    const uint32_t child = At(slot).Entries[i].Slot;
+    if (child == NO_SLOT || !At(child).Started) continue;
+    TweenRecord& c = At(child);
+    Node* node = nullptr;
+    if (!CheckOwner(c, node)) continue;
+    c.Elapsed = 0.0;
+    ApplyAt(c, node, 0.0);
+  }
+}
+
+void TweenSystem::CompleteSequence(uint32_t slot) {
+  TweenRecord& s = At(slot);
+  if (s.Loops < 0) {
+    // An endless sequence completes its current pass.
+    PlayPass(slot, s.PassPosition, s.PassLength, !(s.Loop == LoopType::Yoyo && (s.PassIndex & 1) != 0));
+    if (!s.Done) Finish(s, nullptr);
+    return;
+  }
+  const double left =
+      static_cast<double>(s.Loops - s.PassIndex) * s.PassLength - std::max(s.PassPosition, 0.0) + 1.0;
+  AdvanceSequence(slot, left);
+  if (!At(slot).Done) Finish(At(slot), nullptr);
+}
+
+void TweenSystem::Place(const Sequence& sequence, double atTime, const TweenHandle& tween) {
+  TweenRecord* s = Find(sequence._handle);
+  TweenRecord* c = Find(tween);
+  if (s == nullptr || c == nullptr) return;  // a finished sequence or tween: nothing to place
+  assert(s->Kind == TweenKind::Sequence);
+  if (c->Kind == TweenKind::Sequence) {
+    Log::Error("Sequence: a sequence cannot be placed inside another; place its tweens instead.");
+    return;
+  }
+  if (c->Parent != NO_SLOT || c->Stepped) {
+    Log::Error("Sequence: the tween placed is already running or already in a sequence; place a fresh tween.");
+    return;
+  }
+  if (c->Loops < 0) {
+    Log::Warning("Sequence: an endless tween placed in a sequence runs one pass; give it a loop count.");
+    c->Loops = 1;
+  }
+  if (c->Kind == TweenKind::Property && c->SpeedBased) {
+    Node* node = nullptr;
+    if (!c->Owner.IsNull()) node = GetWorld().Resolve(c->Owner);
+    c->Duration = ResolveDuration(*c, Read(*c, node));
+    c->DurationOrSpeed = c->Duration;
+    c->SpeedBased = false;
+  } else if (c->Kind == TweenKind::Property) {
+    c->Duration = std::max(c->DurationOrSpeed, 0.0f);
+  }
+  const double at = std::max(atTime, 0.0);
+  SequenceEntry entry;
+  entry.Slot = tween._slot;
+  entry.Start = at + std::max(c->Delay, 0.0f);
+  entry.Span = c->Kind == TweenKind::Call ? 0.0 : static_cast<double>(c->Duration) * c->Loops;
+  c->Parent = sequence._handle._slot;
+  c->DelayLeft = 0.0;
+  s->Entries.push_back(std::move(entry));
+  s->PassLength = std::max(s->PassLength, s->Entries.back().Start + s->Entries.back().Span);
+  s->LastAppendAt = at;
+}
+
+void TweenSystem::PlaceCallback(const Sequence& sequence, double atTime, std::function<void()> call) {
+  TweenRecord* s = Find(sequence._handle);
+  if (s == nullptr) return;
+  SequenceEntry entry;
+  entry.Start = std::max(atTime, 0.0);
+  entry.Call = std::move(call);
+  s->PassLength = std::max(s->PassLength, entry.Start);
+  s->Entries.push_back(std::move(entry));
+}
+
+void TweenSystem::AppendInterval(const Sequence& sequence, double seconds) {
+  if (TweenRecord* s = Find(sequence._handle)) s->PassLength += std::max(seconds, 0.0);
+}
+
+// [SECTION] creation, kill and look-up
+
+uint32_t TweenSystem::Allocate(TweenKind kind, NodeRef owner) {
+  uint32_t slot = 0;
+  if (!_freeSlots.empty()) {
+    slot = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    slot = _recordCount++;
+    if ((slot >> CHUNK_BITS) >= _chunks.size()) _chunks.push_back(std::make_unique<TweenRecord[]>(CHUNK_SIZE));
+  }
+  TweenRecord& r = At(slot);
+  const uint32_t generation = r.Generation;
+  r = TweenRecord{};
+  r.Generation = generation;
+  r.InUse = true;
+  r.Kind = kind;
+  r.Owner = owner;
+  _pending.push_back({slot, generation});
+  return slot;
+}
+
+void TweenSystem::Free(uint32_t slot) {
+  TweenRecord& r = At(slot);
+  if (!r.InUse) return;
+  std::vector<SequenceEntry> entries = std::move(r.Entries);
+  const uint32_t generation = r.Generation + 1 == 0 ? 1 : r.Generation + 1;
+  r = TweenRecord{};
+  r.Generation = generation;
+  _freeSlots.push_back(slot);
+  for (const SequenceEntry& e : entries) {
+    if (e.Slot != NO_SLOT) Free(e.Slot);
+  }
+}
+
+TweenHandle TweenSystem::StartNodeTween(NodeRef node, TweenTarget target, Vec3 end, float duration) {
+  assert(target != TweenTarget::Custom && target != TweenTarget::None);
+  const uint32_t slot = Allocate(TweenKind::Property, node);
+  TweenRecord& r = At(slot);
+  r.Target = target;
+  r.To = end;
+  r.DurationOrSpeed = duration;
+  return HandleOf(slot);
+}
+
+TweenHandle TweenSystem::StartCustom(NodeRef owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                                     Vec3 end, float duration) {
+  assert(getter && setter);
+  const uint32_t slot = Allocate(TweenKind::Property, owner);
+  TweenRecord& r = At(slot);
+  r.Target = TweenTarget::Custom;
+  r.Getter = std::move(getter);
+  r.Setter = std::move(setter);
+  r.To = end;
+  r.DurationOrSpeed = duration;
+  return HandleOf(slot);
+}
+
+TweenHandle TweenSystem::StartCustom(NodeRef owner, std::function<float()> getter, std::function<void(float)> setter,
+                                     float end, float duration) {
+  assert(getter && setter);
+  return StartCustom(
+      owner, [get = std::move(getter)] { return Vec3(get(), 0.0f, 0.0f); },
+      [set = std::move(setter)](Vec3 v) { set(v.x); }, Vec3(end, 0.0f, 0.0f), duration);
+}
+
+TweenHandle TweenSystem::StartDelayedCall(NodeRef owner, float delay, std::function<void()> call) {
+  const uint32_t slot = Allocate(TweenKind::Call, owner);
+  TweenRecord& r = At(slot);
+  r.Delay = std::max(delay, 0.0f);
+  r.DelayLeft = r.Delay;
+  r.OnComplete = std::move(call);
+  return HandleOf(slot);
+}
+
+Sequence TweenSystem::StartSequence(NodeRef owner) {
+  return Sequence(HandleOf(Allocate(TweenKind::Sequence, owner)));
+}
+
+void TweenSystem::KillAll(NodeRef owner, bool complete) {
+  for (uint32_t slot = 0; slot < _recordCount; ++slot) {
+    const TweenRecord& r = At(slot);
+    if (r.InUse && !r.Done && r.Owner == owner) Kill(HandleOf(slot), complete);
+  }
+}
+
+size_t TweenSystem::ActiveCount() const {
+  size_t count = 0;
+  for (uint32_t slot = 0; slot < _recordCount; ++slot) {
+    const TweenRecord& r = At(slot);
+    count += (r.InUse && !r.Done) ? 1 : 0;
+  }
+  return count;
+}
+
+void TweenSystem::Kill(const TweenHandle& handle, bool complete) {
+  TweenRecord* r = Find(handle);
+  if (r == nullptr || r->Done) return;
+  if (!complete) {
+    r->Done = true;
+    return;
+  }
+  Complete(handle._slot);
+}
+
+void TweenSystem::Complete(uint32_t slot) {
+  TweenRecord& r = At(slot);
+  Node* node = nullptr;
+  if (!CheckOwner(r, node)) return;
+  r.Stepped = true;
+  if (!r.Started) {
+    r.DelayLeft = 0.0;
+    Begin(r, node);
+  }
+  if (r.Kind == TweenKind::Sequence) {
+    CompleteSequence(slot);
+    return;
+  }
+  if (r.Kind == TweenKind::Property && r.Loops < 0) {
+    // Endless: it ends where its current pass ends (a backward yoyo pass at the start value).
+    const double pass = r.Duration > 0.0f ? std::floor(r.Elapsed / static_cast<double>(r.Duration)) : 0.0;
+    const bool backward = r.Loop == LoopType::Yoyo && std::fmod(pass, 2.0) != 0.0;
+    WritePhase(r, node, backward ? 0.0 : 1.0);
+    CallOnUpdate(r);
+    r.Done = true;
+    CallOnComplete(r);
+    return;
+  }
+  Finish(r, node);
+}
+
+TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
+  if (handle._system != this || handle._slot >= _recordCount) return nullptr;
+  TweenRecord& r = At(handle._slot);
+  return r.InUse && r.Generation == handle._generation ? &r : nullptr;
+}
+
+const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
+  return const_cast<TweenSystem*>(this)->Find(handle);
+}
+
+double TweenSystem::PassLength(const Sequence& sequence) const {
+  const TweenRecord* s = Find(sequence._handle);
+  return s ? s->PassLength : 0.0;
+}
+
+double TweenSystem::LastPlacedAt(const Sequence& sequence) const {
+  const TweenRecord* s = Find(sequence._handle);
+  return s ? s->LastAppendAt : 0.0;
+}
+
+}  // namespace quiver

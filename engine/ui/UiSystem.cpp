@@ -1,0 +1,214 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiControl.h"
+#include "engine/ui/UiImage.h"
+
+namespace quiver {
+namespace {
+
+template <class T>
+const T* FirstEnabled(const Node& node) {
+  for (const T* c : node.GetComponents<T>()) {
+    if (c->Enabled()) return c;
+  }
+  return nullptr;
+}
+
+void AddUnique(std::vector<NodeRef>& list, NodeRef ref) {
+  if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+}
+
+void Remove(std::vector<NodeRef>& list, NodeRef ref) { std::erase(list, ref); }
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : WorldSystem(world), _input(world.GetSystem<Input>()) {
+  _input.SetInterfaceHitTester(this);
+}
+
+UiSystem::~UiSystem() {
+  // During the World's teardown the Input may already be gone; only unhook from a living one.
+  if (Input* input = GetWorld().FindSystem<Input>(); input == &_input) _input.SetInterfaceHitTester(nullptr);
+}
+
+UiRect UiSystem::SafeRectFor(Vec2 screen) const {
+  UiRect r{{_safeArea.Left, _safeArea.Bottom}, {screen.x - _safeArea.Right, screen.y - _safeArea.Top}};
+  r.Max = glm::max(r.Max, r.Min);
+  return r;
+}
+
+// [SECTION] layout
+
+const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
+  _elements.clear();
+  std::vector<const UiCanvas*> canvases;
+  for (NodeRef ref : _canvases) {
+    const Node* node = GetWorld().Resolve(ref);
+    if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) continue;
+    const UiCanvas* canvas = FirstEnabled<UiCanvas>(*node);
+    if (!canvas) continue;
+    if (node->Parent() && node->Parent()->GetComponentInParent<UiCanvas>(true)) continue;  // nested: a plain node
+    canvases.push_back(canvas);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const UiCanvas* a, const UiCanvas* b) { return a->SortOrder < b->SortOrder; });
+  const UiRect screenRect{{0.0f, 0.0f}, screen};
+  for (const UiCanvas* canvas : canvases) {
+    const WalkState state{canvas, screen, canvas->ScaleFor(screen), 1.0f, true};
+    LayOut(canvas->GetNode(), screenRect, state, true);
+  }
+  return _elements;
+}
+
+void UiSystem::LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const {
+  if (!node.ActiveSelf() || node.IsDestroying()) return;
+  RectTransform* rect = node.GetComponent<RectTransform>();
+  UiRect r = parentRect;
+  if (!canvasRoot && rect && rect->Enabled()) r = rect->Resolve(parentRect, state.Scale);
+  if (!canvasRoot && FirstEnabled<SafeAreaFitter>(node)) r = SafeRectFor(state.Screen);
+  if (rect) {
+    rect->_screenRect = r;
+    rect->_scale = state.Scale;
+  }
+  for (const FadeGroup* group : node.GetComponents<FadeGroup>()) {
+    if (!group->Enabled()) continue;
+    state.Alpha *= group->EffectiveAlpha();
+    state.Blocks = state.Blocks && group->BlocksRaycasts;
+  }
+  const UiImage* image = FirstEnabled<UiImage>(node);
+  const TextLabel* label = FirstEnabled<TextLabel>(node);
+  if (image || label) {
+    UiElement e;
+    e.Target = &node;
+    e.Canvas = state.Canvas;
+    e.Image = image;
+    e.Label = label;
+    e.Rect = r;
+    e.Scale = state.Scale;
+    e.Alpha = state.Alpha;
+    e.BlocksRaycasts = state.Blocks;
+    e.HitTarget = (image && image->RaycastTarget) || (label && label->RaycastTarget);
+    _elements.push_back(e);
+  }
+  for (size_t i = 0; i < node.ChildCount(); ++i) LayOut(node.Child(i), r, state, false);
+}
+
+// [SECTION] hits
+
+UiHit UiSystem::HitTest(Vec2 p) const {
+  const std::vector<UiElement>& elements = Layout();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->HitTarget || !it->BlocksRaycasts || !it->Rect.Contains(p)) continue;
+    UiHit hit;
+    hit.Target = it->Target;
+    const Node* canvasNode = &it->Canvas->GetNode();
+    for (Node* n = it->Target; n; n = n->Parent()) {
+      if (UiControl* control = n->GetComponent<UiControl>()) {
+        hit.Control = control;
+        break;
+      }
+      if (n == canvasNode) break;
+    }
+    return hit;
+  }
+  return {};
+}
+
+bool UiSystem::IsOverInterface(Vec2 p) const { return HitTest(p).Target != nullptr; }
+
+UiControl* UiSystem::Resolve(const TrackedControl& tracked) const {
+  const Node* node = GetWorld().Resolve(tracked.Ref);
+  if (!node || node->IsDestroying()) return nullptr;
+  for (UiControl* control : node->GetComponents<UiControl>()) {
+    if (control == tracked.Control) return control;
+  }
+  return nullptr;
+}
+
+UiControl* UiSystem::PressedControl() const { return Resolve(_pressed); }
+
+// [SECTION] pointer
+
+void UiSystem::BeginFrame() {
+  static_cast<void>(Layout());  // rectangles are current for the game's Update even without a tap
+  DispatchPointer();
+}
+
+void UiSystem::DispatchPointer() {
+  const Vec2 position = _input.PointerPosition();
+  const auto pointer = [&] { return UiPointer{position, _input.PointerDelta(), _pressPosition}; };
+
+  // A release (and the drag before it) first: a new press of the same frame, if any, is the next one.
+  if (UiControl* pressed = Resolve(_pressed); pressed && (_input.GetPointerHeld() || _input.GetPointerUp())) {
+    const float threshold = UiControl::DRAG_THRESHOLD * _pressScale;
+    if (!_dragging && glm::length(position - _pressPosition) > threshold) {
+      _dragging = true;
+      pressed->HandleDragBegin(pointer());
+    } else if (_dragging && _input.PointerDelta() != Vec2(0.0f)) {
+      pressed->HandleDrag(pointer());
+    }
+  }
+  if (_input.GetPointerUp()) {
+    const bool canceled = std::any_of(_input.Touches().begin(), _input.Touches().end(),
+                                      [](const Touch& t) { return t.Phase == TouchPhase::Canceled; });
+    if (UiControl* pressed = Resolve(_pressed); pressed && _dragging) pressed->HandleDragEnd(pointer());
+    if (UiControl* pressed = Resolve(_pressed)) pressed->HandlePointerUp(pointer());
+    if (UiControl* pressed = Resolve(_pressed); pressed && !canceled) {
+      if (HitTest(position).Control == pressed && pressed->IsInteractable()) pressed->HandleClick(pointer());
+    }
+    _pressed = {};
+    _dragging = false;
+  }
+
+  if (_input.GetPointerDown()) {
+    _pressed = {};
+    _dragging = false;
+    _pressPosition = position;
+    const UiHit hit = HitTest(position);
+    if (hit.Control && hit.Control->IsInteractable()) {
+      _pressed = {hit.Control->GetNode().Ref(), hit.Control};
+      _pressScale = 1.0f;
+      for (const UiElement& e : _elements) {
+        if (e.Target == hit.Target) _pressScale = e.Scale;
+      }
+      hit.Control->HandlePointerDown(pointer());
+    }
+  }
+}
+
+// [SECTION] registration
+
+void UiSystem::AddCanvas(Node& canvasNode) { AddUnique(_canvases, canvasNode.Ref()); }
+void UiSystem::RemoveCanvas(Node& canvasNode) { Remove(_canvases, canvasNode.Ref()); }
+void UiSystem::AddLabel(Node& node) { AddUnique(_labels, node.Ref()); }
+void UiSystem::RemoveLabel(Node& node) {
+  // The node may hold another label that is still on.
+  for (const TextLabel* label : node.GetComponents<TextLabel>()) {
+    if (label->IsActiveAndEnabled()) return;
+  }
+  Remove(_labels, node.Ref());
+}
+
+std::vector<const TextLabel*> UiSystem::WorldLabels() const {
+  std::vector<const TextLabel*> labels;
+  for (NodeRef ref : _labels) {
+    const Node* node = GetWorld().Resolve(ref);
+    if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) continue;
+    if (node->GetComponentInParent<UiCanvas>(true)) continue;  // drawn with its canvas
+    for (const TextLabel* label : node->GetComponents<TextLabel>()) {
+      if (label->Enabled()) labels.push_back(label);
+    }
+  }
+  return labels;
+}
+
+}  // namespace quiver

@@ -1,0 +1,113 @@
+#pragma once
+// UiSystem: lays out the interface, answers hit tests and hands the pointer to controls.
+//
+// Each frame, at the start (right after Input latches the pointer):
+//   1. every canvas is laid out: rectangles in screen pixels, opacity and input flags of the fade
+//      groups multiplied down, in draw order (see UiCanvas)
+//   2. a release goes to the pressed control (drag end, pointer up, click), then a press goes to
+//      the control under the pointer (see UiControl)
+// so the game's Update already sees the taps of this frame. It is also Input's interface hit
+// tester: a pointer over any hit target that blocks input is "over the interface".
+//
+// Layout() can be called again at any time (the renderer does, after the frame) and reflects the
+// nodes as they stand. Its elements point at nodes of this frame: do not keep them across frames.
+
+#include <vector>
+
+#include "engine/core/NodeRef.h"
+#include "engine/input/Input.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/ui/UiTypes.h"
+
+namespace quiver {
+
+class Node;
+class TextLabel;
+class UiCanvas;
+class UiControl;
+class UiImage;
+
+// One node of a canvas that draws or can be hit, in draw order.
+struct UiElement {
+  Node* Target = nullptr;
+  const UiCanvas* Canvas = nullptr;
+  const UiImage* Image = nullptr;     // its first enabled image, if any
+  const TextLabel* Label = nullptr;   // its first enabled label, if any
+  UiRect Rect;
+  float Scale = 1.0f;                 // pixels per reference unit
+  float Alpha = 1.0f;                 // product of the fade groups above (and on) the node
+  bool BlocksRaycasts = true;         // no fade group above switches hits off
+  bool HitTarget = false;             // its image or label catches taps
+};
+
+struct UiHit {
+  Node* Target = nullptr;        // the top-most hit target under the point (nullptr: none)
+  UiControl* Control = nullptr;  // the nearest control at or above it, if any
+};
+
+class UiSystem : public WorldSystem, public InterfaceHitTester {
+ public:
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+  [[nodiscard]] int Order() const override { return -90; }  // right after Input
+
+  // -- the screen --
+  [[nodiscard]] Vec2 ScreenSize() const { return _input.ScreenSize(); }
+  [[nodiscard]] float DevicePixelRatio() const { return _input.DevicePixelRatio(); }
+  // Pixels kept free at each edge of the screen (from the host; zero by default).
+  void SetSafeArea(UiInsets pixels) { _safeArea = pixels; }
+  [[nodiscard]] const UiInsets& SafeArea() const { return _safeArea; }
+  [[nodiscard]] UiRect SafeRect() const { return SafeRectFor(ScreenSize()); }
+  [[nodiscard]] UiRect SafeRectFor(Vec2 screenPixels) const;
+
+  // -- layout and hits --
+  [[nodiscard]] const std::vector<UiElement>& Layout() const { return LayoutFor(ScreenSize()); }
+  // The same for a picture of another size (a screenshot at its own size).
+  [[nodiscard]] const std::vector<UiElement>& LayoutFor(Vec2 screenPixels) const;
+  [[nodiscard]] UiHit HitTest(Vec2 pixelPosition) const;
+  [[nodiscard]] bool IsOverInterface(Vec2 pixelPosition) const override;
+  // The control that holds the press under way, if it is still alive.
+  [[nodiscard]] UiControl* PressedControl() const;
+
+  // -- labels standing in the world (not below a canvas), for the renderer --
+  [[nodiscard]] std::vector<const TextLabel*> WorldLabels() const;
+
+  // -- frame --
+  void BeginFrame() override;
+
+  // -- for UiCanvas and TextLabel --
+  void AddCanvas(Node& canvasNode);
+  void RemoveCanvas(Node& canvasNode);
+  void AddLabel(Node& node);
+  void RemoveLabel(Node& node);
+
+ private:
+  struct WalkState {
+    const UiCanvas* Canvas;
+    Vec2 Screen;
+    float Scale;
+    float Alpha;
+    bool Blocks;
+  };
+  struct TrackedControl {
+    NodeRef Ref;
+    UiControl* Control = nullptr;
+  };
+
+  void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
+  void DispatchPointer();
+  [[nodiscard]] UiControl* Resolve(const TrackedControl& tracked) const;
+
+  Input& _input;
+  UiInsets _safeArea;
+  std::vector<NodeRef> _canvases;  // in the order they woke
+  std::vector<NodeRef> _labels;
+  mutable std::vector<UiElement> _elements;
+
+  TrackedControl _pressed;
+  Vec2 _pressPosition{0.0f};
+  float _pressScale = 1.0f;
+  bool _dragging = false;
+};
+
+}  // namespace quiver

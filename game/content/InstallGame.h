@@ -1,0 +1,36 @@
+#pragma once
+// The game's start-up, for every host (window, web, headless runner, tests):
+//
+//   World world;
+//   InstallGame(world, GameOptions{.Arguments = args, .DataDir = DataDir()});
+//   HeadlessHost(world).RunFrames(3);   // boot -> "Main" -> "Level_1" loaded
+//
+// It sets the build list, fills the World's services (remote configuration from the data folder's
+// remote_config.json, the command line and, on the web, the page's query; analytics written to the
+// data folder), and queues the load of the boot scene: the next frame starts the game.
+
+#include <string>
+#include <vector>
+
+#include "game/content/GameBuildList.h"
+
+namespace quiver {
+
+class World;
+
+struct GameOptions {
+  // Command-line arguments: "--remote KEY=VALUE" and "--remote-config PATH" are taken; others ignored.
+  std::vector<std::string> Arguments;
+  // The data folder: remote_config.json is read from it and analytics.jsonl appended in it.
+  // Empty (tests): neither.
+  std::string DataDir;
+  // When set, the World's preferences live in this file (the desktop); otherwise the World's store
+  // stays as the host set it (memory in tests, local storage on the web).
+  std::string PreferencesPath;
+  // Builds the level scenes; empty: the minimal level.
+  LevelBuilder Levels;
+};
+
+void InstallGame(World& world, const GameOptions& options);
+
+}  // namespace quiver

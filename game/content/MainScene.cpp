@@ -1,0 +1,35 @@
+#include "game/content/MainScene.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/core/ApplicationQuitHandler.h"
+#include "game/core/CameraParameterSetter.h"
+#include "game/core/FrameRateSetter.h"
+#include "game/core/Injector.h"
+#include "game/core/LevelLoader.h"
+#include "game/core/MultiTouchDisabler.h"
+#include "game/economy/WalletPersistence.h"
+#include "game/services/RateUsPopupDisplayer.h"
+
+namespace quiver {
+
+void BuildMainScene(Scene& scene) {
+  scene.CreateNode("Wallet").AddComponent<WalletPersistence>();
+
+  Node& loaderNode = scene.CreateNode(LEVEL_LOADER_NAME);
+  loaderNode.SetTag(LEVEL_LOADER_NAME);
+  LevelLoader& loader = loaderNode.AddComponent<LevelLoader>();
+
+  Node& lifecycle = scene.CreateNode("Lifecycle");
+  ApplicationQuitHandler& quitHandler = lifecycle.AddComponent<ApplicationQuitHandler>();
+  Injector& injector = lifecycle.AddComponent<Injector>();
+  injector.LevelLoader = &loader;
+  injector.ApplicationQuitHandler = &quitHandler;
+  lifecycle.AddComponent<FrameRateSetter>();
+  lifecycle.AddComponent<MultiTouchDisabler>();
+  lifecycle.AddComponent<CameraParameterSetter>().LevelLoader = &loader;
+
+  scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+}
+
+}  // namespace quiver

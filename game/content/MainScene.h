@@ -1,0 +1,20 @@
+#pragma once
+// The persistent main scene "Main" (build index 1), alive for the whole run. In build order:
+//   "Wallet"        WalletPersistence (first: binds the wallet's store before anything pays)
+//   "LevelLoader"   tagged "LevelLoader": LevelLoader
+//   "Lifecycle"     ApplicationQuitHandler, Injector, FrameRateSetter, MultiTouchDisabler,
+//                   CameraParameterSetter
+//   "RateUs"        RateUsPopupDisplayer
+// Every listener of the loader's level-loaded event subscribes in its Awake, so before the loader's
+// Start begins the first level load.
+
+namespace quiver {
+
+class Scene;
+
+inline constexpr const char* MAIN_SCENE_NAME = "Main";
+inline constexpr const char* LEVEL_LOADER_NAME = "LevelLoader";  // also its tag
+
+void BuildMainScene(Scene& scene);
+
+}  // namespace quiver

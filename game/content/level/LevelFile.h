@@ -1,0 +1,159 @@
+#pragma once
+// The records of a level file (levels/Level_<n>.json), as read from JSON. The format is documented
+// in levels/README.md; this header mirrors it member by member. Reading only checks the kinds of
+// values (a number where a number belongs); whether the values make a playable level is judged by
+// ValidateLevel (LevelValidation.h), and only a level that passes is ever built.
+//
+// Members that a file must give carry a Has... flag set when the member was present, so that a
+// misspelt required field is reported as missing instead of silently taking a default.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/json/JsonReader.h"
+
+namespace quiver {
+
+// A track: a spline through its control points (world x across, y up, z along).
+struct LevelTrack {
+  std::string Name;
+  std::vector<std::vector<float>> Points;  // each [x, y, z]
+  float Width = 6.0f;                       // driving surface, edge to edge
+
+  void Read(JsonReader& reader);
+};
+
+// One connection of a junction node: a track joined at one of its own control points.
+struct LevelJunctionConnection {
+  std::string Track;
+  int32_t Point = 0;
+  bool HasPoint = false;
+
+  void Read(JsonReader& reader);
+};
+
+// A junction node. For a fork the swarm rides: connection 0 the arriving track, 1 the left
+// branch, 2 the right branch. A merge lists the arriving branch first and the onward track as
+// both 1 and 2, then the other arriving branch.
+struct LevelJunction {
+  std::string Name;
+  std::vector<LevelJunctionConnection> Connections;
+
+  void Read(JsonReader& reader);
+};
+
+// A stretch of track that holds the swarm to path number 1 at forks while it passes.
+struct LevelAnalyzerZone {
+  std::string Track;  // "" = the start track
+  double From = 0.0;
+  double To = 0.0;
+  bool HasFrom = false;
+  bool HasTo = false;
+
+  void Read(JsonReader& reader);
+};
+
+struct LevelMovingGate {
+  float Duration = 0.0f;  // seconds for one sweep in one direction
+  bool HasDuration = false;
+
+  void Read(JsonReader& reader);
+};
+
+// One gate of a row.
+struct LevelGate {
+  bool Present = false;  // the row's slot holds a gate
+  std::string Op;        // add, substract, multiply, divide
+  int32_t Amount = 0;
+  float X = 0.0f;  // sideways place (the starting offset of a moving gate)
+  bool HasX = false;
+  float Width = 0.0f;  // panel width; 0 = from the track width and the gates across
+  bool HasWidth = false;
+  bool HasAmount = false;
+  bool Moving = false;
+  LevelMovingGate Move;
+
+  void Read(JsonReader& reader);
+};
+
+// A row of one to three gates across the track at one track position.
+struct LevelGateRow {
+  std::string Track;  // "" = the start track
+  double At = 0.0;    // fraction 0 to 1 along the track
+  bool HasAt = false;
+  LevelGate Left;
+  LevelGate Middle;
+  LevelGate Right;
+
+  void Read(JsonReader& reader);
+};
+
+struct LevelEnemy {
+  std::string Kind;   // giant, regular, minion, horde, shield
+  std::string Track;  // "" = the start track
+  double At = 0.0;
+  bool HasAt = false;
+  float X = 0.0f;  // sideways offset from the centre line
+  bool PaysCoins = true;
+
+  void Read(JsonReader& reader);
+};
+
+struct LevelFinishLine {
+  std::string Track;  // "" = the start track
+  double At = 0.0;
+  bool HasAt = false;
+
+  void Read(JsonReader& reader);
+};
+
+// The swarm's fixed pool: arrow i stands at the i-th place of a sunflower spiral in the plane
+// across the track (x across, y up), so the formation grows outward from its centre as more
+// arrows are shown.
+struct LevelArrowPool {
+  int32_t Pool = 300;
+  int32_t Active = 10;
+  std::vector<float> Spacing{0.09f, 0.07f};  // [across, up]: ring spacing of the spiral
+  float Height = 1.4f;                        // centre of the formation above the track
+
+  void Read(JsonReader& reader);
+};
+
+// The steering curve: keys [t, spread divisor], t from 0 (far left) to 1 (far right).
+struct LevelSteering {
+  std::vector<std::vector<float>> Curve{{0.0f, 2.5f}, {0.5f, 6.0f}, {1.0f, 2.5f}};
+
+  void Read(JsonReader& reader);
+};
+
+struct LevelCamera {
+  int32_t Priority = 10;
+  std::vector<float> ShoulderOffset{0.0f, 4.08f, -0.14f};
+  float Distance = 5.0f;
+  std::vector<float> TrackedOffset{0.0f, 1.0f, 7.0f};
+  float FieldOfView = 60.0f;
+  std::vector<float> Damping{0.2f, 0.3f, 0.0f};  // seconds per axis: across, up, along
+
+  void Read(JsonReader& reader);
+};
+
+struct LevelFile {
+  int32_t Format = 1;
+  std::string Name;
+  std::string StartTrack;  // "" = the first track
+  std::vector<LevelTrack> Tracks;
+  std::vector<LevelJunction> Junctions;
+  std::vector<LevelAnalyzerZone> AnalyzerZones;
+  std::vector<LevelGateRow> Gates;
+  std::vector<LevelEnemy> Enemies;
+  LevelFinishLine FinishLine;
+  bool HasFinishLine = false;
+  LevelArrowPool Arrows;
+  LevelSteering Steering;
+  LevelCamera Camera;
+
+  void Read(JsonReader& reader);
+};
+
+}  // namespace quiver

@@ -1,0 +1,56 @@
+#pragma once
+// Shared readings of a level file that validation and the builder must agree on: which track a
+// name means, where each gate of a row stands and how wide it is, and the names of operations and
+// enemy kinds as files write them.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "game/content/level/LevelFile.h"
+#include "game/core/GameEnums.h"
+
+namespace quiver {
+
+namespace LevelLayout {
+
+// A moving gate sweeps from its starting offset out to this far right of the centre line and back.
+inline constexpr float MOVING_GATE_SWEEP_END = 1.9f;
+// Two rows of gates the swarm can ride through one after the other must stand at least this far
+// apart (as a fraction of the track), or the second is taken for the first and not counted.
+inline constexpr double MIN_ROW_SEPARATION = 0.01;
+// Space left between neighbouring gates of a row when their width comes from the track.
+inline constexpr float GATE_GAP = 0.2f;
+// Largest gap allowed between the points a junction joins.
+inline constexpr float JUNCTION_TOLERANCE = 0.05f;
+
+// The track a name refers to ("" = the start track); nullopt when there is no such track.
+[[nodiscard]] std::optional<size_t> FindTrack(const LevelFile& level, std::string_view name);
+[[nodiscard]] std::optional<size_t> StartTrack(const LevelFile& level);
+
+[[nodiscard]] std::optional<PassThroughBonus> ParseOperation(std::string_view name);
+[[nodiscard]] std::optional<EnemyType> ParseEnemyKind(std::string_view name);
+[[nodiscard]] const char* OperationName(PassThroughBonus bonus);
+[[nodiscard]] const char* EnemyKindName(EnemyType type);
+
+struct GateSlot {
+  const LevelGate* Gate;
+  const char* Name;  // "left", "middle", "right"
+};
+// The row's filled slots, left to right.
+[[nodiscard]] std::vector<GateSlot> Slots(const LevelGateRow& row);
+// Where a gate of the row stands across a track of trackWidth, and how wide it is.
+[[nodiscard]] float GateX(const LevelGateRow& row, const GateSlot& slot, float trackWidth);
+[[nodiscard]] float GateWidth(const LevelGateRow& row, const GateSlot& slot, float trackWidth);
+
+[[nodiscard]] inline Vec3 ToVec3(const std::vector<float>& v) {
+  return v.size() == 3 ? Vec3(v[0], v[1], v[2]) : Vec3(0.0f);
+}
+
+// Place i of the pool's sunflower spiral, in the swarm's frame (x across, y up, z = 0).
+[[nodiscard]] Vec3 FormationPlace(const LevelArrowPool& pool, int index);
+
+}  // namespace LevelLayout
+
+}  // namespace quiver

@@ -1,0 +1,114 @@
+#include "game/content/level/LevelLoading.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
+#include "game/content/level/LevelValidation.h"
+
+namespace quiver {
+
+namespace {
+
+std::string& DirectoryOverride() {
+  static std::string directory;
+  return directory;
+}
+
+bool IsDirectory(const std::string& path) {
+  // Opening "<dir>/." succeeds for a folder on every platform we build for.
+  std::FILE* probe = std::fopen((path + "/.").c_str(), "r");
+  if (!probe) return false;
+  std::fclose(probe);
+  return true;
+}
+
+// The levels/ folder of the source tree: this file is game/content/level/LevelLoading.cpp.
+std::string SourceTreeLevels() {
+  std::string here = __FILE__;
+  for (int up = 0; up < 4; ++up) {
+    const size_t slash = here.find_last_of("/\\");
+    if (slash == std::string::npos) return {};
+    here.resize(slash);
+  }
+  return here.empty() ? std::string() : here + "/levels";
+}
+
+// A reader error reads 'member "gates[2].at": expected ...'; problems read 'gates[2].at: expected ...'.
+std::string ReaderProblem(const std::string& error) {
+  const std::string prefix = "member \"";
+  if (error.compare(0, prefix.size(), prefix) == 0) {
+    const size_t close = error.find("\": ", prefix.size());
+    if (close != std::string::npos) return error.substr(prefix.size(), close - prefix.size()) + ": " + error.substr(close + 3);
+  }
+  return error;
+}
+
+}  // namespace
+
+LevelLoadResult ParseLevelText(std::string_view fileName, std::string_view text) {
+  LevelLoadResult result;
+  const std::string name(fileName);
+  LevelFile level;
+  const JsonResult read = ReadJson(text, level);
+  if (!read) {
+    result.Problems.push_back(name + ": " + ReaderProblem(read.Error));
+    return result;
+  }
+  for (const LevelProblem& problem : ValidateLevel(level)) result.Problems.push_back(FormatProblem(name, problem));
+  if (result.Problems.empty()) result.Level = std::move(level);
+  return result;
+}
+
+LevelLoadResult LoadLevelFile(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    LevelLoadResult result;
+    result.Problems.push_back(name + ": cannot be opened at " + path + " (" + std::strerror(errno) +
+                              "); check the level folder (QUIVER_LEVELS_DIR)");
+    return result;
+  }
+  std::string text;
+  char buffer[8192];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    LevelLoadResult result;
+    result.Problems.push_back(name + ": could not be read in full at " + path);
+    return result;
+  }
+  return ParseLevelText(name, text);
+}
+
+std::string LevelFileName(int32_t level) { return "Level_" + std::to_string(level) + ".json"; }
+
+void SetLevelDirectory(std::string directory) { DirectoryOverride() = std::move(directory); }
+
+std::string LevelDirectory() {
+  if (!DirectoryOverride().empty()) return DirectoryOverride();
+  if (const char* env = std::getenv("QUIVER_LEVELS_DIR"); env && *env) return env;
+#ifdef __EMSCRIPTEN__
+  return "/levels";
+#else
+  const std::string source = SourceTreeLevels();
+  if (!source.empty() && IsDirectory(source)) return source;
+  return "levels";
+#endif
+}
+
+std::string LevelFilePath(int32_t level) { return LevelDirectory() + "/" + LevelFileName(level); }
+
+std::optional<LevelFile> LoadLevel(int32_t level) {
+  LevelLoadResult result = LoadLevelFile(LevelFilePath(level));
+  for (const std::string& problem : result.Problems) Log::Error(problem);
+  return std::move(result.Level);
+}
+
+}  // namespace quiver

@@ -1,0 +1,517 @@
+#include "game/content/level/LevelValidation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+#include <sstream>
+#include <utility>
+
+#include "game/content/level/LevelLayout.h"
+#include "game/core/GameplayConsts.h"
+
+namespace quiver {
+
+namespace {
+
+using LevelLayout::FindTrack;
+
+template <class... Parts>
+std::string Text(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+
+std::string Index(const std::string& path, size_t i) { return Text(path, "[", i, "]"); }
+std::string Member(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+class Validator {
+ public:
+  explicit Validator(const LevelFile& level) : _level(level) {}
+
+  std::vector<LevelProblem> Run() {
+    CheckTop();
+    CheckTracks();
+    const bool tracksUsable = _problems.empty();
+    CheckJunctionShapes();
+    if (tracksUsable && _junctionsUsable) ComputeRides();
+    CheckFinishLine();
+    CheckZones();
+    CheckGates();
+    CheckEnemies();
+    CheckArrows();
+    CheckSteering();
+    CheckCamera();
+    return std::move(_problems);
+  }
+
+ private:
+  void Problem(std::string path, std::string message) { _problems.push_back({std::move(path), std::move(message)}); }
+
+  // -- helpers --
+  // The track index a field names, reporting a bad name; nullopt when it names none.
+  std::optional<size_t> TrackOf(const std::string& name, const std::string& path) {
+    std::optional<size_t> track = FindTrack(_level, name);
+    if (!track && !_level.Tracks.empty()) {
+      if (name.empty()) return std::nullopt;  // the start track itself is reported once, at startTrack
+      Problem(path, Text("no track is called ", Quoted(name), "; name one of the level's tracks"));
+    }
+    return track;
+  }
+  bool Ridden(size_t track) const { return !_ridesKnown || _ridden.count(track) > 0; }
+  void CheckRidden(std::optional<size_t> track, const std::string& path, const std::string& what) {
+    if (track && !Ridden(*track)) {
+      Problem(path, Text(what, " stands on track ", Quoted(_level.Tracks[*track].Name),
+                         ", which the swarm never rides from the start track"));
+    }
+  }
+  float WidthOf(std::optional<size_t> track) const { return track ? _level.Tracks[*track].Width : 6.0f; }
+  // Whether the swarm can ride through b after a (or the same track twice).
+  bool OneRide(size_t a, size_t b) const {
+    if (a == b || !_ridesKnown) return true;
+    return _reach[a].count(b) > 0 || _reach[b].count(a) > 0;
+  }
+  void CheckFraction(double value, bool present, const std::string& path, double min, double max,
+                     const char* what) {
+    if (!present) {
+      Problem(path, Text("missing: give ", what, ", a fraction of the track from ", min, " to ", max));
+    } else if (!(value >= min && value <= max)) {
+      Problem(path, Text(what, " must lie from ", min, " to ", max, " along the track, got ", value));
+    }
+  }
+  void CheckVec3(const std::vector<float>& v, const std::string& path) {
+    if (v.size() != 3) Problem(path, Text("expected three numbers [x, y, z], got ", v.size()));
+  }
+
+  // -- the document --
+  void CheckTop() {
+    if (_level.Format != 1) Problem("format", Text("this game reads level format 1, got ", _level.Format));
+    if (_level.Tracks.empty()) Problem("tracks", "a level needs at least one track, got none");
+    if (!_level.StartTrack.empty() && !FindTrack(_level, _level.StartTrack)) {
+      Problem("startTrack", Text("no track is called ", Quoted(_level.StartTrack), "; name one of the level's tracks"));
+    }
+  }
+
+  void CheckTracks() {
+    std::set<std::string> names;
+    for (size_t i = 0; i < _level.Tracks.size(); ++i) {
+      const LevelTrack& track = _level.Tracks[i];
+      const std::string path = Index("tracks", i);
+      if (track.Name.empty()) {
+        Problem(Member(path, "name"), "missing: every track needs a name that gates and junctions refer to");
+      } else if (!names.insert(track.Name).second) {
+        Problem(Member(path, "name"), Text("another track is already called ", Quoted(track.Name)));
+      }
+      if (!(track.Width >= 2.0f && track.Width <= 40.0f)) {
+        Problem(Member(path, "width"), Text("a track is 2 to 40 units wide, got ", track.Width));
+      }
+      if (track.Points.size() < 2) {
+        Problem(Member(path, "points"), Text("a track needs at least 2 control points, got ", track.Points.size()));
+      }
+      for (size_t p = 0; p < track.Points.size(); ++p) {
+        const std::string pointPath = Index(Member(path, "points"), p);
+        if (track.Points[p].size() != 3) {
+          Problem(pointPath, Text("a control point is three numbers [x, y, z], got ", track.Points[p].size()));
+        } else if (p > 0 && track.Points[p - 1].size() == 3 &&
+                   glm::length(LevelLayout::ToVec3(track.Points[p]) - LevelLayout::ToVec3(track.Points[p - 1])) <
+                       0.01f) {
+          Problem(pointPath, "stands on the control point before it; control points must be apart");
+        }
+      }
+    }
+  }
+
+  Vec3 JoinedPoint(const LevelJunctionConnection& c) const {
+    const size_t t = *FindTrack(_level, c.Track);
+    return LevelLayout::ToVec3(_level.Tracks[t].Points[static_cast<size_t>(c.Point)]);
+  }
+
+  void CheckJunctionShapes() {
+    for (size_t j = 0; j < _level.Junctions.size(); ++j) {
+      const LevelJunction& junction = _level.Junctions[j];
+      const std::string path = Index("junctions", j);
+      if (junction.Connections.size() < 2) {
+        Problem(Member(path, "connections"),
+                Text("a junction joins at least 2 tracks, got ", junction.Connections.size()));
+        _junctionsUsable = false;
+      }
+      bool allUsable = true;
+      for (size_t c = 0; c < junction.Connections.size(); ++c) {
+        const LevelJunctionConnection& connection = junction.Connections[c];
+        const std::string cPath = Index(Member(path, "connections"), c);
+        const std::optional<size_t> track = FindTrack(_level, connection.Track);
+        if (connection.Track.empty() || !track) {
+          Problem(Member(cPath, "track"), Text("no track is called ", Quoted(connection.Track),
+                                               "; name one of the level's tracks"));
+          allUsable = false;
+          continue;
+        }
+        const int32_t count = static_cast<int32_t>(_level.Tracks[*track].Points.size());
+        if (!connection.HasPoint) {
+          Problem(Member(cPath, "point"), "missing: give the index of the control point joined here");
+          allUsable = false;
+        } else if (connection.Point < 0 || connection.Point >= count) {
+          Problem(Member(cPath, "point"), Text("track ", Quoted(connection.Track), " has control points 0 to ",
+                                               count - 1, ", got ", connection.Point));
+          allUsable = false;
+        } else if (_level.Tracks[*track].Points[static_cast<size_t>(connection.Point)].size() != 3) {
+          allUsable = false;
+        }
+      }
+      if (!allUsable) {
+        _junctionsUsable = false;
+        continue;
+      }
+      for (size_t c = 1; c < junction.Connections.size(); ++c) {
+        const float gap = glm::length(JoinedPoint(junction.Connections[c]) - JoinedPoint(junction.Connections[0]));
+        if (gap > LevelLayout::JUNCTION_TOLERANCE) {
+          Problem(Index(Member(path, "connections"), c),
+                  Text("the joined point lies ", gap, " units from connection 0's point; the tracks must meet there"));
+        }
+      }
+    }
+  }
+
+  // -- rides: where the swarm can go from the start track --
+  struct State {
+    size_t Track;
+    int32_t Entry;  // control point it enters at
+    bool operator<(const State& o) const { return std::tie(Track, Entry) < std::tie(o.Track, o.Entry); }
+  };
+
+  double PointShare(size_t track, int32_t point) const {
+    const size_t n = _level.Tracks[track].Points.size();
+    return static_cast<double>(point) / static_cast<double>(n - 1);
+  }
+
+  // The first junction the swarm meets on state's track after its entry point: (junction, point).
+  std::optional<std::pair<size_t, int32_t>> NextJunction(const State& state) const {
+    std::optional<std::pair<size_t, int32_t>> next;
+    for (size_t j = 0; j < _level.Junctions.size(); ++j) {
+      for (const LevelJunctionConnection& c : _level.Junctions[j].Connections) {
+        if (*FindTrack(_level, c.Track) != state.Track || c.Point <= state.Entry) continue;
+        if (!next || c.Point < next->second) next = std::make_pair(j, c.Point);
+      }
+    }
+    return next;
+  }
+
+  // Successor states, or none when the ride ends there (at the finish line or a dead end).
+  std::vector<State> Step(const State& state, bool report) {
+    const std::optional<std::pair<size_t, int32_t>> junction = NextJunction(state);
+    const std::optional<size_t> finishTrack =
+        _level.HasFinishLine ? FindTrack(_level, _level.FinishLine.Track) : std::nullopt;
+    const bool finishHere = finishTrack && *finishTrack == state.Track &&
+                            _level.FinishLine.At > PointShare(state.Track, state.Entry);
+    if (finishHere && (!junction || _level.FinishLine.At <= PointShare(state.Track, junction->second))) return {};
+    if (!junction) {
+      if (report && _level.HasFinishLine && finishTrack) {
+        Problem(Index("tracks", state.Track), Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
+                                                   " to its end without crossing the finish line; join it onward "
+                                                   "with a junction or move the finish line onto it"));
+      }
+      return {};
+    }
+    const LevelJunction& j = _level.Junctions[junction->first];
+    const std::string path = Index("junctions", junction->first);
+    _reachedJunctions.insert(junction->first);
+    if (j.Connections.size() < 3) {
+      if (report) {
+        Problem(Member(path, "connections"),
+                Text("the swarm reaches this junction, so it needs connections 0 (arriving), 1 (left) and 2 "
+                     "(right), got ",
+                     j.Connections.size()));
+      }
+      return {};
+    }
+    std::vector<State> next;
+    for (size_t c = 1; c <= 2; ++c) {
+      next.push_back({*FindTrack(_level, j.Connections[c].Track), j.Connections[c].Point});
+    }
+    if (report) CheckSides(j, path);
+    return next;
+  }
+
+  // Steering left takes connection 1, right connection 2: connection 1 must be the left branch.
+  void CheckSides(const LevelJunction& j, const std::string& path) {
+    const LevelJunctionConnection& arriving = j.Connections[0];
+    const LevelJunctionConnection& left = j.Connections[1];
+    const LevelJunctionConnection& right = j.Connections[2];
+    if (left.Track == right.Track) return;  // a merge: both paths ride on
+    const LevelTrack& arrivingTrack = _level.Tracks[*FindTrack(_level, arriving.Track)];
+    const LevelTrack& leftTrack = _level.Tracks[*FindTrack(_level, left.Track)];
+    const LevelTrack& rightTrack = _level.Tracks[*FindTrack(_level, right.Track)];
+    if (left.Point + 1 >= static_cast<int32_t>(leftTrack.Points.size()) ||
+        right.Point + 1 >= static_cast<int32_t>(rightTrack.Points.size()) || arriving.Point < 1) {
+      return;
+    }
+    const Vec3 at = LevelLayout::ToVec3(arrivingTrack.Points[static_cast<size_t>(arriving.Point)]);
+    const Vec3 before = LevelLayout::ToVec3(arrivingTrack.Points[static_cast<size_t>(arriving.Point - 1)]);
+    Vec3 forward = at - before;
+    forward.y = 0.0f;
+    const Vec3 rightward = glm::cross(Vec3(0, 1, 0), forward);
+    const float leftSide = glm::dot(LevelLayout::ToVec3(leftTrack.Points[static_cast<size_t>(left.Point + 1)]) - at, rightward);
+    const float rightSide =
+        glm::dot(LevelLayout::ToVec3(rightTrack.Points[static_cast<size_t>(right.Point + 1)]) - at, rightward);
+    if (leftSide >= rightSide) {
+      Problem(Member(path, "connections"),
+              Text("connection 1 must lead to the left branch and 2 to the right one, but ", Quoted(left.Track),
+                   " runs right of ", Quoted(right.Track), "; swap them"));
+    }
+  }
+
+  void ComputeRides() {
+    const std::optional<size_t> start = LevelLayout::StartTrack(_level);
+    if (!start) return;
+    _reach.assign(_level.Tracks.size(), {});
+    // From the start, reporting problems once per state.
+    std::set<State> seen;
+    std::vector<State> todo{{*start, 0}};
+    while (!todo.empty()) {
+      const State state = todo.back();
+      todo.pop_back();
+      if (!seen.insert(state).second) continue;
+      _ridden.insert(state.Track);
+      for (const State& next : Step(state, true)) todo.push_back(next);
+    }
+    // Which tracks can follow which, for the spacing of gate rows.
+    for (const State& from : seen) {
+      std::set<State> walked;
+      std::vector<State> queue = Step(from, false);
+      while (!queue.empty()) {
+        const State state = queue.back();
+        queue.pop_back();
+        if (!walked.insert(state).second) continue;
+        _reach[from.Track].insert(state.Track);
+        for (const State& next : Step(state, false)) queue.push_back(next);
+      }
+    }
+    _ridesKnown = true;
+  }
+
+  // -- things on the track --
+  void CheckFinishLine() {
+    if (!_level.HasFinishLine) {
+      Problem("finishLine", "missing: give the finish line's track and position (\"at\")");
+      return;
+    }
+    const std::optional<size_t> track = TrackOf(_level.FinishLine.Track, "finishLine.track");
+    CheckFraction(_level.FinishLine.At, _level.FinishLine.HasAt, "finishLine.at", 0.02, 0.99, "the finish line");
+    CheckRidden(track, "finishLine.track", "the finish line");
+  }
+
+  void CheckZones() {
+    for (size_t z = 0; z < _level.AnalyzerZones.size(); ++z) {
+      const LevelAnalyzerZone& zone = _level.AnalyzerZones[z];
+      const std::string path = Index("analyzerZones", z);
+      const std::optional<size_t> track = TrackOf(zone.Track, Member(path, "track"));
+      CheckFraction(zone.From, zone.HasFrom, Member(path, "from"), 0.0, 1.0, "the zone's start");
+      CheckFraction(zone.To, zone.HasTo, Member(path, "to"), 0.0, 1.0, "the zone's end");
+      if (zone.HasFrom && zone.HasTo && zone.To <= zone.From) {
+        Problem(Member(path, "to"), Text("the zone must end after it starts (from ", zone.From, "), got ", zone.To));
+      }
+      CheckRidden(track, Member(path, "track"), "the zone");
+    }
+  }
+
+  void CheckGate(const LevelGateRow& row, const LevelLayout::GateSlot& slot, const std::string& path, float width) {
+    const LevelGate& gate = *slot.Gate;
+    const std::optional<PassThroughBonus> op = LevelLayout::ParseOperation(gate.Op);
+    if (gate.Op.empty()) {
+      Problem(Member(path, "op"), "missing: give the operation, one of add, substract, multiply, divide");
+    } else if (!op) {
+      Problem(Member(path, "op"), Text("the operation is one of add, substract, multiply, divide, got ", Quoted(gate.Op)));
+    }
+    if (!gate.HasAmount) {
+      Problem(Member(path, "amount"), "missing: give the operand, a whole number of at least 1");
+    } else if (gate.Amount < 1) {
+      const char* name = op ? LevelLayout::OperationName(*op) : "a";
+      const char* article = (op && *op == PassThroughBonus::add) ? "an " : "a ";
+      Problem(Member(path, "amount"),
+              Text(op ? article : "", name, " gate needs an operand of at least 1, got ", gate.Amount));
+    }
+    if (gate.HasWidth && !(gate.Width > 0.1f)) {
+      Problem(Member(path, "width"), Text("a gate is more than 0.1 units wide, got ", gate.Width));
+    }
+    const float x = LevelLayout::GateX(row, slot, width);
+    if (!(std::fabs(x) <= width * 0.5f)) {
+      Problem(Member(path, "x"), Text("the gate must stand on the track, within ", width * 0.5f,
+                                      " of its centre line, got ", x));
+    }
+    if (gate.Moving) {
+      if (!gate.Move.HasDuration) {
+        Problem(Member(path, "moving.duration"), "missing: give the seconds one sweep takes");
+      } else if (!(gate.Move.Duration > 0.0f)) {
+        Problem(Member(path, "moving.duration"), Text("a sweep takes more than 0 seconds, got ", gate.Move.Duration));
+      }
+      if (LevelLayout::MOVING_GATE_SWEEP_END > width * 0.5f) {
+        Problem(Member(path, "moving"), Text("a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
+                                             " right of the centre line, off a track ", width, " wide"));
+      }
+    }
+  }
+
+  // The stretch across the track a gate covers (its whole sweep for a moving gate).
+  static std::pair<float, float> Covers(const LevelGateRow& row, const LevelLayout::GateSlot& slot, float width) {
+    const float x = LevelLayout::GateX(row, slot, width);
+    const float half = LevelLayout::GateWidth(row, slot, width) * 0.5f;
+    float from = x;
+    float to = x;
+    if (slot.Gate->Moving) {
+      from = std::min(x, LevelLayout::MOVING_GATE_SWEEP_END);
+      to = std::max(x, LevelLayout::MOVING_GATE_SWEEP_END);
+    }
+    return {from - half, to + half};
+  }
+
+  void CheckGates() {
+    std::vector<std::optional<size_t>> tracks;
+    for (size_t r = 0; r < _level.Gates.size(); ++r) {
+      const LevelGateRow& row = _level.Gates[r];
+      const std::string path = Index("gates", r);
+      const std::optional<size_t> track = TrackOf(row.Track, Member(path, "track"));
+      tracks.push_back(track);
+      const float width = WidthOf(track);
+      CheckFraction(row.At, row.HasAt, Member(path, "at"), LevelLayout::MIN_ROW_SEPARATION, 1.0, "a row of gates");
+      CheckRidden(track, Member(path, "track"), "the row");
+      CheckPastFinish(track, row.At, row.HasAt, Member(path, "at"), "the row");
+      const std::vector<LevelLayout::GateSlot> slots = LevelLayout::Slots(row);
+      if (slots.empty()) Problem(path, "a row needs a left, middle or right gate, got none");
+      for (const LevelLayout::GateSlot& slot : slots) CheckGate(row, slot, Member(path, slot.Name), width);
+      for (size_t a = 0; a + 1 < slots.size(); ++a) {
+        for (size_t b = a + 1; b < slots.size(); ++b) {
+          const auto [aFrom, aTo] = Covers(row, slots[a], width);
+          const auto [bFrom, bTo] = Covers(row, slots[b], width);
+          if (aFrom < bTo && bFrom < aTo) {
+            Problem(Member(path, slots[b].Name),
+                    Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo, " across the track), got ",
+                         bFrom, " to ", bTo));
+          }
+        }
+      }
+    }
+    // Rows the swarm can ride through in turn must stand apart, or the later one is not counted.
+    for (size_t a = 0; a < _level.Gates.size(); ++a) {
+      for (size_t b = a + 1; b < _level.Gates.size(); ++b) {
+        const LevelGateRow& ra = _level.Gates[a];
+        const LevelGateRow& rb = _level.Gates[b];
+        if (!tracks[a] || !tracks[b] || !ra.HasAt || !rb.HasAt || !OneRide(*tracks[a], *tracks[b])) continue;
+        if (std::fabs(ra.At - rb.At) < LevelLayout::MIN_ROW_SEPARATION) {
+          Problem(Member(Index("gates", b), "at"),
+                  Text("stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[", a, "] (at ", ra.At,
+                       ") on the same ride, so it would not be counted; put one row in both slots or move it, got ",
+                       rb.At));
+        }
+      }
+    }
+  }
+
+  void CheckPastFinish(std::optional<size_t> track, double at, bool hasAt, const std::string& path, const char* what) {
+    if (!track || !hasAt || !_level.HasFinishLine || !_level.FinishLine.HasAt) return;
+    const std::optional<size_t> finish = FindTrack(_level, _level.FinishLine.Track);
+    if (finish && *finish == *track && at >= _level.FinishLine.At) {
+      Problem(path, Text(what, " stands at or past the finish line (", _level.FinishLine.At, "), got ", at));
+    }
+  }
+
+  void CheckEnemies() {
+    for (size_t e = 0; e < _level.Enemies.size(); ++e) {
+      const LevelEnemy& enemy = _level.Enemies[e];
+      const std::string path = Index("enemies", e);
+      if (enemy.Kind.empty()) {
+        Problem(Member(path, "kind"), "missing: give the kind, one of giant, regular, minion, horde, shield");
+      } else if (!LevelLayout::ParseEnemyKind(enemy.Kind)) {
+        Problem(Member(path, "kind"),
+                Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(enemy.Kind)));
+      }
+      const std::optional<size_t> track = TrackOf(enemy.Track, Member(path, "track"));
+      CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 1.0, "an enemy");
+      CheckRidden(track, Member(path, "track"), "the enemy");
+      CheckPastFinish(track, enemy.At, enemy.HasAt, Member(path, "at"), "the enemy");
+      const float width = WidthOf(track);
+      if (!(std::fabs(enemy.X) <= width * 0.5f)) {
+        Problem(Member(path, "x"), Text("the enemy must stand on the track, within ", width * 0.5f,
+                                        " of its centre line, got ", enemy.X));
+      }
+    }
+  }
+
+  // -- the swarm, steering and camera --
+  void CheckArrows() {
+    const LevelArrowPool& arrows = _level.Arrows;
+    if (arrows.Pool < 1 || arrows.Pool > GameplayConsts::MAX_ARROWS) {
+      Problem("arrows.pool", Text("the pool holds 1 to ", GameplayConsts::MAX_ARROWS, " arrows, got ", arrows.Pool));
+    }
+    if (arrows.Active < 1 || arrows.Active > std::max(arrows.Pool, 1)) {
+      Problem("arrows.active", Text("1 to ", arrows.Pool, " arrows (the pool) start active, got ", arrows.Active));
+    }
+    if (arrows.Spacing.size() != 2) {
+      Problem("arrows.spacing", Text("expected two numbers [across, up], got ", arrows.Spacing.size()));
+    } else {
+      for (size_t i = 0; i < 2; ++i) {
+        if (!(arrows.Spacing[i] > 0.0f && arrows.Spacing[i] <= 1.0f)) {
+          Problem(Index("arrows.spacing", i), Text("the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]));
+        }
+      }
+    }
+    if (!(arrows.Height >= 0.0f && arrows.Height <= 10.0f)) {
+      Problem("arrows.height", Text("the formation's centre stands 0 to 10 above the track, got ", arrows.Height));
+    }
+  }
+
+  void CheckSteering() {
+    const std::vector<std::vector<float>>& curve = _level.Steering.Curve;
+    if (curve.empty()) Problem("steering.curve", "the steering curve needs at least one key [t, spread], got none");
+    for (size_t k = 0; k < curve.size(); ++k) {
+      const std::string path = Index("steering.curve", k);
+      if (curve[k].size() != 2) {
+        Problem(path, Text("a key is two numbers [t, spread], got ", curve[k].size()));
+        continue;
+      }
+      if (k > 0 && curve[k - 1].size() == 2 && !(curve[k][0] > curve[k - 1][0])) {
+        Problem(Index(path, 0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
+      }
+      // The arrows' spread is divided by the curve, which must therefore stay away from 0.
+      if (!(curve[k][1] > 0.0f)) Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+    }
+  }
+
+  void CheckCamera() {
+    const LevelCamera& camera = _level.Camera;
+    // The level ends show their own cameras at priorities 20 and up.
+    if (camera.Priority < 0 || camera.Priority >= 20) {
+      Problem("camera.priority", Text("the follow camera's priority is 0 to 19, got ", camera.Priority));
+    }
+    CheckVec3(camera.ShoulderOffset, "camera.shoulderOffset");
+    CheckVec3(camera.TrackedOffset, "camera.trackedOffset");
+    CheckVec3(camera.Damping, "camera.damping");
+    for (size_t i = 0; i < camera.Damping.size(); ++i) {
+      if (!(camera.Damping[i] >= 0.0f)) Problem(Index("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
+    }
+    if (!(camera.Distance >= 0.0f)) Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
+    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
+      Problem("camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
+    }
+  }
+
+  const LevelFile& _level;
+  std::vector<LevelProblem> _problems;
+  bool _junctionsUsable = true;
+  bool _ridesKnown = false;
+  std::set<size_t> _ridden;
+  std::set<size_t> _reachedJunctions;
+  std::vector<std::set<size_t>> _reach;
+};
+
+}  // namespace
+
+std::vector<LevelProblem> ValidateLevel(const LevelFile& level) { return Validator(level).Run(); }
+
+std::string FormatProblem(const std::string& fileName, const LevelProblem& problem) {
+  if (problem.Path.empty()) return fileName + ": " + problem.Message;
+  return fileName + ": " + problem.Path + ": " + problem.Message;
+}
+
+}  // namespace quiver

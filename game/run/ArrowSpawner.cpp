@@ -1,0 +1,182 @@
+#include "game/run/ArrowSpawner.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/spline/SplinePositioner.h"
+#include "engine/tween/Tween.h"
+#include "game/economy/CoinArithmetic.h"
+#include "game/run/Arrow.h"
+#include "game/run/Door.h"
+#include "game/services/HapticAPI.h"
+#include "game/ui/ArrowUpgradeEffect.h"
+
+namespace quiver {
+
+namespace {
+
+constexpr float WIGGLE_Z_MIN = 0.1f;
+constexpr float WIGGLE_Z_MAX = 0.3f;
+constexpr float WIGGLE_DURATION_MIN = 1.0f;
+constexpr float WIGGLE_DURATION_MAX = 1.5f;
+constexpr float WIGGLE_DELAY_MAX = 2.5f;
+
+}  // namespace
+
+ArrowSpawner::ArrowSpawner() {
+  OnArrowCountChanged.Subscribe([](int32_t) {});
+  OnRanOutOfArrows.Subscribe([] {});
+}
+
+void ArrowSpawner::Start() {
+  World& world = GetWorld();
+
+  Doors = world.FindWithTag("Doors");
+  if (Doors) {
+    _doors = Doors->GetComponentsInChildren<Door>(true);
+  } else {
+    Log::Warning("ArrowSpawner: no active object tagged \"Doors\"; this level has no gates");
+  }
+
+  _arrowsObject = world.FindWithTag("Arrows");
+  if (_arrowsObject) {
+    _arrows = _arrowsObject->GetComponentsInChildren<Arrow>(true);
+  } else {
+    Log::Error("ArrowSpawner: no active object tagged \"Arrows\"; the swarm has no arrows to show");
+  }
+
+  int32_t activeAtStart = 0;
+  for (Arrow* arrow : _arrows) {
+    arrow->InitialLocalPosition = arrow->GetNode().LocalPosition();
+    if (arrow->GetNode().ActiveInHierarchy()) ++activeAtStart;
+  }
+  _currentArrowCount = activeAtStart;
+
+  for (Door* door : _doors) {
+    door->OnDoorHit.Subscribe(this, &ArrowSpawner::HandleDoorHit);
+    _doorNodes.push_back(door->GetNode().Ref());
+  }
+
+  StartWiggle();
+}
+
+void ArrowSpawner::OnDestroy() {
+  World& world = GetWorld();
+  for (size_t i = 0; i < _doors.size(); ++i) {
+    Node* node = world.Resolve(_doorNodes[i]);
+    if (node && !node->IsDestroying()) _doors[i]->OnDoorHit.Unsubscribe(this, &ArrowSpawner::HandleDoorHit);
+  }
+  _doors.clear();
+  _doorNodes.clear();
+}
+
+void ArrowSpawner::StartWiggle() {
+  _tweens.clear();
+  _tweens.reserve(_arrows.size());
+  Random& random = Random::Shared();
+  for (Arrow* arrow : _arrows) {
+    // Drawn in this order for every arrow, so a seed replays the same wiggle.
+    const float targetZ = random.Range(WIGGLE_Z_MIN, WIGGLE_Z_MAX);
+    const float duration = random.Range(WIGGLE_DURATION_MIN, WIGGLE_DURATION_MAX);
+    const float delay = random.Range(0.0f, WIGGLE_DELAY_MAX);
+    _tweens.push_back(Tween::MoveLocalZ(arrow->GetNode(), targetZ, duration)
+                          .SetDelay(delay)
+                          .SetLoops(ENDLESS_LOOPS, LoopType::Yoyo));
+  }
+}
+
+void ArrowSpawner::StopArrowWiggling() {
+  for (const TweenHandle& tween : _tweens) tween.Kill(false);
+  _tweens.clear();
+}
+
+void ArrowSpawner::SetInitialArrowCount(int32_t arrows, bool playEffects) {
+  // 1 is the arrow upgrade's base level: no extra arrows, the level's own size stays.
+  if (arrows == 1) return;
+  _currentArrowCount = arrows;
+  Render();
+  OnArrowCountChanged.Raise(_currentArrowCount);
+  if (playEffects && _arrowsObject) {
+    if (auto* effect = _arrowsObject->GetComponent<ArrowUpgradeEffect>()) effect->Play();
+  }
+}
+
+void ArrowSpawner::DecrementArrows(int32_t amount) {
+  Remove(amount);
+  OnArrowCountChanged.Raise(_currentArrowCount);
+}
+
+void ArrowSpawner::HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amount) {
+  const Node* holder = door.GetNode().Parent();
+  const auto* positioner = holder ? holder->GetComponentInParent<SplinePositioner>(true) : nullptr;
+  if (!positioner) {
+    Log::Error("ArrowSpawner: gate \"", door.GetNode().Name(),
+               "\" has no SplinePositioner on its parent, so its crossing cannot be counted; place the gate's "
+               "parent on the track");
+    return;
+  }
+  const double position = positioner->Percent();
+  if (std::abs(_lastDoorHitZ - position) < DOOR_HIT_GUARD) return;
+
+  _lastDoorHitZ = position;
+  HapticAPI::Instance().TriggerGatePassed();
+
+  switch (bonus) {
+    case PassThroughBonus::add: Add(amount); break;
+    case PassThroughBonus::substract: Remove(amount); break;
+    case PassThroughBonus::multiply: Multiply(amount); break;
+    case PassThroughBonus::divide: Divide(amount); break;
+    default:
+      Log::Warning("ArrowSpawner: gate \"", door.GetNode().Name(), "\" has an unknown operation ",
+                   static_cast<int32_t>(bonus), "; the count stays");
+      break;
+  }
+  OnArrowCountChanged.Raise(_currentArrowCount);
+}
+
+void ArrowSpawner::Add(int32_t amount) {
+  _currentArrowCount = coins::SaturatingAdd(_currentArrowCount, amount);
+  Render();
+}
+
+void ArrowSpawner::Multiply(int32_t by) {
+  _currentArrowCount = coins::SaturatingMultiply(_currentArrowCount, by);
+  Render();
+}
+
+void ArrowSpawner::Remove(int32_t amount) {
+  // Subtract in 64 bits: a removal can never wrap a small count into a huge one.
+  const int64_t left = static_cast<int64_t>(_currentArrowCount) - static_cast<int64_t>(amount);
+  if (left <= 0) {
+    _currentArrowCount = 0;
+    OnRanOutOfArrows.Raise();
+  } else {
+    _currentArrowCount = coins::Clamp(left);
+  }
+  Render();
+}
+
+void ArrowSpawner::Divide(int32_t by) {
+  if (by < 1) {
+    Log::Error("ArrowSpawner: a divide gate with operand ", by,
+               " reached the run; the count stays (a divide gate needs an operand of at least 1)");
+    return;
+  }
+  if (_currentArrowCount < by) {
+    _currentArrowCount = 0;
+    OnRanOutOfArrows.Raise();
+  } else {
+    _currentArrowCount /= by;
+  }
+  Render();
+}
+
+void ArrowSpawner::Render() {
+  const int64_t shown = _currentArrowCount;
+  for (size_t i = 0; i < _arrows.size(); ++i) _arrows[i]->GetNode().SetActive(static_cast<int64_t>(i) < shown);
+}
+
+}  // namespace quiver

@@ -1,0 +1,181 @@
+#include "game/run/GatesNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/drag/FingerMovementReader.h"
+#include "engine/drag/LocalPositionClamp.h"
+#include "engine/drag/ManualTranslate.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Gameplay.h"
+#include "game/run/Arrow.h"
+#include "game/run/ArrowSpawner.h"
+#include "game/run/ArrowSpreadData.h"
+#include "game/run/Enemy.h"
+#include "game/run/FinishLine.h"
+#include "game/run/Swarm.h"
+#include "game/services/RemoteConfigAPI.h"
+
+namespace quiver {
+
+namespace {
+constexpr float MOVER_RESET_SECONDS = 0.5f;
+}  // namespace
+
+void GatesNavigator::Navigate(std::function<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
+                              std::function<void()> onRanOutOfArrows) {
+  _onGameStarted = std::move(onGameStarted);
+  _onFinishedPhase = std::move(onFinishedPhase);
+  _onRanOutOfArrows = std::move(onRanOutOfArrows);
+  if (FinishLine) {
+    // A second Navigate must not make one crossing dispatch twice.
+    FinishLine->OnFinishLinePassed.Unsubscribe(this, &GatesNavigator::HandleFinishLinePassed);
+    FinishLine->OnFinishLinePassed.Subscribe(this, &GatesNavigator::HandleFinishLinePassed);
+  } else {
+    Log::Error("GatesNavigator: no FinishLine set; the gate run can never end at the finish");
+  }
+  GetNode().SetActive(true);
+}
+
+void GatesNavigator::SetInitialArrowCount(int32_t arrows, bool playEffects) {
+  if (ArrowSpawner) ArrowSpawner->SetInitialArrowCount(arrows, playEffects);
+}
+
+std::vector<Enemy*> GatesNavigator::AllEnemies() {
+  // The level flow may ask before the navigator's first frame (right after the level loads).
+  if (!_enemiesCollected) CollectEnemies();
+  return Enemies;
+}
+
+void GatesNavigator::OnEnable() { Gameplay::levelFailed().Subscribe(this, &GatesNavigator::SetFailResponse); }
+
+void GatesNavigator::OnDisable() { Gameplay::levelFailed().Unsubscribe(this, &GatesNavigator::SetFailResponse); }
+
+void GatesNavigator::CollectEnemies() {
+  _enemiesCollected = true;
+  Node* midEnemies = GetWorld().FindWithTag("MidEnemies");
+  Enemies = midEnemies ? midEnemies->GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>{};
+}
+
+void GatesNavigator::Start() {
+  World& world = GetWorld();
+
+  leftRightMover = world.FindWithTag("LeftRightMover");
+  if (leftRightMover) {
+    localPositionClamp = leftRightMover->GetComponent<LocalPositionClamp>();
+    fingerMovementReader = leftRightMover->GetComponent<FingerMovementReader>();
+    manualTranslate = leftRightMover->GetComponent<ManualTranslate>();
+  } else {
+    Log::Error("GatesNavigator: no active object tagged \"LeftRightMover\"; the swarm cannot be steered");
+  }
+
+  CollectEnemies();
+
+  if (Node* holder = world.FindWithTag("ArrowHolder")) arrowHolder = holder->GetComponent<SplineFollower>();
+  if (!arrowHolder) {
+    Log::Error("GatesNavigator: no SplineFollower on an active object tagged \"ArrowHolder\"; the swarm cannot ride");
+  }
+
+  if (auto* swarm = world.FindObjectOfType<quiver::Swarm>()) Swarm = &swarm->GetNode();
+
+  if (!ArrowSpawner) {
+    ArrowSpawner = world.FindObjectOfType<quiver::ArrowSpawner>();
+    if (ArrowSpawner) Log::Warning("GatesNavigator: ArrowSpawner not set; using the level's only spawner");
+  }
+  if (ArrowSpawner) ArrowSpawner->OnRanOutOfArrows.Subscribe(this, &GatesNavigator::HandleOutOfArrows);
+
+  _arrows = Swarm ? Swarm->GetComponentsInChildren<Arrow>(true) : std::vector<Arrow*>{};
+  _initialArrowPositions.clear();
+  _initialArrowPositions.reserve(_arrows.size());
+  for (Arrow* arrow : _arrows) _initialArrowPositions.push_back(arrow->GetNode().LocalPosition());
+  if (!_initialArrowPositions.empty()) {
+    const auto [least, most] = std::minmax_element(_initialArrowPositions.begin(), _initialArrowPositions.end(),
+                                                   [](const Vec3& a, const Vec3& b) { return a.x < b.x; });
+    _smallestX = least->x;
+    _largestX = most->x;
+  }
+
+  if (fingerMovementReader) fingerMovementReader->Multiplier = RemoteConfigAPI::TOUCH_SENSITIVITY();
+}
+
+void GatesNavigator::Update() {
+  if (_isLevelFinishPassed) return;
+
+  Input& input = GetWorld().GetSystem<Input>();
+  // A press on a button of the interface is the button's, not the swarm's.
+  if (input.IsPointerOverInterface()) return;
+  if (!input.GetPointerHeld()) return;
+
+  if (!_isStarted) {
+    _isStarted = true;
+    if (arrowHolder) arrowHolder->FollowSpeed = RemoteConfigAPI::GAME_SPEED();
+    if (_onGameStarted) _onGameStarted();
+  }
+  Steer();
+}
+
+void GatesNavigator::Steer() {
+  if (!leftRightMover || _arrows.empty()) return;
+
+  const float t = (leftRightMover->LocalPosition().x + 1.0f) * 0.5f;
+  const float s = ArrowSpreadData ? ArrowSpreadData->Curve.Evaluate(t) : 1.0f;
+  if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) {
+    if (!_badCurveReported) {
+      _badCurveReported = true;
+      Log::Error("GatesNavigator: the steering curve gives ", s, " at ", t,
+                 "; the arrows keep their places (ArrowSpreadData.Curve must stay non-zero from 0 to 1)");
+    }
+    return;
+  }
+
+  // Right of centre the swarm fans out to the right from its right-most arrow, otherwise to the
+  // left from its left-most one (the centre itself counts as left).
+  const bool right = t > 0.5f;
+  const float e = right ? _largestX : _smallestX;
+  const float anchor = 0.25f * e;
+  for (size_t i = 0; i < _arrows.size(); ++i) {
+    const float c = _initialArrowPositions[i].x;
+    const float difference = c - anchor;
+    const float spread = std::abs(difference) / s;
+    const float shift = 2.0f * spread;
+    const float x = right ? c + shift : c - shift;
+    Node& node = _arrows[i]->GetNode();
+    const Vec3 now = node.LocalPosition();
+    node.SetLocalPosition(Vec3(x, now.y, now.z));
+  }
+}
+
+void GatesNavigator::HandleOutOfArrows() {
+  if (_isLevelFinishPassed) return;
+  if (_onRanOutOfArrows) _onRanOutOfArrows();
+}
+
+void GatesNavigator::SetFailResponse() {
+  if (arrowHolder) arrowHolder->FollowSpeed = 0.0f;
+}
+
+void GatesNavigator::HandleFinishLinePassed() {
+  Log::Info("Crossed finish line");
+  _isLevelFinishPassed = true;
+  if (ArrowSpawner) ArrowSpawner->StopArrowWiggling();
+
+  if (manualTranslate) manualTranslate->SetEnabled(false);
+  if (fingerMovementReader) fingerMovementReader->SetEnabled(false);
+  if (localPositionClamp) localPositionClamp->SetEnabled(false);
+  if (leftRightMover) {
+    const Vec3 now = leftRightMover->LocalPosition();
+    Tween::MoveLocal(*leftRightMover, Vec3(0.0f, now.y, 0.0f), MOVER_RESET_SECONDS);
+  }
+  Log::Info("Resetting left right mover to zero");
+
+  std::vector<Arrow*> visible = Swarm ? Swarm->GetComponentsInChildren<Arrow>(false) : std::vector<Arrow*>{};
+  if (_onFinishedPhase) _onFinishedPhase(std::move(visible));
+  GetNode().SetActive(false);
+}
+
+}  // namespace quiver

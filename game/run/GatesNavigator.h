@@ -1,0 +1,95 @@
+#pragma once
+// GatesNavigator: runs the gate phase of a level, from Navigate until the swarm crosses the finish
+// line or runs out of arrows. The player's first press starts the ride at the remote speed
+// "GameSpeed"; while the pointer is held the arrows fan out by the steering curve as the mover
+// slides across the track; at the finish line steering freezes, the mover glides back to the
+// centre and the visible arrows go back to the level flow.
+//
+// Level data: FinishLine, ArrowSpawner, ArrowSpreadData. Found at Start: the mover tagged
+// "LeftRightMover" (with its ManualTranslate, FingerMovementReader and LocalPositionClamp), the
+// enemies below "MidEnemies", the SplineFollower on "ArrowHolder", the swarm root (Swarm).
+// The navigator sits on its own object below the Gameplay object, active when the level loads (the
+// road-kill switch looks for it among the active objects there).
+//
+// Steps:
+//   OnEnable()/OnDisable()  subscribe / unsubscribe SetFailResponse to Gameplay::levelFailed()
+//   Start()                 finds its partners, records the arrows' formation, sets the drag multiplier
+//   Update()                steering, while the pointer is held and not over the interface
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace quiver {
+
+class Arrow;
+class ArrowSpawner;
+class Enemy;
+class FingerMovementReader;
+class FinishLine;
+class LocalPositionClamp;
+class ManualTranslate;
+class Node;
+class SplineFollower;
+struct ArrowSpreadData;
+
+class GatesNavigator : public Component {
+ public:
+  using FinishedPhaseCallback = std::function<void(std::vector<Arrow*>)>;
+
+  // -- level data --
+  quiver::FinishLine* FinishLine = nullptr;
+  quiver::ArrowSpawner* ArrowSpawner = nullptr;
+  std::shared_ptr<const quiver::ArrowSpreadData> ArrowSpreadData;
+
+  // -- found at Start --
+  std::vector<Enemy*> Enemies;
+  SplineFollower* arrowHolder = nullptr;
+  ManualTranslate* manualTranslate = nullptr;
+  FingerMovementReader* fingerMovementReader = nullptr;
+  LocalPositionClamp* localPositionClamp = nullptr;
+  Node* leftRightMover = nullptr;
+  Node* Swarm = nullptr;
+
+  // -- the level flow --
+  // Stores the callbacks, listens for the finish line and activates the navigator's object.
+  void Navigate(std::function<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
+                std::function<void()> onRanOutOfArrows);
+  void SetInitialArrowCount(int32_t arrows, bool playEffects);
+  // The mid-track enemies, in level order (a new list).
+  [[nodiscard]] std::vector<Enemy*> AllEnemies();
+
+  [[nodiscard]] bool IsStarted() const { return _isStarted; }
+  [[nodiscard]] bool IsLevelFinishPassed() const { return _isLevelFinishPassed; }
+
+  // -- steps --
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void CollectEnemies();
+  void Steer();
+  void HandleOutOfArrows();
+  void SetFailResponse();
+  void HandleFinishLinePassed();
+
+  bool _isStarted = false;
+  bool _enemiesCollected = false;
+  std::vector<Arrow*> _arrows;
+  std::vector<Vec3> _initialArrowPositions;
+  float _smallestX = 0.0f;
+  float _largestX = 0.0f;
+  FinishedPhaseCallback _onFinishedPhase;
+  std::function<void()> _onRanOutOfArrows;
+  bool _isLevelFinishPassed = false;
+  std::function<void()> _onGameStarted;
+  bool _badCurveReported = false;
+};
+
+}  // namespace quiver

@@ -1,0 +1,82 @@
+#pragma once
+// Services: the outside services' local stand-ins of one World, in one place, so the game's facades
+// reach them through the World they run in rather than through hidden globals.
+//
+//   sdk::Services& services = world.GetSystem<sdk::Services>();
+//   services.Remote().GetInt("RestartFromLevel", 4);
+//   services.Analytics().LevelStarted(1);
+//   services.Rating().Show();
+//
+// What it holds:
+//   Remote()        the remote-configuration store (empty until filled: every value falls back to
+//                   its default). Shared, so a facade that caches by process can keep it alive.
+//   Recorder()      every analytics and attribution event, in order; with a data folder also
+//                   appended to "analytics.jsonl" there (WriteEventsTo)
+//   Analytics()     level started / completed / failed and custom events
+//   Attribution()   tracking by token
+//   Rating()        the rating prompt, remembering "shown" in the World's current preference store
+//
+// What it does not hold: the haptic feedback component, which the game's HapticAPI facade owns (it
+// outlives every World, as the haptics facade must), and the ad mediation stand-in.
+//
+// Nothing here reads the command line or the disk by itself: the game's start-up (InstallGame)
+// fills the remote store and names the data folder.
+
+#include <memory>
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/WorldSystem.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/AttributionService.h"
+#include "sdk/analytics/EventRecorder.h"
+#include "sdk/rating/RatingPrompt.h"
+#include "sdk/remote/RemoteStore.h"
+
+namespace quiver::sdk {
+
+class Services : public WorldSystem {
+ public:
+  explicit Services(World& world);
+  ~Services() override;
+
+  [[nodiscard]] RemoteStore& Remote() const { return *_remote; }
+  [[nodiscard]] const std::shared_ptr<RemoteStore>& RemotePtr() const { return _remote; }
+  [[nodiscard]] EventRecorder& Recorder() { return _recorder; }
+  [[nodiscard]] AnalyticsService& Analytics() { return _analytics; }
+  [[nodiscard]] AttributionService& Attribution() { return _attribution; }
+  [[nodiscard]] RatingPrompt& Rating() { return _rating; }
+
+  // Appends every later event to dataDir/analytics.jsonl. Once per World; an empty dir does nothing.
+  void WriteEventsTo(const std::string& dataDir);
+  [[nodiscard]] const std::string& EventFilePath() const { return _eventFilePath; }
+
+ private:
+  // Forwards to whatever store the World's Preferences holds at the moment of the call, so the
+  // prompt follows the host when it swaps the memory store for the file or browser one.
+  class WorldPreferences final : public PreferenceStore {
+   public:
+    explicit WorldPreferences(World& world) : _world(world) {}
+    bool HasKey(std::string_view key) const override;
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+    void SetInt(std::string_view key, int32_t value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+   private:
+    [[nodiscard]] PreferenceStore& Current() const;
+    World& _world;
+  };
+
+  std::shared_ptr<RemoteStore> _remote;
+  EventRecorder _recorder;
+  AnalyticsService _analytics;
+  AttributionService _attribution;
+  WorldPreferences _preferences;
+  RatingPrompt _rating;
+  std::string _eventFilePath;
+};
+
+}  // namespace quiver::sdk

@@ -1,0 +1,150 @@
+// Interface layout: the canvas scale on real screens, anchors, pivots, stretching, the safe area,
+// and the order elements draw in.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/SafeAreaFitter.h"
+#include "ui_fixture.h"
+
+namespace quiver {
+namespace {
+
+using testing::UiFixture;
+
+void ExpectRectNear(const UiRect& actual, const UiRect& expected) {
+  EXPECT_NEAR(actual.Min.x, expected.Min.x, 0.01f);
+  EXPECT_NEAR(actual.Min.y, expected.Min.y, 0.01f);
+  EXPECT_NEAR(actual.Max.x, expected.Max.x, 0.01f);
+  EXPECT_NEAR(actual.Max.y, expected.Max.y, 0.01f);
+}
+
+TEST(CanvasScale, FollowsTheMatchRuleOnEveryScreenShape) {
+  struct Case {
+    const char* screen;
+    Vec2 pixels;
+    ScreenMatch match;
+    float scale;
+  };
+  const Case cases[] = {
+      {"reference portrait", {1080, 1920}, ScreenMatch::Expand, 1.0f},
+      {"half-size window", {540, 960}, ScreenMatch::Expand, 0.5f},
+      {"tall phone at ratio 3 fits its width", {1170, 2532}, ScreenMatch::Expand, 1170.0f / 1080.0f},
+      {"landscape window fits its height", {1920, 1080}, ScreenMatch::Expand, 1080.0f / 1920.0f},
+      {"width match ignores the height", {1920, 1080}, ScreenMatch::Width, 1920.0f / 1080.0f},
+      {"height match ignores the width", {1170, 2532}, ScreenMatch::Height, 2532.0f / 1920.0f},
+      {"a zero-size screen draws nothing", {0, 0}, ScreenMatch::Expand, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    EXPECT_NEAR(CanvasScaleFor(c.pixels, {1080, 1920}, c.match), c.scale, 1e-5f);
+  }
+}
+
+TEST(RectLayout, APinnedElementKeepsItsShareOfTheScreenAtEverySize) {
+  // Pinned to the top centre, 100 units down, 400 x 200.
+  struct Case {
+    Vec2 screen;
+    UiRect expected;
+  };
+  const float tall = 1170.0f / 1080.0f;
+  const float wide = 1080.0f / 1920.0f;
+  const Case cases[] = {
+      {{1080, 1920}, {{340, 1620}, {740, 1820}}},
+      {{540, 960}, {{170, 810}, {370, 910}}},
+      {{1170, 2532}, {{585 - 200 * tall, 2532 - 300 * tall}, {585 + 200 * tall, 2532 - 100 * tall}}},
+      {{1920, 1080}, {{960 - 200 * wide, 1080 - 300 * wide}, {960 + 200 * wide, 1080 - 100 * wide}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.screen.x) + "x" + ::testing::PrintToString(c.screen.y));
+    UiFixture f(c.screen);
+    Node& node = f.canvasNode->CreateChild("Title");
+    node.AddComponent<UiImage>();
+    RectTransform& rect = node.AddComponent<RectTransform>().PinTo({0.5f, 1.0f}, {0, -100}, {400, 200});
+    f.host.RunFrame();
+    ExpectRectNear(rect.ScreenRect(), c.expected);
+    EXPECT_NEAR(rect.ReferenceSize().x, 400.0f, 0.01f);
+  }
+}
+
+TEST(RectLayout, AnchorsPivotSizeAndScaleCombineAsDocumented) {
+  const UiRect parent{{100, 200}, {500, 1000}};  // 400 x 800
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, sizeDelta, localScale;
+    float scale;
+    UiRect expected;
+  };
+  const Case cases[] = {
+      {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}, 1, {{250, 575}, {350, 625}}},
+      {"bottom-left corner, pivot at the corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {1, 1}, 1, {{110, 220}, {210, 270}}},
+      {"canvas scale applies to size and offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {1, 1}, 2, {{120, 240}, {320, 340}}},
+      {"stretched with a negative size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {1, 1}, 1, {{120, 240}, {480, 960}}},
+      {"stretched across the width, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {1, 1}, 1, {{100, 900}, {500, 1000}}},
+      {"local scale grows about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 2}, 1, {{300, 600}, {500, 800}}},
+      {"squeezed below nothing is empty", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-1000, -1000}, {1, 1}, 1, {{300, 600}, {300, 600}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRectNear(RectTransform::Resolve(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta, c.localScale),
+                   c.expected);
+  }
+}
+
+TEST(RectLayout, ChildrenLayOutInsideTheirParentAndAnchoredPositionIsTheLocalPosition) {
+  UiFixture f;
+  Node& panel = f.canvasNode->CreateChild("Panel");
+  panel.AddComponent<RectTransform>().Stretch({100, 100, 200, 200});  // 880 x 1520 from (100, 200)
+  Node& knob = panel.CreateChild("Knob");
+  RectTransform& rect = knob.AddComponent<RectTransform>().PinTo({1, 1}, {0, 0}, {80, 80});
+  knob.AddComponent<UiImage>();
+  knob.SetLocalPosition({-10, -20, 0});  // what a tween of the knob's local position does
+  f.host.RunFrame();
+  ExpectRectNear(rect.ScreenRect(), {{890, 1620}, {970, 1700}});  // top-right corner at (980, 1720), moved
+  EXPECT_EQ(rect.AnchoredPosition(), Vec2(-10, -20));
+}
+
+TEST(RectLayout, ASafeAreaFitterFillsTheScreenLessTheInsets) {
+  UiFixture f({1170, 2532});
+  f.ui.SetSafeArea({0, 0, 102, 141});
+  Node& hud = f.canvasNode->CreateChild("Hud");
+  RectTransform& rect = hud.AddComponent<RectTransform>();
+  hud.AddComponent<SafeAreaFitter>();
+  f.host.RunFrame();
+  ExpectRectNear(rect.ScreenRect(), {{0, 102}, {1170, 2532 - 141}});
+}
+
+TEST(DrawOrder, FollowsCanvasSortOrderThenHierarchy) {
+  UiFixture f;
+  Node& overlay = f.world.CreateNode("Overlay");
+  overlay.AddComponent<UiCanvas>().SortOrder = 5;
+  f.AddImage(overlay, "OverlayImage", {540, 960}, {100, 100});
+  Node& a = f.AddImage(*f.canvasNode, "A", {540, 960}, {100, 100});
+  f.AddImage(a, "A.child", {0, 0}, {10, 10});
+  f.AddImage(*f.canvasNode, "B", {540, 960}, {100, 100});
+  Node& hidden = f.AddImage(*f.canvasNode, "Hidden", {540, 960}, {100, 100});
+  hidden.SetActive(false);
+
+  std::vector<std::string> order;
+  for (const UiElement& e : f.ui.Layout()) order.push_back(e.Target->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "A.child", "B", "OverlayImage"}));
+}
+
+TEST(FadeGroups, OpacityMultipliesDownTheHierarchy) {
+  UiFixture f;
+  Node& outer = f.canvasNode->CreateChild("Outer");
+  outer.AddComponent<FadeGroup>().Alpha = 0.5f;
+  Node& inner = f.AddImage(outer, "Inner", {540, 960}, {100, 100});
+  inner.AddComponent<FadeGroup>().Alpha = 0.4f;
+  Node& leaf = f.AddImage(inner, "Leaf", {0, 0}, {10, 10});
+  FadeGroup& off = leaf.AddComponent<FadeGroup>(2.0f, true, true);  // beyond 1 counts as 1
+
+  ASSERT_EQ(f.ui.Layout().size(), 2u);
+  EXPECT_FLOAT_EQ(f.ui.Layout()[0].Alpha, 0.2f);
+  EXPECT_FLOAT_EQ(f.ui.Layout()[1].Alpha, 0.2f);
+  off.SetEnabled(true);
+  outer.GetComponent<FadeGroup>()->SetEnabled(false);  // a disabled group applies nothing
+  EXPECT_FLOAT_EQ(f.ui.Layout()[1].Alpha, 0.4f);
+}
+
+}  // namespace
+}  // namespace quiver
