@@ -22,7 +22,7 @@ void Input::BeginFrame() {
   }
   _primaryDownThisFrame = false;
   _primaryUpThisFrame = false;
-  const Vec2 before = _primaryPosition;
+  _deltaOrigin = _primaryPosition;
 
   std::vector<int> changed;  // fingers that went down or up this frame
   size_t applied = 0;
@@ -31,7 +31,7 @@ void Input::BeginFrame() {
     if (OnEventApplied) OnEventApplied(GetWorld().GetTime().FrameCount, _queue[applied]);
   }
   _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
-  _primaryDelta = _primaryHeld || _primaryUpThisFrame ? _primaryPosition - before : Vec2(0.0f);
+  _primaryDelta = _primaryHeld || _primaryUpThisFrame ? _primaryPosition - _deltaOrigin : Vec2(0.0f);
 }
 
 bool Input::Apply(const PointerEvent& e, std::vector<int>& changed) {
@@ -55,6 +55,7 @@ bool Input::Apply(const PointerEvent& e, std::vector<int>& changed) {
         _primaryHeld = true;
         _primaryDownThisFrame = true;
         _primaryPosition = e.Position;
+        _deltaOrigin = e.Position;  // a press starts from where it lands, not from the last hover
       }
       return true;
     }

@@ -92,6 +92,7 @@ class Input : public WorldSystem {
   bool _primaryUpThisFrame = false;
   Vec2 _primaryPosition{0.0f};
   Vec2 _primaryDelta{0.0f};
+  Vec2 _deltaOrigin{0.0f};  // where this frame's primary movement is measured from
 };
 
 }  // namespace quiver

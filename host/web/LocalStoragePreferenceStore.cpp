@@ -1,0 +1,87 @@
+#include "host/web/LocalStoragePreferenceStore.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+// Local storage may be missing or refuse writes (private windows, full quota): reads then find
+// nothing and writes are dropped, and the game plays on.
+EM_JS(char*, quiver_storage_get, (const char* key), {
+  try {
+    const value = window.localStorage.getItem("quiver:" + UTF8ToString(key));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(value, buffer, size);
+    return buffer;
+  } catch (e) { return 0; }
+});
+EM_JS(void, quiver_storage_set, (const char* key, const char* value), {
+  try { window.localStorage.setItem("quiver:" + UTF8ToString(key), UTF8ToString(value)); }
+  catch (e) { console.warn("Preferences: local storage refused " + UTF8ToString(key) + ": " + e); }
+});
+EM_JS(void, quiver_storage_remove, (const char* key), {
+  try { window.localStorage.removeItem("quiver:" + UTF8ToString(key)); } catch (e) {}
+});
+EM_JS(void, quiver_storage_clear, (), {
+  try {
+    const ours = [];
+    for (let i = 0; i < window.localStorage.length; i++) {
+      const k = window.localStorage.key(i);
+      if (k && k.startsWith("quiver:")) ours.push(k);
+    }
+    ours.forEach((k) => window.localStorage.removeItem(k));
+  } catch (e) {}
+});
+
+namespace quiver {
+namespace {
+
+// The stored text of key, or false when there is none.
+bool Read(std::string_view key, std::string& out) {
+  const std::string k(key);
+  char* value = quiver_storage_get(k.c_str());
+  if (!value) return false;
+  out = value;
+  std::free(value);
+  return true;
+}
+
+}  // namespace
+
+bool LocalStoragePreferenceStore::HasKey(std::string_view key) const {
+  std::string value;
+  return Read(key, value);
+}
+
+int32_t LocalStoragePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  std::string value;
+  if (!Read(key, value) || value.rfind("i:", 0) != 0) return defaultValue;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(value.c_str() + 2, &end, 10);
+  if (end == value.c_str() + 2 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return defaultValue;
+  return static_cast<int32_t>(parsed);
+}
+
+std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::string value;
+  if (!Read(key, value) || value.rfind("s:", 0) != 0) return std::string(defaultValue);
+  return value.substr(2);
+}
+
+void LocalStoragePreferenceStore::SetInt(std::string_view key, int32_t value) {
+  quiver_storage_set(std::string(key).c_str(), ("i:" + std::to_string(value)).c_str());
+}
+
+void LocalStoragePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  quiver_storage_set(std::string(key).c_str(), ("s:" + std::string(value)).c_str());
+}
+
+void LocalStoragePreferenceStore::DeleteKey(std::string_view key) { quiver_storage_remove(std::string(key).c_str()); }
+
+void LocalStoragePreferenceStore::DeleteAll() { quiver_storage_clear(); }
+
+}  // namespace quiver
+#endif

@@ -1,0 +1,243 @@
+#include "host/web/WebHost.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "host/Application.h"
+#include "host/web/LocalStoragePreferenceStore.h"
+#include "render/Renderer.h"
+
+// [SECTION] the page
+
+EM_JS(void, quiver_page_publish, (const char* name, double value), {
+  window.quiver = window.quiver || {};
+  window.quiver[UTF8ToString(name)] = value;
+});
+
+EM_JS(void, quiver_page_first_frame, (), {
+  window.quiver = window.quiver || {};
+  window.quiver.ready = true;
+  const loading = document.getElementById("loading");
+  if (loading) loading.remove();
+});
+
+EM_JS(void, quiver_page_fail, (const char* message), {
+  const loading = document.getElementById("loading");
+  if (loading) loading.textContent = UTF8ToString(message);
+});
+
+// The page is being left (closed, reloaded, navigated away, or put aside on a phone): the game
+// stores its progress now, as the page may never run again.
+EM_JS(void, quiver_page_watch_leaving, (), {
+  const leave = () => { if (Module._quiver_page_leaving) Module._quiver_page_leaving(); };
+  window.addEventListener("pagehide", leave);
+  window.addEventListener("beforeunload", leave);
+});
+
+namespace quiver {
+namespace {
+
+struct WebState {
+  std::unique_ptr<Application> App;
+  World TheWorld;
+  LocalStoragePreferenceStore Preferences;
+  std::unique_ptr<Renderer> TheRenderer;
+  std::string Canvas;
+  int Width = 0;
+  int Height = 0;
+  float Ratio = 1.0f;
+  double LastTime = 0.0;
+  bool FirstFrameShown = false;
+  bool QuitSent = false;
+  bool Hidden = false;
+  std::map<long, int> Fingers;  // browser touch identifier -> our finger id
+  bool MouseDown = false;
+  std::vector<uint8_t> Screenshot;
+};
+
+WebState* g_state = nullptr;  // the one running game of this page
+
+Vec2 ToPixels(const WebState& s, double cssX, double cssY) {
+  return {static_cast<float>(cssX) * s.Ratio, static_cast<float>(s.Height) - static_cast<float>(cssY) * s.Ratio};
+}
+
+int FingerFor(WebState& s, long identifier, bool create) {
+  if (auto it = s.Fingers.find(identifier); it != s.Fingers.end()) return it->second;
+  if (!create) return -1;
+  int free = s.MouseDown ? 1 : 0;
+  for (bool taken = true; taken;) {
+    taken = false;
+    for (const auto& [id, ours] : s.Fingers) {
+      if (ours == free) { ++free; taken = true; }
+    }
+  }
+  s.Fingers[identifier] = free;
+  return free;
+}
+
+EM_BOOL HandleTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+  auto& s = *static_cast<WebState*>(data);
+  Input& input = s.TheWorld.GetSystem<Input>();
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const bool start = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    const int finger = FingerFor(s, t.identifier, start);
+    if (finger < 0) continue;
+    PointerEvent::Kind kind = PointerEvent::Kind::Move;
+    if (start) kind = PointerEvent::Kind::Down;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) kind = PointerEvent::Kind::Up;
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) kind = PointerEvent::Kind::Cancel;
+    input.QueueEvent({kind, finger, ToPixels(s, t.clientX, t.clientY)});
+    if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) s.Fingers.erase(t.identifier);
+  }
+  return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+}
+
+EM_BOOL HandleMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+  auto& s = *static_cast<WebState*>(data);
+  if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  Input& input = s.TheWorld.GetSystem<Input>();
+  const Vec2 at = ToPixels(s, e->clientX, e->clientY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    s.MouseDown = true;
+    input.QueueEvent({PointerEvent::Kind::Down, 0, at});
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (!s.MouseDown) return EM_FALSE;
+    s.MouseDown = false;
+    input.QueueEvent({PointerEvent::Kind::Up, 0, at});
+  } else {
+    input.QueueEvent({PointerEvent::Kind::Move, 0, at});
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL HandleVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+  auto& s = *static_cast<WebState*>(data);
+  if (static_cast<bool>(e->hidden) == s.Hidden) return EM_FALSE;
+  s.Hidden = e->hidden;
+  s.TheWorld.NotifyApplicationPause(s.Hidden);
+  return EM_FALSE;
+}
+
+// The canvas follows the page: its CSS size times the device pixel ratio, checked every frame.
+void FitCanvas(WebState& s) {
+  double cssWidth = 0.0, cssHeight = 0.0;
+  emscripten_get_element_css_size(s.Canvas.c_str(), &cssWidth, &cssHeight);
+  s.Ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  if (s.Ratio <= 0.0f) s.Ratio = 1.0f;
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * s.Ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * s.Ratio)));
+  if (width != s.Width || height != s.Height) {
+    s.Width = width;
+    s.Height = height;
+    emscripten_set_canvas_element_size(s.Canvas.c_str(), width, height);
+  }
+  Input& input = s.TheWorld.GetSystem<Input>();
+  input.SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+  input.SetDevicePixelRatio(s.Ratio);
+}
+
+void Frame(void* data) {
+  auto& s = *static_cast<WebState*>(data);
+  const double now = emscripten_get_now();
+  const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
+  s.LastTime = now;
+  FitCanvas(s);
+  s.TheWorld.Frame(delta);
+  s.App->AfterFrame(s.TheWorld);
+  s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0});
+  quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
+  if (!s.FirstFrameShown) {
+    s.FirstFrameShown = true;
+    quiver_page_first_frame();
+  }
+}
+
+}  // namespace
+
+void PublishToPage(std::string_view name, double value) { quiver_page_publish(std::string(name).c_str(), value); }
+
+bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
+  auto* s = new WebState();  // lives as long as the page
+  g_state = s;
+  s->App = std::move(app);
+  s->Canvas = options.Canvas;
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = options.Antialias ? EM_TRUE : EM_FALSE;
+  attributes.premultipliedAlpha = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(s->Canvas.c_str(), &attributes);
+  if (context <= 0) {
+    Log::Error("Web: this browser gives no WebGL context (error ", static_cast<long>(context), ")");
+    quiver_page_fail("This browser cannot show WebGL.");
+    return false;
+  }
+  emscripten_webgl_make_context_current(context);
+
+  const char* canvas = s->Canvas.c_str();
+  emscripten_set_touchstart_callback(canvas, s, EM_TRUE, HandleTouch);
+  emscripten_set_touchmove_callback(canvas, s, EM_TRUE, HandleTouch);
+  emscripten_set_touchend_callback(canvas, s, EM_TRUE, HandleTouch);
+  emscripten_set_touchcancel_callback(canvas, s, EM_TRUE, HandleTouch);
+  emscripten_set_mousedown_callback(canvas, s, EM_TRUE, HandleMouse);
+  // Moves and releases are heard on the whole window, so a drag that leaves the canvas still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, HandleMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, HandleMouse);
+  emscripten_set_visibilitychange_callback(s, EM_FALSE, HandleVisibility);
+  quiver_page_watch_leaving();
+
+  FitCanvas(*s);
+  HostServices services{s->Preferences, "web"};
+  s->App->Boot(s->TheWorld, services);
+  s->TheRenderer = std::make_unique<Renderer>();
+  s->App->AttachRenderer(*s->TheRenderer);
+  emscripten_set_main_loop_arg(Frame, s, 0, EM_FALSE);
+  return true;
+}
+
+}  // namespace quiver
+
+// [SECTION] called from the page
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void quiver_page_leaving() {
+  quiver::WebState* s = quiver::g_state;
+  if (!s || s->QuitSent) return;
+  s->QuitSent = true;
+  s->TheWorld.NotifyApplicationQuit();
+}
+
+// Renders the current frame at width x height into a PNG kept until the next call; returns its
+// bytes (quiver_web_screenshot_size() of them), or null when nothing could be drawn.
+EMSCRIPTEN_KEEPALIVE uint8_t* quiver_web_screenshot(int width, int height) {
+  quiver::WebState* s = quiver::g_state;
+  if (!s || !s->TheRenderer) return nullptr;
+  const quiver::Image image = s->TheRenderer->CaptureWith(width, height, s->Ratio, [&](const quiver::RenderTarget& target) {
+    s->App->Render(s->TheWorld, *s->TheRenderer, target);
+  });
+  s->Screenshot = quiver::EncodePng(image);
+  return s->Screenshot.empty() ? nullptr : s->Screenshot.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int quiver_web_screenshot_size() {
+  return quiver::g_state ? static_cast<int>(quiver::g_state->Screenshot.size()) : 0;
+}
+
+}  // extern "C"
+#endif

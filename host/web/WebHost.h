@@ -1,0 +1,34 @@
+#pragma once
+// The web host: the game in a WebGL 1 canvas ("#canvas") that fills the page, driven by the
+// browser's animation frames. Touch and mouse become pointer events (the mouse is finger 0); the
+// canvas follows the page's size and device pixel ratio every frame (the page first lays out small
+// and grows); the game pauses while the page is hidden and hears the quit notification when the
+// page is being left, so progress is stored. Preferences live in local storage.
+//
+// The page sees: window.quiver.ready (true after the first frame, when the loading indicator
+// goes), window.quiver.frames, and whatever the application publishes with PublishToPage.
+// Web build only.
+
+#ifdef __EMSCRIPTEN__
+#include <memory>
+#include <string_view>
+
+namespace quiver {
+
+class Application;
+class World;
+
+struct WebOptions {
+  const char* Canvas = "#canvas";
+  bool Antialias = true;
+};
+
+// Starts the frame loop and returns at once; the application and the host live until the page
+// closes. Returns false when no WebGL context could be made (the page is told why).
+bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options = {});
+
+// Sets window.quiver[name] = value for the page (and browser tests) to read.
+void PublishToPage(std::string_view name, double value);
+
+}  // namespace quiver
+#endif

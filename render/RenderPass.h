@@ -1,0 +1,48 @@
+#pragma once
+// RenderPass: something drawn after the world in the same frame (world labels, particles, the
+// interface), by whoever owns it. Passes run in ascending Order; equal orders in the order added.
+//
+// GL state when a pass starts: the target's framebuffer bound, viewport = the whole target,
+// blending on (src alpha, one minus src alpha for colour; alpha kept), depth test OFF with the
+// world's depth still in the buffer (enable GL_DEPTH_TEST to hide behind the world), depth writes
+// off, culling off. Programs, buffers and textures bound are unspecified: bind your own. A pass may
+// change any state; the renderer sets its own again before the next one.
+
+#include <functional>
+
+#include "engine/camera/CameraState.h"
+#include "engine/core/Math.h"
+
+namespace quiver {
+
+class World;
+
+// Where a frame is drawn: pixel size, the screen's device pixel ratio (pixels per CSS pixel / per
+// point, for sizing text and the interface) and the GL framebuffer (0: the window).
+struct RenderTarget {
+  int Width = 0;
+  int Height = 0;
+  float DevicePixelRatio = 1.0f;
+  unsigned Framebuffer = 0;
+  [[nodiscard]] float Aspect() const { return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f; }
+};
+
+// Everything a pass may need about the frame being drawn.
+struct RenderFrame {
+  World& TheWorld;
+  const CameraState& Camera;
+  const RenderTarget& Target;
+  Mat4 View;
+  Mat4 Projection;
+  Mat4 ViewProjection;
+};
+
+using RenderPassFunction = std::function<void(const RenderFrame&)>;
+
+// Customary orders, so helpers that do not know each other still stack correctly.
+inline constexpr int PASS_ORDER_WORLD_LABELS = 100;  // text and pictures standing in the scene
+inline constexpr int PASS_ORDER_PARTICLES = 200;     // bursts of coins, confetti
+inline constexpr int PASS_ORDER_INTERFACE = 300;     // the canvas: buttons, labels, fade groups
+inline constexpr int PASS_ORDER_OVERLAY = 400;       // full-screen overlays (ads, prompts)
+
+}  // namespace quiver

@@ -1,0 +1,96 @@
+#pragma once
+// Renderer: draws a World with GL ES 2 / WebGL 1, then the passes added after it.
+//
+//   Renderer renderer;                         // a GL context must be current
+//   renderer.AddPass("interface", PASS_ORDER_INTERFACE, [&](const RenderFrame& f) { ui.Draw(f); });
+//   renderer.Render(world, camera, {width, height, dpr});  // every frame
+//   Image shot = renderer.Capture(world, camera, 1080, 1920);  // any frame, any size, offscreen
+//
+// Order within a frame: sky, opaque batches (mesh + material, lit, fogged), blob shadows on the
+// ground, glass far to near, then each RenderPass by order. The camera is the caller's (the camera
+// brain's result); the renderer keeps no camera of its own.
+//
+// What it does not do: text, pictures or the interface (passes do); textures; real shadow maps.
+// Not thread-safe; one GL context; destroy the Renderer before the context.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/DrawList.h"
+#include "render/Image.h"
+#include "render/RenderPass.h"
+#include "render/ShaderProgram.h"
+
+namespace quiver {
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when the shaders could not be built (the log says why); Render then only clears.
+  [[nodiscard]] bool Valid() const { return _valid; }
+  // "OpenGL ES" contexts (and WebGL) versus desktop GL, told from GL_VERSION.
+  [[nodiscard]] bool DesktopGl() const { return _desktopGl; }
+  [[nodiscard]] int InstancesPerDraw() const { return _batch; }
+
+  // -- frames --
+  // Builds the draw list of world as camera sees it and draws it, then the passes.
+  void Render(World& world, const CameraState& camera, const RenderTarget& target);
+  // Draws an already built list (the passes too).
+  void Draw(World& world, const DrawList& list, const CameraState& camera, const RenderTarget& target);
+  // Renders one frame offscreen at the given size and reads it back. Empty when the GPU cannot
+  // make the offscreen buffer (logged).
+  Image Capture(World& world, const CameraState& camera, int width, int height, float devicePixelRatio = 1.0f);
+  // The same with any drawing: draw is called once with an offscreen target of that size.
+  Image CaptureWith(int width, int height, float devicePixelRatio, const std::function<void(const RenderTarget&)>& draw);
+  // Reads the target's current pixels (e.g. the window's, before swapping).
+  static Image ReadPixels(int width, int height);
+
+  // -- passes drawn after the world --
+  int AddPass(std::string name, int order, RenderPassFunction pass);  // returns an id for RemovePass
+  void RemovePass(int id);
+  [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
+  // Draw calls of the last frame (world only), for tests and the bench's figures.
+  [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
+
+ private:
+  struct GpuMesh;
+  struct Pass {
+    int Id;
+    std::string Name;
+    int Order;
+    RenderPassFunction Function;
+  };
+
+  GpuMesh* MeshFor(const DrawBatch& batch);
+  void DrawSky(const EnvironmentSettings& env);
+  void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env);
+  void DrawShadows(const DrawList& list, const RenderFrame& frame);
+  void RunPasses(const RenderFrame& frame);
+
+  bool _valid = false;
+  bool _desktopGl = false;
+  bool _depth24 = false;
+  int _batch = 16;
+  int _shadowBatch = 32;
+  ShaderProgram _meshProgram;
+  ShaderProgram _shadowProgram;
+  ShaderProgram _skyProgram;
+  unsigned _skyBuffer = 0;
+  std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind
+  std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> _custom;
+  std::vector<Pass> _passes;
+  int _nextPassId = 1;
+  DrawList _list;
+  std::vector<float> _scratch;  // uniform uploads
+  int _drawCalls = 0;
+  int64_t _frame = 0;
+};
+
+}  // namespace quiver

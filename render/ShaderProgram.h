@@ -1,0 +1,33 @@
+#pragma once
+// ShaderProgram: a linked GLSL ES 1.00 program. Sources are written for GL ES 2 / WebGL 1; on a
+// desktop GL 2.1 context the same sources compile as GLSL 1.20 (precision words defined away).
+// A program that fails to compile logs the compiler's message and stays invalid; drawing with an
+// invalid program draws nothing.
+
+#include <string>
+
+#include "render/Gl.h"
+
+namespace quiver {
+
+// The attribute slots every mesh program uses (bound before linking, so all programs agree).
+enum VertexAttribute : GLuint { ATTRIBUTE_POSITION = 0, ATTRIBUTE_NORMAL = 1, ATTRIBUTE_COLOR = 2, ATTRIBUTE_INSTANCE = 3 };
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // defines: lines such as "#define BATCH 64\n" placed before both sources.
+  bool Build(const char* name, bool desktopGl, const std::string& defines, const char* vertex, const char* fragment);
+  [[nodiscard]] bool Valid() const { return _program != 0; }
+  [[nodiscard]] GLuint Id() const { return _program; }
+  [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+
+ private:
+  GLuint _program = 0;
+};
+
+}  // namespace quiver

@@ -1,0 +1,104 @@
+#include "render/Shaders.h"
+
+namespace quiver::shaders {
+
+const char* const MESH_VERTEX = R"(
+attribute vec3 a_position;
+attribute vec3 a_normal;
+attribute vec4 a_color;
+attribute float a_instance;
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_instances[BATCH * 3];
+varying vec3 v_normal;
+varying vec4 v_color;
+varying float v_distance;
+void main() {
+  int i = int(a_instance + 0.5) * 3;
+  vec4 r0 = u_instances[i];
+  vec4 r1 = u_instances[i + 1];
+  vec4 r2 = u_instances[i + 2];
+  vec4 p = vec4(a_position, 1.0);
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
+  v_color = a_color;
+  v_distance = length(world - u_cameraPosition);
+  gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const MESH_FRAGMENT = R"(
+uniform vec4 u_color;
+uniform float u_lit;
+uniform vec3 u_toSun;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+uniform vec3 u_fogColor;
+uniform vec2 u_fog;
+varying vec3 v_normal;
+varying vec4 v_color;
+varying float v_distance;
+void main() {
+  vec3 base = v_color.rgb * u_color.rgb;
+  vec3 n = normalize(v_normal);
+  float sun = max(dot(n, u_toSun), 0.0);
+  // Light from the sky above is a little brighter than light bounced from below.
+  vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_sunColor * sun;
+  vec3 color = mix(base, base * light, u_lit);
+  float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  gl_FragColor = vec4(mix(color, u_fogColor, fog), u_color.a * v_color.a);
+}
+)";
+
+const char* const SHADOW_VERTEX = R"(
+attribute vec3 a_position;
+attribute float a_instance;
+uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPosition;
+uniform float u_groundY;
+uniform vec4 u_blobs[SHADOW_BATCH];
+varying vec2 v_offset;
+varying float v_strength;
+varying float v_distance;
+void main() {
+  vec4 blob = u_blobs[int(a_instance + 0.5)];
+  vec3 world = vec3(blob.x + a_position.x * 2.0 * blob.z, u_groundY, blob.y + a_position.z * 2.0 * blob.z);
+  v_offset = a_position.xz * 2.0;
+  v_strength = blob.w;
+  v_distance = length(world - u_cameraPosition);
+  gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const SHADOW_FRAGMENT = R"(
+uniform vec2 u_fog;
+varying vec2 v_offset;
+varying float v_strength;
+varying float v_distance;
+void main() {
+  float r = length(v_offset);
+  float soft = 1.0 - smoothstep(0.35, 1.0, r);
+  float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  gl_FragColor = vec4(0.0, 0.0, 0.05, v_strength * soft * (1.0 - fog));
+}
+)";
+
+const char* const SKY_VERTEX = R"(
+attribute vec3 a_position;
+varying float v_height;
+void main() {
+  v_height = a_position.y * 0.5 + 0.5;
+  gl_Position = vec4(a_position.xy, 0.999, 1.0);
+}
+)";
+
+const char* const SKY_FRAGMENT = R"(
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+varying float v_height;
+void main() {
+  gl_FragColor = vec4(mix(u_horizon, u_top, smoothstep(0.25, 1.0, v_height)), 1.0);
+}
+)";
+
+}  // namespace quiver::shaders

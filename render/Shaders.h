@@ -1,0 +1,18 @@
+#pragma once
+// The renderer's GLSL ES 1.00 sources. BATCH (instances per draw call) is defined by the renderer
+// from the GPU's uniform budget.
+//
+// Instances: each draw call carries up to BATCH placements as 3 x 4 matrix rows in a uniform array;
+// the mesh is stored BATCH times over with a per-vertex copy number (a_instance) that picks the
+// rows. This is instancing that WebGL 1 can do without extensions.
+
+namespace quiver::shaders {
+
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+extern const char* const SHADOW_VERTEX;
+extern const char* const SHADOW_FRAGMENT;
+extern const char* const SKY_VERTEX;
+extern const char* const SKY_FRAGMENT;
+
+}  // namespace quiver::shaders

@@ -1,0 +1,66 @@
+#pragma once
+// UiRenderer: draws the world labels and the interface after the world, with GL ES 2 / WebGL 1.
+//
+//   UiRenderer ui;                    // a GL context must be current; destroy it before the context
+//   ui.Install(renderer);             // adds its two passes (world labels, interface)
+//   // or, drawing by hand after the world:  ui.Draw(world, camera, target);
+//
+// At the first frame (and whenever the canvas scale moves the bake size) it bakes the font atlas
+// from DejaVu Sans (see FontFile.h for where the bytes come from) and uploads it with the picture
+// atlas. All quads of a pass go out in one draw call per 16384 quads.
+
+#include <memory>
+
+#include "render/RenderPass.h"
+#include "render/ShaderProgram.h"
+#include "render/ui/FontAtlas.h"
+#include "render/ui/PictureAtlas.h"
+#include "render/ui/UiDrawList.h"
+
+namespace quiver {
+
+class Renderer;
+
+class UiRenderer {
+ public:
+  UiRenderer();
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Adds the passes at PASS_ORDER_WORLD_LABELS and PASS_ORDER_INTERFACE. Keep this object alive
+  // while the renderer draws (or destroy the renderer first): the passes call back into it.
+  void Install(Renderer& renderer);
+
+  // The two passes by hand: world labels, then the interface.
+  void Draw(World& world, const CameraState& camera, const RenderTarget& target);
+  void DrawWorldLabels(const RenderFrame& frame);
+  void DrawInterface(const RenderFrame& frame);
+
+  [[nodiscard]] const FontAtlas& Font() const { return _font; }
+  [[nodiscard]] const PictureAtlas& Pictures() const { return _pictures; }
+  [[nodiscard]] const UiDrawList& LastList() const { return _list; }
+  [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
+
+ private:
+  void Prepare(const RenderTarget& target);
+  void Submit(const RenderTarget& target);
+
+  bool _valid = false;
+  bool _fontLoaded = false;
+  std::vector<uint8_t> _regularBytes;
+  std::vector<uint8_t> _boldBytes;
+  FontAtlas _font;
+  PictureAtlas _pictures;
+  int _uploadedFont = -1;
+  ShaderProgram _program;
+  unsigned _pictureTexture = 0;
+  unsigned _fontTexture = 0;
+  unsigned _vertexBuffer = 0;
+  unsigned _indexBuffer = 0;
+  int _modeAttribute = -1;
+  UiDrawList _list;
+  int _drawCalls = 0;
+};
+
+}  // namespace quiver

@@ -1,0 +1,86 @@
+// The interface on the GPU: a picture drawn offscreen shows the canvas's panel, its label's text and
+// the inline coin in the right places. Regions and colours, not golden images.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "host/headless/OffscreenGlContext.h"
+#include "render/Gl.h"
+#include "render/Renderer.h"
+#include "render/ui/UiRenderer.h"
+
+namespace quiver {
+namespace {
+
+constexpr int WIDTH = 270;
+constexpr int HEIGHT = 480;
+
+// The share of pixels of an image region (x, y from the bottom left, half open) that pass a test.
+template <class Test>
+float Share(const Image& image, int x0, int y0, int x1, int y1, Test test) {
+  int hits = 0, total = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      ++total;
+      if (test(image.At(x, image.Height - 1 - y))) ++hits;
+    }
+  }
+  return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
+}
+
+bool IsRed(Rgba c) { return c.R > 200 && c.G < 60 && c.B < 60; }
+bool IsWhite(Rgba c) { return c.R > 200 && c.G > 200 && c.B > 200; }
+bool IsGold(Rgba c) { return c.R > 200 && c.G > 140 && c.B < 90; }
+bool IsBlack(Rgba c) { return c.R < 20 && c.G < 20 && c.B < 20; }
+
+TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
+  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
+  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
+  gl->MakeCurrent();
+  Renderer renderer;
+  UiRenderer ui;
+
+  World world;
+  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
+  Node& canvas = world.CreateNode("Canvas");
+  canvas.AddComponent<UiCanvas>();
+  // A red bottom half; a label across the top half reading "÷7" and the coin.
+  Node& panel = canvas.CreateChild("Panel");
+  panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
+  panel.AddComponent<UiImage>(Picture::None, Vec4(1, 0, 0, 1));
+  Node& caption = canvas.CreateChild("Caption");
+  caption.AddComponent<RectTransform>().Stretch({0, 0, 960, 0});
+  TextLabel& label = caption.AddComponent<TextLabel>("\u00F7" "7<sprite=0>", 400.0f);
+  label.Color = Vec4(1.0f);
+  // A faded-out image over everything draws nothing.
+  Node& hidden = canvas.CreateChild("Hidden");
+  hidden.AddComponent<RectTransform>().Stretch();
+  hidden.AddComponent<UiImage>(Picture::None, Vec4(0, 1, 0, 1));
+  hidden.AddComponent<FadeGroup>().Alpha = 0.0f;
+
+  const Image image = renderer.CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui.Draw(world, CameraState{}, target);
+  });
+  ASSERT_FALSE(image.Empty());
+  if (const char* shot = std::getenv("QUIVER_UI_TEST_SHOT")) WritePng(image, shot);
+  EXPECT_GT(Share(image, 0, 0, WIDTH, HEIGHT / 2 - 2, IsRed), 0.99f);
+  const int top = HEIGHT / 2 + 2;
+  EXPECT_GT(Share(image, 0, 320, WIDTH / 2, 400, IsWhite), 0.1f) << "the text, on the middle line of the top half";
+  EXPECT_GT(Share(image, WIDTH / 2, top, WIDTH, HEIGHT, IsGold), 0.03f) << "the coin, right of the text";
+  EXPECT_LT(Share(image, 0, top, WIDTH / 3, HEIGHT, IsGold), 0.001f);
+  EXPECT_GT(Share(image, 0, top, WIDTH, HEIGHT, IsBlack), 0.3f) << "the background shows between the glyphs";
+  EXPECT_EQ(ui.LastDrawCalls(), 1);
+}
+
+}  // namespace
+}  // namespace quiver

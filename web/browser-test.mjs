@@ -1,0 +1,131 @@
+// Browser test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
+// Chromium loads the page, sees it drawn, drags a finger across it and reloads it.
+//   node browser-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/)
+// scripts/browser-test.sh builds, serves and runs this in one go.
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const url = process.argv[2] || "http://127.0.0.1:8080/";
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try { return execFileSync("which", [name]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error("browser-test: no chromium on PATH (scripts/setup.sh --web installs it)");
+}
+
+// Counts sky, red glass and blue glass pixels of a PNG (base64), decoded by the page itself.
+async function colourCounts(page, pngBase64) {
+  return page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const counts = { width: bitmap.width, height: bitmap.height, sky: 0, red: 0, blue: 0, distinct: 0 };
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) {
+      const r = data[i], gr = data[i + 1], b = data[i + 2];
+      if (b > 200 && b > r + 20 && gr > r) counts.sky++;
+      if (r > gr + 50 && r > b + 50) counts.red++;
+      if (b > r + 60 && b > gr + 30 && b < 235) counts.blue++;
+      seen.add((r >> 4) * 256 + (gr >> 4) * 16 + (b >> 4));
+    }
+    counts.distinct = seen.size;
+    return counts;
+  }, pngBase64);
+}
+
+// The game's own offscreen picture of the current frame (the web host's screenshot), as base64.
+async function gameScreenshot(page, width, height) {
+  return page.evaluate(([w, h]) => {
+    const at = Module._quiver_web_screenshot(w, h);
+    if (!at) return "";
+    const bytes = HEAPU8.slice(at, at + Module._quiver_web_screenshot_size());
+    let text = "";
+    for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
+  }, [width, height]);
+}
+
+async function waitForGame(page) {
+  await page.waitForFunction(() => window.quiver && window.quiver.ready && window.quiver.frames > 10, null, { timeout: 60000 });
+}
+
+const profile = mkdtempSync(join(tmpdir(), "quiver-chromium-"));
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(), headless: false, args,
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+});
+try {
+  const page = context.pages()[0] || (await context.newPage());
+  page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") console.log(`  [page] ${m.text()}`); });
+  page.on("pageerror", (e) => console.log(`  [page error] ${e.message}`));
+  await page.goto(url);
+  await waitForGame(page);
+
+  // -- drawn --
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+             dpr: window.devicePixelRatio, loading: !!document.getElementById("loading") };
+  });
+  check(!layout.loading, "the loading indicator is gone after the first frame");
+  check(layout.dpr === 3 && layout.width === Math.round(layout.cssWidth * 3) && layout.height === Math.round(layout.cssHeight * 3),
+        `the canvas has the device pixel ratio's resolution (${layout.width} x ${layout.height} for ${layout.cssWidth} x ${layout.cssHeight} CSS px)`);
+  check(layout.cssHeight === 844, "the canvas fills the phone's height in portrait");
+  const picture = await page.screenshot();
+  if (process.env.QUIVER_BROWSER_SHOT) writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);  // to look at
+  const shown = await colourCounts(page, picture.toString("base64"));
+  check(shown.sky > 1000 && shown.distinct > 20, `the page shows the drawn scene (sky ${shown.sky} px, ${shown.distinct} colours)`);
+  check(shown.red > 500 && shown.blue > 500, `red and blue glass gates are on screen (${shown.red} / ${shown.blue} px)`);
+  const shot = await colourCounts(page, await gameScreenshot(page, 216, 384));
+  check(shot.width === 216 && shot.height === 384 && shot.red > 100 && shot.blue > 100,
+        `the game's own screenshot comes at the size asked for with the gates in it (${shot.width} x ${shot.height})`);
+
+  // -- a touch drag reaches the game --
+  const before = await page.evaluate(() => window.quiver.swarmOffset);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600, id: 1 }] });
+  await touch("touchStart", 150);
+  for (let x = 160; x <= 250; x += 10) {
+    await touch("touchMove", x);
+    await page.waitForTimeout(20);
+  }
+  await touch("touchEnd", 250);
+  await page.waitForFunction((b) => window.quiver.swarmOffset > b + 0.5, before, { timeout: 10000 }).catch(() => {});
+  const afterDrag = await page.evaluate(() => ({ offset: window.quiver.swarmOffset, drags: window.quiver.drags }));
+  check(afterDrag.offset > before + 0.5 && afterDrag.drags >= 1,
+        `a finger dragged right slides the arrows right (offset ${before} -> ${afterDrag.offset.toFixed(2)} m, ${afterDrag.drags} drag)`);
+
+  // -- preferences survive a reload --
+  const visits = await page.evaluate(() => window.quiver.visits);
+  await page.reload();
+  await waitForGame(page);
+  const reloaded = await page.evaluate(() => ({ visits: window.quiver.visits, offset: window.quiver.swarmOffset,
+                                                stored: localStorage.getItem("quiver:showcase_visits") }));
+  check(reloaded.visits === visits + 1 && reloaded.stored === `i:${visits + 1}`,
+        `the visit count written to local storage survives the reload (${visits} -> ${reloaded.visits})`);
+  check(Math.abs(reloaded.offset - afterDrag.offset) < 0.01,
+        `the swarm's place, stored when the page was left, is restored (${reloaded.offset.toFixed(2)} m)`);
+} finally {
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.log(`browser-test: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log("browser-test: all passed");
