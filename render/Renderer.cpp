@@ -128,6 +128,8 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+  _passes.clear();
+  while (!_keptAlive.empty()) _keptAlive.pop_back();
   if (_skyBuffer) glDeleteBuffers(1, &_skyBuffer);
 }
 

@@ -55,6 +55,9 @@ class Renderer {
   // -- passes drawn after the world --
   int AddPass(std::string name, int order, RenderPassFunction pass);  // returns an id for RemovePass
   void RemovePass(int id);
+  // Keeps an object (a pass's drawer with GL objects of its own) alive exactly as long as the
+  // renderer, so it is freed while the renderer's context is still current. Freed newest first.
+  void KeepAlive(std::shared_ptr<void> object) { _keptAlive.push_back(std::move(object)); }
   [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
   // Draw calls of the last frame (world only), for tests and the bench's figures.
   [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
@@ -86,6 +89,7 @@ class Renderer {
   std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> _custom;
   std::vector<Pass> _passes;
+  std::vector<std::shared_ptr<void>> _keptAlive;
   int _nextPassId = 1;
   DrawList _list;
   std::vector<float> _scratch;  // uniform uploads

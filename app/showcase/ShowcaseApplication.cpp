@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
+#include "render/ui/UiRenderer.h"
 
 namespace quiver::showcase {
 
@@ -17,6 +18,10 @@ void ShowcaseApplication::Boot(World& world, HostServices& services) {
 }
 
 void ShowcaseApplication::AttachRenderer(Renderer& renderer) {
+  // World labels and the interface draw after the world; the drawer lives as long as the renderer.
+  auto ui = std::make_shared<UiRenderer>();
+  ui->Install(renderer);
+  renderer.KeepAlive(ui);
   if (OnRendererAttached) OnRendererAttached(renderer);
 }
 

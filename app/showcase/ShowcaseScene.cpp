@@ -1,4 +1,5 @@
 #include "app/showcase/ShowcaseScene.h"
+#include "app/showcase/ShowcaseInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/input/Input.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Node.h"
 
@@ -41,6 +43,10 @@ void AddGate(World& world, Node& row, float x, const char* label, bool growing) 
   gate.SetLocalScale(Vec3(2.7f, 2.4f, 0.15f));
   gate.AddComponent<MeshRenderer>(MeshKind::Box, Material{growing ? BLUE_GLASS : RED_GLASS, 0.5f, true});
   gate.AddComponent<ShowcaseGate>(label, growing);
+  // The sign and operand float in front of the glass, facing the camera.
+  Node& text = world.CreateNode("Label", &row);
+  text.SetLocalPosition(Vec3(x, 1.4f, -0.2f));
+  text.AddComponent<TextLabel>(label, 0.9f);
   // A bar across the top of each gate.
   Node& bar = world.CreateNode("Bar", &row);
   bar.SetLocalPosition(Vec3(x, 2.5f, 0.0f));
@@ -212,7 +218,11 @@ void BuildShowcase(World& world, Node& root, const ShowcaseOptions& options) {
 
   Node& ui = world.CreateNode("UI", &root);
   ui.SetTag("UI");
-  if (options.BuildInterface) options.BuildInterface(world, ui);
+  if (options.BuildInterface) {
+    options.BuildInterface(world, ui);
+  } else {
+    BuildShowcaseInterface(world, ui);
+  }
 }
 
 }  // namespace quiver::showcase

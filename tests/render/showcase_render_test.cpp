@@ -86,8 +86,8 @@ TEST_F(ShowcaseRenderTest, EachPartOfTheSceneShowsInItsOwnColourWhereTheCameraSe
   const Region regions[] = {
       {"sky above the track", {WIDTH / 2, 4}, 3, IsSky, 0.9f},
       {"road between the swarm and the first gates", PixelOf(OnTrack(swarmZ + 10.0f, 0.0f, 0.0f)), 3, IsRoad, 0.9f},
-      {"red glass on the left", PixelOf(OnTrack(showcase::FIRST_GATE_Z, -1.4f, 1.0f)), 4, IsRedGlass, 0.9f},
-      {"blue glass on the right", PixelOf(OnTrack(showcase::FIRST_GATE_Z, 1.4f, 1.0f)), 4, IsBlueGlass, 0.9f},
+      {"red glass on the left", PixelOf(OnTrack(showcase::FIRST_GATE_Z, -1.4f, 0.45f)), 4, IsRedGlass, 0.9f},
+      {"blue glass on the right", PixelOf(OnTrack(showcase::FIRST_GATE_Z, 1.4f, 0.45f)), 4, IsBlueGlass, 0.9f},
       {"arrows of the swarm", PixelOf(OnTrack(swarmZ, 0.0f, showcase::SWARM_HEIGHT)), 12, IsArrow, 0.05f},
   };
   for (const Region& r : regions) {
