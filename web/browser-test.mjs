@@ -87,6 +87,8 @@ try {
         `the canvas has the device pixel ratio's resolution (${layout.width} x ${layout.height} for ${layout.cssWidth} x ${layout.cssHeight} CSS px)`);
   check(layout.cssHeight === 844, "the canvas fills the phone's height in portrait");
   const picture = await page.screenshot();
+  // QUIVER_BROWSER_SHOT=file.png keeps the phone's picture for a person to look at.
+  if (process.env.QUIVER_BROWSER_SHOT) (await import('node:fs')).writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);
   if (process.env.QUIVER_BROWSER_SHOT) writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);  // to look at
   const shown = await colourCounts(page, picture.toString("base64"));
   check(shown.sky > 1000 && shown.distinct > 20, `the page shows the drawn scene (sky ${shown.sky} px, ${shown.distinct} colours)`);

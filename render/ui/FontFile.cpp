@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/EmbeddedFiles.h"
 #include "engine/core/Log.h"
 
 namespace quiver {
@@ -30,12 +31,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 std::vector<uint8_t> LoadFontBytes(FontFace face) {
+  // A build that carries its fonts (the web page, as a subset of the glyphs the game draws)
+  // finds them built in; the others read the installed font.
+  if (const EmbeddedFile* embedded = FindEmbeddedFile(std::string("fonts/") + FontFileName(face))) {
+    return std::vector<uint8_t>(embedded->Data, embedded->Data + embedded->Size);
+  }
   const std::string path = FontDirectory() + "/" + FontFileName(face);
   std::vector<uint8_t> bytes = ReadFileBytes(path);
   if (bytes.empty()) {
 #ifdef __EMSCRIPTEN__
-    Log::Error("Font: cannot read ", path, "; preload it into the page (--preload-file <dejavu>/", FontFileName(face),
-               "@", path, "). Labels are drawn without text.");
+    Log::Error("Font: ", FontFileName(face), " is not built into this page (app/CMakeLists.txt embeds the fonts). "
+               "Labels are drawn without text.");
 #else
     Log::Error("Font: cannot read ", path, "; install fonts-dejavu-core or point QUIVER_FONT_DIR at a folder holding ",
                FontFileName(face), ". Labels are drawn without text.");

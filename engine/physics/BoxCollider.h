@@ -1,0 +1,17 @@
+#pragma once
+// BoxCollider: a box of the given full size around a local center, turned and scaled with its node
+// (its eight corners go through the node's full world placement).
+
+#include "engine/physics/Collider.h"
+
+namespace quiver {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 Center{0.0f};
+  Vec3 Size{1.0f};
+
+  [[nodiscard]] ColliderShape WorldShape() const override;
+};
+
+}  // namespace quiver

@@ -1,0 +1,31 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+
+namespace quiver {
+
+void ColliderShape::Bounds(Vec3& min, Vec3& max) const {
+  min = max = Count > 0 ? Points[0] : Center;
+  for (int i = 1; i < Count; ++i) {
+    min = glm::min(min, Points[static_cast<size_t>(i)]);
+    max = glm::max(max, Points[static_cast<size_t>(i)]);
+  }
+  min -= Vec3(Radius);
+  max += Vec3(Radius);
+}
+
+bool Collider::TakesPart() const { return IsActiveAndEnabled() && !GetNode().IsDestroying(); }
+
+void Collider::Awake() { GetWorld().GetSystem<Physics>().Register(*this); }
+
+void Collider::OnDestroy() {
+  // The physics system may already be gone only if the world is being torn down after it,
+  // which the world never does (systems outlive nodes); look it up without creating it.
+  if (Physics* physics = GetWorld().FindSystem<Physics>()) physics->Unregister(*this);
+}
+
+}  // namespace quiver

@@ -1,0 +1,61 @@
+#pragma once
+// Collider: a collision shape on a node (CapsuleCollider, BoxCollider, SphereCollider derive from
+// it). Shapes never push each other; they exist so that trigger volumes can notice what passes
+// through them. Two kinds:
+//
+//   IsTrigger = true    a trigger volume (a gate, an enemy, a finish line, a platform). It reports
+//                       the plain shapes that enter, stay in and leave it (see Physics.h).
+//   IsTrigger = false   a plain shape (an arrow's capsule). Trigger volumes notice it.
+//
+// Two triggers never notice each other, nor do two plain shapes, nor two shapes on the same node.
+// A shape takes part only while it is enabled and its node is active in hierarchy.
+//
+// Placement: the shape's own numbers (center, size, radius...) are in its node's local space; the
+// node's full world placement (position, rotation, scale of it and its parents) is applied.
+//
+//   auto& capsule = arrow.AddComponent<CapsuleCollider>();
+//   capsule.Radius = 0.08f; capsule.Height = 0.9f; capsule.Axis = CapsuleAxis::Z;
+//   auto& gate = door.AddComponent<BoxCollider>();
+//   gate.Size = {2.0f, 3.0f, 0.2f}; gate.IsTrigger = true;
+
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace quiver {
+
+class Physics;
+
+// A shape in world space as the physics step tests it: the convex hull of a few points, rounded
+// by a radius (a sphere is one point, a capsule two, a box eight corners with radius 0).
+struct ColliderShape {
+  std::array<Vec3, 8> Points{};
+  int Count = 0;
+  float Radius = 0.0f;
+  Vec3 Center{0.0f};  // the point whose motion between steps is swept
+
+  void Bounds(Vec3& min, Vec3& max) const;
+};
+
+class Collider : public Component {
+ public:
+  bool IsTrigger = false;
+
+  // Whether the shape takes part in the physics step now: enabled, node active in hierarchy and
+  // not being destroyed.
+  [[nodiscard]] bool TakesPart() const;
+  // The shape in world space, from its node's current placement.
+  [[nodiscard]] virtual ColliderShape WorldShape() const = 0;
+
+  // -- steps: a shape joins the physics step when it first wakes and leaves when destroyed --
+  void Awake() final;
+  void OnDestroy() final;
+
+ private:
+  friend class Physics;
+  uint32_t _slot = 0;  // place in the physics registry; 0: not registered
+};
+
+}  // namespace quiver

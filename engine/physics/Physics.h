@@ -1,0 +1,115 @@
+#pragma once
+// Physics: the trigger step of the frame (World::Frame step 3, before any Update).
+//
+// Each step, every trigger volume reports each plain shape (IsTrigger false) that touches it:
+//
+//   OnTriggerEnter(other)   the pair touches now and did not at the last step
+//   OnTriggerStay(other)    the pair touched at the last step and still does
+//   OnTriggerExit(other)    the pair touched at the last step and no longer does, or one of the two
+//                           shapes stopped taking part (disabled, or its node deactivated)
+//
+// once per pair and step, to every component on the trigger's node with the plain shape as
+// `other`, then to every component on the plain shape's node with the trigger as `other`. A
+// component hears them while it is enabled and its node is active; a side whose node went inactive
+// hears no exit, the other side does.
+//
+// Rules the game can rely on:
+// - No tunnelling: a shape is tested along its straight motion since the last step (relative to the
+//   trigger's own motion), so a fast arrow cannot skip a thin gate between two frames. A jump longer
+//   than MaxSweepDistance, or one announced with ForgetMotion, is a teleport: tested where it lands.
+// - Notifications come after the whole step is measured, in a fixed order (triggers, then shapes,
+//   in the order they first woke). Handlers may destroy, deactivate, disable or move anything:
+//   before each notification both shapes are checked to be alive, and an enter whose shapes stopped
+//   taking part before it was heard is dropped (no exit follows it). Movement counts next step.
+// - A destroyed shape leaves silently: its pairs end without an exit, since there is no shape left
+//   to name. A shape created or woken during a step joins at the next one.
+//
+// Broad phase: sort and sweep. Every shape's bounds (swept along its motion) are sorted along the
+// world axis on which the shapes are most spread out this step; one pass keeps the triggers and
+// the plain shapes whose bounds are open at the current position and pairs each new entry only
+// with open ones of the other kind, checked on the other two axes before the exact test. Cost:
+// the sort plus the pairs that are actually near each other.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/NodeRef.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace quiver {
+
+class Physics : public WorldSystem {
+ public:
+  explicit Physics(World& world) : WorldSystem(world) {}
+
+  // A shape that moves farther than this in one step is taken to have jumped there.
+  float MaxSweepDistance = 20.0f;
+
+  // The shapes at or below root are tested where they stand at the next step, not along the way
+  // from where they were (call after moving them onto another track).
+  void ForgetMotion(const Node& root);
+
+  // -- queries (tests, tools) --
+  [[nodiscard]] bool AreTouching(const Collider& trigger, const Collider& other) const;
+  [[nodiscard]] int TouchingPairCount() const { return static_cast<int>(_touching.size()); }
+  [[nodiscard]] int ShapeCount() const { return static_cast<int>(_entries.size() - _free.size() - 1); }
+
+  // -- hooks --
+  void PhysicsStep() override;
+  void OnNodeDestroyed(Node& node) override;
+
+  // -- registration, by the shapes themselves --
+  void Register(Collider& shape);
+  void Unregister(Collider& shape);
+
+ private:
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct Entry {
+    Collider* Shape = nullptr;  // null: free slot
+    uint32_t Serial = 0;        // never reused: orders notifications and tells pairs from stale ones
+    bool TookPart = false;      // took part in the last step
+    bool Jumped = false;        // ForgetMotion since the last step
+    Vec3 LastCenter{0.0f};
+    // this step
+    bool Takes = false;
+    ColliderShape Now;
+    Vec3 Motion{0.0f};
+    Vec3 Min{0.0f}, Max{0.0f};
+  };
+  struct Pair {
+    uint32_t TriggerSerial = 0, OtherSerial = 0;
+    uint32_t TriggerSlot = 0, OtherSlot = 0;
+    [[nodiscard]] uint64_t Key() const { return (uint64_t{TriggerSerial} << 32) | OtherSerial; }
+  };
+  struct Event {
+    Pair Shapes;
+    EventKind Kind = EventKind::Enter;
+  };
+  struct Proxy {
+    float Min = 0.0f, Max = 0.0f;
+    uint32_t Slot = 0;
+    bool Trigger = false;
+  };
+
+  void RefreshShapes();
+  void FindTouchingPairs();
+  [[nodiscard]] bool Touch(const Entry& trigger, const Entry& other) const;
+  void CollectEvents();
+  void Deliver();
+  void Notify(Collider& listenerShape, Collider& other, EventKind kind, const Pair& pair);
+  [[nodiscard]] Collider* Live(uint32_t slot, uint32_t serial) const;
+  void ForgetPair(const Pair& pair);
+
+  std::vector<Entry> _entries = std::vector<Entry>(1);  // slot 0 stays empty
+  std::vector<uint32_t> _free;
+  uint32_t _nextSerial = 1;
+
+  std::vector<Pair> _touching;  // as of the last step, sorted by Key
+  std::vector<Pair> _found;     // this step
+  std::vector<Event> _events;
+  std::vector<Proxy> _proxies;
+  std::vector<uint32_t> _openTriggers, _openOthers;
+};
+
+}  // namespace quiver

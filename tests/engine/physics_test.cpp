@@ -1,0 +1,510 @@
+// Trigger volumes: what enters, stays in and leaves a trigger is reported once per pair and step,
+// to both sides; shapes switched off take no part; fast arrows cannot skip thin gates; handlers
+// may destroy or switch off anything while the step reports.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "host/headless/HeadlessHost.h"
+
+namespace quiver {
+namespace {
+
+constexpr float FPS30 = 1.0f / 30.0f;
+
+// Counts what a node hears; optional hooks let a case act from inside a notification.
+struct TriggerLog : Component {
+  int Enters = 0, Stays = 0, Exits = 0;
+  std::vector<Collider*> Entered;
+  std::function<void(Collider&)> WhenEntered;
+
+  void OnTriggerEnter(Collider& other) override {
+    ++Enters;
+    Entered.push_back(&other);
+    if (WhenEntered) WhenEntered(other);
+  }
+  void OnTriggerStay(Collider& /*other*/) override { ++Stays; }
+  void OnTriggerExit(Collider& /*other*/) override { ++Exits; }
+  void Reset() { Enters = Stays = Exits = 0; Entered.clear(); }
+};
+
+// Moves its node forward along z at a fixed speed every frame, as the track follower does.
+struct ForwardMover : Component {
+  float Speed = 0.0f;
+  void Update() override {
+    Vec3 p = GetNode().LocalPosition();
+    p.z += Speed * GetTime().DeltaTime;
+    GetNode().SetLocalPosition(p);
+  }
+};
+
+enum class Kind { Box, Sphere, Capsule };
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Box: return "Box";
+    case Kind::Sphere: return "Sphere";
+    case Kind::Capsule: return "Capsule";
+  }
+  return "?";
+}
+
+// A shape of the given kind about half a unit across.
+Collider& AddShape(Node& node, Kind kind, bool trigger) {
+  Collider* shape = nullptr;
+  switch (kind) {
+    case Kind::Box: {
+      auto& box = node.AddComponent<BoxCollider>();
+      box.Size = Vec3(0.5f);
+      shape = &box;
+      break;
+    }
+    case Kind::Sphere: {
+      auto& sphere = node.AddComponent<SphereCollider>();
+      sphere.Radius = 0.25f;
+      shape = &sphere;
+      break;
+    }
+    case Kind::Capsule: {
+      auto& capsule = node.AddComponent<CapsuleCollider>();
+      capsule.Radius = 0.1f;
+      capsule.Height = 0.6f;
+      capsule.Axis = CapsuleAxis::Z;
+      shape = &capsule;
+      break;
+    }
+  }
+  shape->IsTrigger = trigger;
+  return *shape;
+}
+
+struct PhysicsFixture {
+  World world;
+  HeadlessHost host{world, FPS30};
+  Physics& physics = world.GetSystem<Physics>();
+
+  // A gate: a trigger box across the track, with a log.
+  TriggerLog& Gate(Vec3 position, Vec3 size, const char* name = "Gate") {
+    Node& node = world.CreateNode(name);
+    node.SetPosition(position);
+    auto& box = node.AddComponent<BoxCollider>();
+    box.Size = size;
+    box.IsTrigger = true;
+    return node.AddComponent<TriggerLog>();
+  }
+
+  // An arrow: a plain capsule pointing forward, with a log.
+  TriggerLog& Arrow(Vec3 position, Node* parent = nullptr) {
+    Node& node = world.CreateNode("Arrow", parent);
+    node.SetLocalPosition(position);
+    auto& capsule = node.AddComponent<CapsuleCollider>();
+    capsule.Radius = 0.05f;
+    capsule.Height = 0.6f;
+    capsule.Axis = CapsuleAxis::Z;
+    return node.AddComponent<TriggerLog>();
+  }
+};
+
+// [SECTION] enter, stay, exit
+
+struct PairCase {
+  Kind Volume;
+  Kind Shape;
+};
+
+class TriggerCounts : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(TriggerCounts, ThirtyShapesEnteringOneVolumeGiveThirtyEntersThenStaysThenExits) {
+  PhysicsFixture f;
+  Node& volumeNode = f.world.CreateNode("Volume");
+  AddShape(volumeNode, GetParam().Volume, true);
+  volumeNode.SetLocalScale(Vec3(8.0f));  // about 4 units across
+  auto& volume = volumeNode.AddComponent<TriggerLog>();
+
+  std::vector<TriggerLog*> shapes;
+  for (int i = 0; i < 30; ++i) {
+    Node& node = f.world.CreateNode("Shape");
+    node.SetPosition(Vec3(-50.0f + 0.1f * i, 0.0f, 0.05f * i));  // far away at first
+    AddShape(node, GetParam().Shape, false);
+    shapes.push_back(&node.AddComponent<TriggerLog>());
+  }
+  f.host.RunFrame();
+  EXPECT_EQ(volume.Enters, 0);
+
+  // Teleport them in (announced, so no sweep), a small cluster around the centre.
+  for (int i = 0; i < 30; ++i) {
+    Node& node = shapes[static_cast<size_t>(i)]->GetNode();
+    node.SetPosition(Vec3(-0.5f + 0.033f * i, 0.1f * (i % 3), -0.4f + 0.03f * i));
+    f.physics.ForgetMotion(node);
+  }
+  f.host.RunFrame();
+  EXPECT_EQ(volume.Enters, 30);
+  EXPECT_EQ(volume.Stays, 0);
+  for (TriggerLog* shape : shapes) EXPECT_EQ(shape->Enters, 1) << "the shape's own side hears the trigger";
+  EXPECT_EQ(f.physics.TouchingPairCount(), 30);
+
+  f.host.RunFrames(3);
+  EXPECT_EQ(volume.Enters, 30);
+  EXPECT_EQ(volume.Stays, 90);
+  EXPECT_EQ(volume.Exits, 0);
+
+  for (TriggerLog* shape : shapes) {
+    shape->GetNode().SetPosition(Vec3(50.0f, 0.0f, 0.0f));
+    f.physics.ForgetMotion(shape->GetNode());
+  }
+  f.host.RunFrames(2);
+  EXPECT_EQ(volume.Exits, 30);
+  EXPECT_EQ(volume.Stays, 90);
+  for (TriggerLog* shape : shapes) EXPECT_EQ(shape->Exits, 1);
+  EXPECT_EQ(f.physics.TouchingPairCount(), 0);
+}
+
+const PairCase kPairCases[] = {
+    {Kind::Box, Kind::Capsule},    {Kind::Box, Kind::Sphere},    {Kind::Box, Kind::Box},
+    {Kind::Sphere, Kind::Capsule}, {Kind::Sphere, Kind::Sphere}, {Kind::Sphere, Kind::Box},
+    {Kind::Capsule, Kind::Capsule}, {Kind::Capsule, Kind::Sphere}, {Kind::Capsule, Kind::Box},
+};
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerCounts, ::testing::ValuesIn(kPairCases),
+                         [](const ::testing::TestParamInfo<PairCase>& info) {
+                           return std::string(KindName(info.param.Volume)) + "Volume" + KindName(info.param.Shape) + "Shape";
+                         });
+
+// [SECTION] who takes part
+
+struct SilentCase {
+  const char* Name;
+  std::function<void(Node& arrow, Collider& capsule, Node& parent)> Prepare;
+};
+
+class ShapesThatTakeNoPart : public ::testing::TestWithParam<SilentCase> {};
+
+TEST_P(ShapesThatTakeNoPart, AreNeverReported) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 1});
+  Node& parent = f.world.CreateNode("Swarm");
+  TriggerLog& arrow = f.Arrow({0, 0, 0}, &parent);
+  const NodeRef arrowRef = arrow.GetNode().Ref();
+  GetParam().Prepare(arrow.GetNode(), *arrow.GetNode().GetComponent<Collider>(), parent);
+  f.host.RunFrames(3);
+  EXPECT_EQ(gate.Enters + gate.Stays + gate.Exits, 0);
+  if (f.world.Resolve(arrowRef)) {
+    EXPECT_EQ(arrow.Enters + arrow.Stays + arrow.Exits, 0);
+  }
+}
+
+const SilentCase kSilentCases[] = {
+    {"DisabledShape", [](Node&, Collider& c, Node&) { c.SetEnabled(false); }},
+    {"InactiveNode", [](Node& n, Collider&, Node&) { n.SetActive(false); }},
+    {"InactiveParent", [](Node&, Collider&, Node& p) { p.SetActive(false); }},
+    {"AnotherTrigger", [](Node&, Collider& c, Node&) { c.IsTrigger = true; }},
+    {"DestroyedBeforeTheStep", [](Node& n, Collider&, Node&) { n.Destroy(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ShapesThatTakeNoPart, ::testing::ValuesIn(kSilentCases),
+                         [](const ::testing::TestParamInfo<SilentCase>& info) { return std::string(info.param.Name); });
+
+TEST(Triggers, TwoPlainShapesOrAShapeOnTheTriggersOwnNodeAreNeverPaired) {
+  PhysicsFixture f;
+  Node& enemy = f.world.CreateNode("Enemy");
+  auto& volume = enemy.AddComponent<SphereCollider>();
+  volume.IsTrigger = true;
+  enemy.AddComponent<BoxCollider>();  // its own body
+  auto& log = enemy.AddComponent<TriggerLog>();
+  TriggerLog& a = f.Arrow({0, 5, 0});
+  TriggerLog& b = f.Arrow({0, 5, 0.01f});
+  f.host.RunFrames(2);
+  EXPECT_EQ(log.Enters, 0);
+  EXPECT_EQ(a.Enters + b.Enters, 0);
+}
+
+struct SwitchOffCase {
+  const char* Name;
+  std::function<void(Node& arrow)> Off;
+  std::function<void(Node& arrow)> On;
+  int ArrowSideExits;  // whether the arrow's own components hear the exit
+};
+
+class SwitchingAShapeOffInsideAVolume : public ::testing::TestWithParam<SwitchOffCase> {};
+
+TEST_P(SwitchingAShapeOffInsideAVolume, ReportsAnExitAndSwitchingItOnReportsAnEnter) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 1});
+  TriggerLog& arrow = f.Arrow({0, 0, 0});
+  f.host.RunFrames(2);
+  ASSERT_EQ(gate.Enters, 1);
+
+  GetParam().Off(arrow.GetNode());
+  f.host.RunFrames(3);
+  EXPECT_EQ(gate.Exits, 1);
+  EXPECT_EQ(gate.Stays, 1);
+  EXPECT_EQ(arrow.Exits, GetParam().ArrowSideExits);
+
+  GetParam().On(arrow.GetNode());
+  f.host.RunFrame();
+  EXPECT_EQ(gate.Enters, 2);
+}
+
+const SwitchOffCase kSwitchOffCases[] = {
+    {"ShapeDisabled", [](Node& n) { n.GetComponent<Collider>()->SetEnabled(false); },
+     [](Node& n) { n.GetComponent<Collider>()->SetEnabled(true); }, 1},
+    {"NodeDeactivated", [](Node& n) { n.SetActive(false); }, [](Node& n) { n.SetActive(true); }, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SwitchingAShapeOffInsideAVolume, ::testing::ValuesIn(kSwitchOffCases),
+                         [](const ::testing::TestParamInfo<SwitchOffCase>& info) { return std::string(info.param.Name); });
+
+TEST(Triggers, ADisabledListenerHearsNothingButTheShapeStillCounts) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 1});
+  auto& second = gate.GetNode().AddComponent<TriggerLog>();
+  second.SetEnabled(false);
+  f.Arrow({0, 0, 0});
+  f.host.RunFrame();
+  EXPECT_EQ(gate.Enters, 1);
+  EXPECT_EQ(second.Enters, 0);
+}
+
+// [SECTION] placement
+
+struct PlacementCase {
+  const char* Name;
+  Vec3 Position;
+  Vec3 Degrees;
+  Vec3 Scale;
+  Vec3 Probe;  // where a tiny sphere stands
+  bool Touches;
+};
+
+class TriggerPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TriggerPlacement, FollowsItsNodesPositionRotationAndScale) {
+  const PlacementCase& c = GetParam();
+  PhysicsFixture f;
+  Node& parent = f.world.CreateNode("Holder");
+  parent.SetPosition(c.Position);
+  parent.SetLocalEulerAngles(c.Degrees);
+  parent.SetLocalScale(c.Scale);
+  Node& node = parent.CreateChild("Gate");
+  auto& box = node.AddComponent<BoxCollider>();
+  box.Size = {4.0f, 1.0f, 0.2f};  // wide, short, thin
+  box.IsTrigger = true;
+  auto& log = node.AddComponent<TriggerLog>();
+  Node& probe = f.world.CreateNode("Probe");
+  probe.SetPosition(c.Probe);
+  probe.AddComponent<SphereCollider>().Radius = 0.01f;
+  f.host.RunFrame();
+  EXPECT_EQ(log.Enters, c.Touches ? 1 : 0);
+}
+
+const PlacementCase kPlacementCases[] = {
+    {"InsideUnturned", {0, 0, 10}, {0, 0, 0}, {1, 1, 1}, {1.9f, 0.4f, 10.05f}, true},
+    {"PastItsThinSide", {0, 0, 10}, {0, 0, 0}, {1, 1, 1}, {0.0f, 0.0f, 10.2f}, false},
+    {"TurnedAQuarterAboutY", {0, 0, 10}, {0, 90, 0}, {1, 1, 1}, {0.0f, 0.0f, 11.9f}, true},
+    {"TurnedAQuarterMissesSideways", {0, 0, 10}, {0, 90, 0}, {1, 1, 1}, {1.9f, 0.0f, 10.0f}, false},
+    {"ScaledByTheParent", {0, 0, 0}, {0, 0, 0}, {2, 3, 1}, {3.9f, 1.4f, 0.0f}, true},
+    {"BeyondItsScaledEnd", {0, 0, 0}, {0, 0, 0}, {2, 3, 1}, {4.1f, 0.0f, 0.0f}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerPlacement, ::testing::ValuesIn(kPlacementCases),
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.Name); });
+
+TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
+  // Spheres scattered over a long strip against sphere triggers: every pair the step reports must
+  // be a real overlap and every real overlap must be reported.
+  PhysicsFixture f;
+  std::vector<SphereCollider*> triggers, shapes;
+  for (int i = 0; i < 25; ++i) {
+    Node& node = f.world.CreateNode("T");
+    node.SetPosition(Vec3(std::sin(1.7f * i) * 1.5f, 0.5f * std::cos(0.9f * i), 4.0f * i));
+    auto& s = node.AddComponent<SphereCollider>();
+    s.Radius = 0.5f + 0.1f * (i % 7);
+    s.IsTrigger = true;
+    triggers.push_back(&s);
+  }
+  for (int i = 0; i < 800; ++i) {
+    Node& node = f.world.CreateNode("S");
+    node.SetPosition(Vec3(std::sin(2.3f * i) * 2.5f, std::sin(0.37f * i), 0.125f * i));
+    auto& s = node.AddComponent<SphereCollider>();
+    s.Radius = 0.05f + 0.02f * (i % 5);
+    shapes.push_back(&s);
+  }
+  f.host.RunFrame();
+  int expected = 0;
+  for (SphereCollider* t : triggers) {
+    for (SphereCollider* s : shapes) {
+      const float gap = glm::distance(t->GetNode().Position(), s->GetNode().Position()) - t->Radius - s->Radius;
+      if (std::abs(gap) < 1e-4f) continue;  // too close to call either way
+      const bool overlap = gap < 0.0f;
+      expected += overlap ? 1 : 0;
+      EXPECT_EQ(f.physics.AreTouching(*t, *s), overlap) << "gap " << gap;
+    }
+  }
+  EXPECT_GT(expected, 20);
+  EXPECT_EQ(f.physics.TouchingPairCount(), expected);
+}
+
+// [SECTION] fast shapes
+
+struct SpeedCase {
+  float Speed;    // units per second
+  float StartZ;   // where the arrow starts, so the frames fall differently around the gate
+};
+
+class FastArrows : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(FastArrows, EnterAThinGateExactlyOnceAndLeaveItOnce) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0.0f, 0.0f, 10.37f}, {3.0f, 2.0f, 0.2f});
+  TriggerLog& arrow = f.Arrow({0.0f, 0.0f, GetParam().StartZ});
+  auto& capsule = *arrow.GetNode().GetComponent<CapsuleCollider>();
+  capsule.Height = 0.1f;  // shorter than the gap between two frames' positions at top speed
+  arrow.GetNode().AddComponent<ForwardMover>().Speed = GetParam().Speed;
+
+  f.host.RunSeconds(20.0f / GetParam().Speed + 0.5f);
+  ASSERT_GT(arrow.GetNode().Position().z, 20.0f);
+  EXPECT_EQ(gate.Enters, 1);
+  EXPECT_EQ(gate.Exits, 1);
+  EXPECT_EQ(arrow.Enters, 1);
+}
+
+const SpeedCase kSpeedCases[] = {
+    {8.5f, 0.0f}, {17.0f, 0.13f}, {34.0f, 0.0f}, {34.0f, 0.41f}, {34.0f, 0.77f}, {34.0f, 1.01f}, {68.0f, 0.5f},
+};
+INSTANTIATE_TEST_SUITE_P(TopSpeedAt30Fps, FastArrows, ::testing::ValuesIn(kSpeedCases));
+
+TEST(Triggers, AFastArrowMeetsAGateSlidingSidewaysAcrossItsPath) {
+  // The gate moves across the track while the arrow flies at it: only their relative motion
+  // brings them together, and neither position at a frame overlaps the other.
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({-3.75f, 0.0f, 10.0f}, {1.0f, 2.0f, 0.2f});
+  struct Slider : Component {
+    void Update() override {
+      Vec3 p = GetNode().Position();
+      p.x += 45.0f * GetTime().DeltaTime;
+      GetNode().SetPosition(p);
+    }
+  };
+  gate.GetNode().AddComponent<Slider>();
+  TriggerLog& arrow = f.Arrow({0.0f, 0.0f, 10.0f - 34.0f / 30.0f * 2.5f});
+  arrow.GetNode().AddComponent<ForwardMover>().Speed = 34.0f;
+  f.host.RunFrames(30);
+  EXPECT_EQ(gate.Enters, 1);
+}
+
+TEST(Triggers, AJumpLongerThanTheSweepLimitOrAnnouncedSkipsWhatLiesBetween) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 10}, {3, 2, 0.2f});
+  TriggerLog& arrow = f.Arrow({0, 0, 0});
+  f.host.RunFrame();
+  arrow.GetNode().SetPosition({0, 0, 40});  // farther than MaxSweepDistance
+  f.host.RunFrame();
+  EXPECT_EQ(gate.Enters, 0);
+  arrow.GetNode().SetPosition({0, 0, 30});  // short, but announced as a jump
+  f.physics.ForgetMotion(arrow.GetNode());
+  f.host.RunFrame();
+  arrow.GetNode().SetPosition({0, 0, 20});
+  f.physics.ForgetMotion(arrow.GetNode());
+  f.host.RunFrame();
+  EXPECT_EQ(gate.Enters, 0);
+  arrow.GetNode().SetPosition({0, 0, 5});  // an ordinary step back through the gate
+  f.host.RunFrame();
+  EXPECT_EQ(gate.Enters, 1);
+}
+
+// [SECTION] handlers that change the world
+
+TEST(Triggers, DestroyingTheEnteringShapesFromTheHandlerIsSafe) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 2});
+  std::vector<NodeRef> arrows;
+  for (int i = 0; i < 30; ++i) arrows.push_back(f.Arrow({-1.5f + 0.1f * i, 0.0f, 0.0f}).GetNode().Ref());
+  // The first enter destroys every arrow, half torn down at once inside the handler, half at the
+  // end of the frame.
+  bool done = false;
+  gate.WhenEntered = [&](Collider&) {
+    if (done) return;
+    done = true;
+    for (size_t i = 0; i < arrows.size(); ++i) {
+      Node* node = f.world.Resolve(arrows[i]);
+      if (!node) continue;
+      if (i % 2 == 0) {
+        f.world.DestroyNow(*node);
+      } else {
+        node->Destroy();
+      }
+    }
+  };
+  f.host.RunFrames(3);
+  EXPECT_EQ(gate.Enters, 1);
+  EXPECT_EQ(gate.Exits, 0) << "destroyed shapes leave silently";
+  EXPECT_EQ(f.physics.TouchingPairCount(), 0);
+  EXPECT_EQ(f.physics.ShapeCount(), 1);
+}
+
+TEST(Triggers, DestroyingTheTriggerFromItsOwnHandlerStopsItsNotifications) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 2});
+  auto& second = gate.GetNode().AddComponent<TriggerLog>();
+  std::vector<TriggerLog*> arrows;
+  for (int i = 0; i < 5; ++i) arrows.push_back(&f.Arrow({0.2f * i, 0.0f, 0.0f}));
+  // Tallies outside the gate's components, which are gone once the frame ends.
+  int gateHeard = 0, secondHeard = 0;
+  gate.WhenEntered = [&](Collider&) {
+    ++gateHeard;
+    gate.GetNode().Destroy();
+  };
+  second.WhenEntered = [&](Collider&) { ++secondHeard; };
+  f.host.RunFrames(2);
+  EXPECT_EQ(gateHeard, 1);
+  EXPECT_EQ(secondHeard, 0) << "the rest of the doomed node hears nothing more";
+  int heard = 0;
+  for (TriggerLog* arrow : arrows) heard += arrow->Enters + arrow->Stays + arrow->Exits;
+  EXPECT_EQ(heard, 0) << "the trigger was going before its shapes were told";
+  EXPECT_EQ(f.physics.ShapeCount(), 5);
+}
+
+TEST(Triggers, ShapesSwitchedOffByAnEarlierHandlerAreNotReportedThatStep) {
+  // Like an enemy strike hiding arrows: the first enter deactivates the rest of the swarm.
+  PhysicsFixture f;
+  TriggerLog& enemy = f.Gate({0, 0, 0}, {4, 3, 2}, "Enemy");
+  Node& swarm = f.world.CreateNode("Swarm");
+  std::vector<TriggerLog*> arrows;
+  for (int i = 0; i < 10; ++i) arrows.push_back(&f.Arrow({-1.0f + 0.2f * i, 0.0f, 0.0f}, &swarm));
+  enemy.WhenEntered = [&](Collider& first) {
+    for (TriggerLog* arrow : arrows) {
+      if (&arrow->GetNode() != &first.GetNode()) arrow->GetNode().SetActive(false);
+    }
+  };
+  f.host.RunFrames(3);
+  EXPECT_EQ(enemy.Enters, 1);
+  EXPECT_EQ(enemy.Exits, 0) << "no exit follows an enter that was never heard";
+  EXPECT_EQ(enemy.Stays, 2);
+}
+
+TEST(Triggers, AShapeMovedByAHandlerIsMeasuredAtTheNextStep) {
+  PhysicsFixture f;
+  TriggerLog& a = f.Gate({0, 0, 0}, {2, 2, 2}, "A");
+  TriggerLog& b = f.Gate({0, 0, 50}, {2, 2, 2}, "B");
+  TriggerLog& arrow = f.Arrow({0, 0, 0});
+  a.WhenEntered = [&](Collider& other) {
+    other.GetNode().SetPosition({0, 0, 50});
+    f.physics.ForgetMotion(other.GetNode());
+  };
+  f.host.RunFrame();
+  EXPECT_EQ(a.Enters, 1);
+  EXPECT_EQ(b.Enters, 0);
+  f.host.RunFrame();
+  EXPECT_EQ(a.Exits, 1);
+  EXPECT_EQ(b.Enters, 1);
+  EXPECT_EQ(arrow.Enters, 2);
+}
+
+}  // namespace
+}  // namespace quiver
