@@ -18,6 +18,7 @@ std::string& DirectoryOverride() {
   return directory;
 }
 
+#ifndef __EMSCRIPTEN__
 bool IsDirectory(const std::string& path) {
   // Opening "<dir>/." succeeds for a folder on every platform we build for.
   std::FILE* probe = std::fopen((path + "/.").c_str(), "r");
@@ -36,6 +37,7 @@ std::string SourceTreeLevels() {
   }
   return here.empty() ? std::string() : here + "/levels";
 }
+#endif
 
 // A reader error reads 'member "gates[2].at": expected ...'; problems read 'gates[2].at: expected ...'.
 std::string ReaderProblem(const std::string& error) {

@@ -1,0 +1,100 @@
+// One full frame (input, physics triggers, updates, tasks, tweens, cameras) of a built level while
+// the swarm rides with the whole pool of 300 arrows shown, through 30 gates past 20 enemies, the
+// player's finger held down so the steering runs every frame. Goal: under 0.3 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/content/level/LevelBuilder.h"
+#include "game/content/level/LevelFile.h"
+#include "game/run/ArrowSpawner.h"
+
+namespace {
+
+using namespace quiver;
+
+LevelFile BenchLevel() {
+  LevelFile level;
+  LevelTrack track;
+  track.Name = "main";
+  for (int i = 0; i <= 10; ++i) {
+    track.Points.push_back({(i % 2 == 0) ? 0.0f : 2.0f, 0.0f, 40.0f * static_cast<float>(i)});
+  }
+  level.Tracks.push_back(track);
+  // 15 rows of two gates: 30 gates that only add, so the pool stays full however long it rides.
+  for (int r = 0; r < 15; ++r) {
+    LevelGateRow row;
+    row.At = 0.05 + 0.05 * r;
+    row.HasAt = true;
+    for (LevelGate* gate : {&row.Left, &row.Right}) {
+      gate->Present = true;
+      gate->Op = "add";
+      gate->Amount = 20;
+      gate->HasAmount = true;
+    }
+    level.Gates.push_back(row);
+  }
+  const char* kinds[] = {"giant", "regular", "minion", "horde", "shield"};
+  for (int e = 0; e < 20; ++e) {
+    LevelEnemy enemy;
+    enemy.Kind = kinds[e % 5];
+    enemy.At = 0.07 + 0.04 * e;
+    enemy.HasAt = true;
+    enemy.X = (e % 3 - 1) * 1.5f;
+    level.Enemies.push_back(enemy);
+  }
+  level.FinishLine.At = 0.95;
+  level.FinishLine.HasAt = true;
+  level.HasFinishLine = true;
+  level.Arrows.Pool = 300;
+  level.Arrows.Active = 300;
+  return level;
+}
+
+void BM_LevelFrameFullSwarm(benchmark::State& state) {
+  LogCapture quiet;
+  quiet.SetQuiet(true);
+  World world;
+  const LevelFile level = BenchLevel();
+  bool built = false;
+  world.Scenes().SetBuildList({{"Level_1", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "bench"); }}});
+  world.Scenes().LoadSceneAsync("Level_1");
+  Input& input = world.GetSystem<Input>();
+  input.SetScreenSize({1080.0f, 1920.0f});
+  world.Frame(1.0f / 60.0f);
+  if (!built) {
+    state.SkipWithError("the bench level did not build");
+    return;
+  }
+  input.QueueEvent({PointerEvent::Kind::Down, 0, {540.0f, 600.0f}});
+  world.Frame(1.0f / 60.0f);
+  Node* holder = world.FindWithTag("ArrowHolder");
+  SplineFollower& follower = *holder->GetComponent<SplineFollower>();
+  int frame = 0;
+  for (auto _ : state) {
+    // Sweep the finger left and right so the swarm keeps fanning out.
+    const float x = 540.0f + 300.0f * static_cast<float>((frame++ / 30) % 2 == 0 ? 1 : -1);
+    input.QueueEvent({PointerEvent::Kind::Move, 0, {x, 600.0f}});
+    world.Frame(1.0f / 60.0f);
+    if (follower.Percent() > 0.9) {
+      // Back to the start before the finish line, so every measured frame is a ride frame.
+      state.PauseTiming();
+      follower.SetPercent(0.02);
+      world.GetSystem<Physics>().ForgetMotion(*holder);
+      state.ResumeTiming();
+    }
+  }
+  ArrowSpawner* spawner = world.FindObjectOfType<ArrowSpawner>();
+  state.counters["arrows"] = spawner ? static_cast<double>(spawner->CurrentArrowCount()) : 0.0;
+}
+BENCHMARK(BM_LevelFrameFullSwarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,401 @@
+#include "game/content/level/LevelBuilder.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationClips.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/drag/FingerMovementReader.h"
+#include "engine/drag/LocalPositionClamp.h"
+#include "engine/drag/ManualTranslate.h"
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/TrackRibbon.h"
+#include "engine/particles/ParticleEffect.h"
+#include "engine/particles/ParticlePresets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplineJunction.h"
+#include "engine/spline/SplinePositioner.h"
+#include "engine/ui/TextLabel.h"
+#include "game/content/level/InterimLevelEnd.h"
+#include "game/content/level/LevelLayout.h"
+#include "game/content/level/LevelLoading.h"
+#include "game/content/level/LevelValidation.h"
+#include "game/core/Gameplay.h"
+#include "game/run/Arrow.h"
+#include "game/run/ArrowSpawner.h"
+#include "game/run/ArrowSpreadData.h"
+#include "game/run/CoinCarrier.h"
+#include "game/run/Door.h"
+#include "game/run/Enemy.h"
+#include "game/run/EnemyHealth.h"
+#include "game/run/FinishLine.h"
+#include "game/run/GatesNavigator.h"
+#include "game/run/JunctionSwitcher.h"
+#include "game/run/MovingDoor.h"
+#include "game/run/PathAnalyzer.h"
+#include "game/run/Swarm.h"
+#include "game/run/WallShieldArrowResponse.h"
+
+namespace quiver {
+
+namespace {
+
+using LevelLayout::ToVec3;
+
+// -- sizes and looks --
+constexpr float GATE_HEIGHT = 3.0f;       // covers the tallest formation (about 2.6 at 300 arrows)
+constexpr float GATE_DEPTH = 0.3f;
+constexpr float FINISH_HEIGHT = 3.0f;
+// The mover's marker shape rides high above the swarm: only the tall analyzer zones reach it, so it
+// never strikes a gate, an enemy or the finish line in the arrows' place.
+constexpr float MOVER_MARKER_HEIGHT = 8.0f;
+constexpr float ZONE_HEIGHT = 20.0f;
+
+const Material GATE_RED{{0.95f, 0.30f, 0.30f}, 0.45f, true};
+const Material GATE_BLUE{{0.30f, 0.60f, 1.00f}, 0.45f, true};
+const Material POST{{0.92f, 0.92f, 0.95f}, 1.0f, true};
+
+struct EnemyLook {
+  float Scale;        // of the figure
+  float TriggerWidth;
+  float TriggerHeight;
+  Vec3 Color;
+};
+
+EnemyLook LookOf(EnemyType type) {
+  switch (type) {
+    case EnemyType::giant: return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
+    case EnemyType::regular: return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
+    case EnemyType::minion: return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
+    case EnemyType::horde: return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
+    case EnemyType::shield: return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
+  }
+  return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
+}
+
+Node& MeshChild(Node& parent, const char* name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
+  Node& node = parent.CreateChild(name);
+  node.SetLocalPosition(position);
+  node.SetLocalScale(scale);
+  node.AddComponent<MeshRenderer>(kind, material);
+  return node;
+}
+
+// A stuck arrow: the enemy turns its copy 90 degrees about world x, so the mesh inside is turned
+// back to point along the track, its tip just inside the chest.
+void StuckArrowTemplate(Node& root) {
+  Node& mesh = root.CreateChild("Mesh");
+  mesh.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  mesh.SetLocalPosition({0.0f, -0.35f, 0.0f});
+  mesh.AddComponent<MeshRenderer>(MeshKind::Arrow);
+}
+
+void CoinBurstTemplate(Node& root) {
+  ParticleEffect& effect = root.AddComponent<ParticleEffect>();
+  effect.Burst = ParticlePresets::CoinBurst();
+  effect.PlayOnAwake = true;
+  effect.DestroyWhenDone = true;
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, const LevelFile& level) : _scene(scene), _level(level) {}
+
+  void Build() {
+    _scene.CreateNode("Environment").AddComponent<Environment>();
+    BuildGameplay();
+    BuildTracks();
+    BuildDoors();
+    BuildEnemies();
+    BuildFinishLine();
+    BuildSwarm();
+    BuildCamera();
+    _navigator->FinishLine = _finishLine;
+    _navigator->ArrowSpawner = _spawner;
+  }
+
+ private:
+  Spline& TrackOf(const std::string& name) { return *_splines[*LevelLayout::FindTrack(_level, name)]; }
+  float WidthOf(const std::string& name) const {
+    return _level.Tracks[*LevelLayout::FindTrack(_level, name)].Width;
+  }
+
+  // A node standing on a track at a fraction along it, offset sideways.
+  SplinePositioner& Place(Node& node, const std::string& track, double at, float x) {
+    SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
+    positioner.SetSpline(&TrackOf(track));
+    positioner.SetPercent(at);
+    positioner.SetOffset({x, 0.0f, 0.0f});
+    return positioner;
+  }
+
+  void BuildGameplay() {
+    Node& gameplay = _scene.CreateNode("Gameplay");
+    gameplay.SetTag("Gameplay");
+    gameplay.AddComponent<Gameplay>();
+    _spawner = &gameplay.AddComponent<ArrowSpawner>();
+    AddInterimLevelEnd(gameplay);
+
+    Node& navigatorNode = gameplay.CreateChild("GatesNavigator");
+    _navigator = &navigatorNode.AddComponent<GatesNavigator>();
+    auto spread = std::make_shared<ArrowSpreadData>();
+    std::vector<CurveKey> keys;
+    for (const std::vector<float>& key : _level.Steering.Curve) keys.push_back({key[0], key[1]});
+    spread->Curve.SetKeys(std::move(keys));
+    _navigator->ArrowSpreadData = std::move(spread);
+  }
+
+  void BuildTracks() {
+    Node& root = _scene.CreateNode("Tracks");
+    std::vector<bool> joined(_level.Tracks.size(), false);
+    for (const LevelJunction& junction : _level.Junctions) {
+      for (const LevelJunctionConnection& c : junction.Connections) joined[*LevelLayout::FindTrack(_level, c.Track)] = true;
+    }
+    for (size_t t = 0; t < _level.Tracks.size(); ++t) {
+      const LevelTrack& track = _level.Tracks[t];
+      Node& node = root.CreateChild("Track_" + track.Name);
+      Spline& spline = node.AddComponent<Spline>();
+      std::vector<Vec3> points;
+      for (const std::vector<float>& p : track.Points) points.push_back(ToVec3(p));
+      spline.SetPoints(std::move(points));
+      // The fork rule finds a junction at index / (count - 1) along each track it joins.
+      if (joined[t]) spline.SetPercentMode(SplinePercentMode::ByPoint);
+      TrackRibbonStyle style;
+      style.Width = track.Width;
+      node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(spline.SamplePoints(1.0f), style)));
+      _splines.push_back(&spline);
+    }
+    for (size_t j = 0; j < _level.Junctions.size(); ++j) {
+      const LevelJunction& junction = _level.Junctions[j];
+      Node& node = root.CreateChild(junction.Name.empty() ? "Junction_" + std::to_string(j) : junction.Name);
+      SplineJunction& joint = node.AddComponent<SplineJunction>();
+      for (const LevelJunctionConnection& c : junction.Connections) joint.AddConnection(TrackOf(c.Track), c.Point);
+      node.SetPosition(TrackOf(junction.Connections[0].Track).PointPosition(junction.Connections[0].Point));
+    }
+    for (size_t z = 0; z < _level.AnalyzerZones.size(); ++z) {
+      const LevelAnalyzerZone& zone = _level.AnalyzerZones[z];
+      Node& node = root.CreateChild("AnalyzerZone_" + std::to_string(z));
+      Place(node, zone.Track, (zone.From + zone.To) * 0.5, 0.0f);
+      BoxCollider& box = node.AddComponent<BoxCollider>();
+      box.IsTrigger = true;
+      const float length = static_cast<float>(TrackOf(zone.Track).CalculateLength(zone.From, zone.To));
+      box.Size = {WidthOf(zone.Track) + 2.0f, ZONE_HEIGHT, std::max(length, 0.5f)};
+      box.Center = {0.0f, ZONE_HEIGHT * 0.5f - 2.0f, 0.0f};
+      node.AddComponent<PathAnalyzer>();
+    }
+  }
+
+  void BuildDoors() {
+    Node& doors = _scene.CreateNode("Doors");
+    doors.SetTag("Doors");
+    for (size_t r = 0; r < _level.Gates.size(); ++r) {
+      const LevelGateRow& row = _level.Gates[r];
+      const float trackWidth = WidthOf(row.Track);
+      for (const LevelLayout::GateSlot& slot : LevelLayout::Slots(row)) {
+        const float x = LevelLayout::GateX(row, slot, trackWidth);
+        const float width = LevelLayout::GateWidth(row, slot, trackWidth);
+        Node& holder = doors.CreateChild("Gate_" + std::to_string(r) + "_" + slot.Name);
+        Place(holder, row.Track, row.At, x);
+        Door& door = BuildDoor(holder, *slot.Gate, width);
+        if (slot.Gate->Moving) {
+          MovingDoor& mover = holder.AddComponent<MovingDoor>();
+          mover.Duration = slot.Gate->Move.Duration;
+          mover.Door = &door;
+        }
+      }
+    }
+  }
+
+  Door& BuildDoor(Node& holder, const LevelGate& gate, float width) {
+    Node& node = holder.CreateChild("Door");
+    Door& door = node.AddComponent<Door>();
+    door.Bonus = *LevelLayout::ParseOperation(gate.Op);
+    door.Amount = gate.Amount;
+    door.Red = GATE_RED;
+    door.Blue = GATE_BLUE;
+    BoxCollider& box = node.AddComponent<BoxCollider>();
+    box.IsTrigger = true;
+    box.Size = {width, GATE_HEIGHT, GATE_DEPTH};
+    box.Center = {0.0f, GATE_HEIGHT * 0.5f, 0.0f};
+    Node& glass = MeshChild(node, "Glass", MeshKind::Box, {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, {width, GATE_HEIGHT, 0.08f},
+                            GATE_BLUE);
+    door.Glass = glass.GetComponent<MeshRenderer>();
+    for (const float side : {-1.0f, 1.0f}) {
+      MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box,
+                {side * (width * 0.5f + 0.06f), GATE_HEIGHT * 0.5f, 0.0f}, {0.12f, GATE_HEIGHT, 0.12f}, POST);
+    }
+    Node& label = node.CreateChild("Label");
+    label.SetLocalPosition({0.0f, GATE_HEIGHT * 0.6f, -0.1f});
+    door.Label = &label.AddComponent<TextLabel>(std::string(), 0.9f);
+    return door;
+  }
+
+  void BuildEnemies() {
+    Node& enemies = _scene.CreateNode("MidEnemies");
+    enemies.SetTag("MidEnemies");
+    for (size_t e = 0; e < _level.Enemies.size(); ++e) {
+      const LevelEnemy& spec = _level.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
+      const EnemyLook look = LookOf(type);
+      Node& node = enemies.CreateChild("Enemy_" + std::to_string(e) + "_" + spec.Kind);
+      Place(node, spec.Track, spec.At, spec.X);
+
+      Node& body = node.CreateChild("Body");
+      const Material skin{look.Color, 1.0f, true};
+      const float s = look.Scale;
+      if (type == EnemyType::shield) {
+        MeshChild(body, "Wall", MeshKind::Box, {0.0f, 0.9f, 0.0f}, {2.2f, 1.8f, 0.25f}, skin);
+      } else if (type == EnemyType::horde) {
+        for (int i = 0; i < 6; ++i) {
+          const Vec3 at{-0.7f + 0.28f * static_cast<float>(i), 0.0f, (i % 2 == 0) ? 0.0f : 0.35f};
+          Node& figure = body.CreateChild("Member_" + std::to_string(i));
+          figure.SetLocalPosition(at);
+          BuildFigure(figure, s, skin);
+        }
+      } else {
+        BuildFigure(body, s, skin);
+      }
+      Node& chest = body.CreateChild("ChestPoint");
+      const float chestHeight = type == EnemyType::shield ? 1.0f : 1.3f * s;
+      const float chestFront = type == EnemyType::shield ? 0.15f : 0.4f * s;
+      chest.SetLocalPosition({0.0f, chestHeight, -chestFront});
+
+      BoxCollider& box = node.AddComponent<BoxCollider>();
+      box.IsTrigger = true;
+      box.Size = {look.TriggerWidth, look.TriggerHeight, 0.8f};
+      box.Center = {0.0f, look.TriggerHeight * 0.5f, 0.0f};
+
+      AnimationController& animator = node.AddComponent<AnimationController>();
+      FallOverSettings fall;
+      fall.TargetPath = "Body";
+      animator.AddState(Enemy::DEATH_STATE, AnimationClips::FallOver(fall));
+
+      EnemyHealth& health = node.AddComponent<EnemyHealth>();
+      health.enemyType = type;
+      health.arrowToSpawn = &StuckArrowTemplate;
+      health.chestPoint = &chest;
+      Enemy& enemy = node.AddComponent<Enemy>();
+      enemy.Animator = &animator;
+      if (spec.PaysCoins) node.AddComponent<CoinCarrier>().BurstTemplate = &CoinBurstTemplate;
+      if (type == EnemyType::shield) node.AddComponent<WallShieldArrowResponse>().arrowToSpawn = &StuckArrowTemplate;
+    }
+  }
+
+  // A standing figure with its feet at the node's origin, 2.6 x scale tall.
+  static void BuildFigure(Node& parent, float s, const Material& skin) {
+    MeshChild(parent, "Torso", MeshKind::Capsule, {0.0f, s, 0.0f}, {0.8f * s, s, 0.8f * s}, skin);
+    MeshChild(parent, "Head", MeshKind::Sphere, {0.0f, 2.3f * s, 0.0f}, {0.6f * s, 0.6f * s, 0.6f * s}, skin);
+  }
+
+  void BuildFinishLine() {
+    Node& node = _scene.CreateNode("FinishLine");
+    Place(node, _level.FinishLine.Track, _level.FinishLine.At, 0.0f);
+    _finishLine = &node.AddComponent<FinishLine>();
+    const float width = WidthOf(_level.FinishLine.Track);
+    BoxCollider& box = node.AddComponent<BoxCollider>();
+    box.IsTrigger = true;
+    box.Size = {width + 1.0f, FINISH_HEIGHT, 0.4f};
+    box.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
+    MeshChild(node, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {width, 0.04f, 0.8f}, {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+    for (const float side : {-1.0f, 1.0f}) {
+      MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box, {side * (width * 0.5f + 0.2f), 2.0f, 0.0f},
+                {0.2f, 4.0f, 0.2f}, POST);
+    }
+    MeshChild(node, "Banner", MeshKind::Box, {0.0f, 4.0f, 0.0f}, {width + 0.6f, 0.5f, 0.2f},
+              {{0.15f, 0.15f, 0.18f}, 1.0f, true});
+  }
+
+  void BuildSwarm() {
+    Node& holder = _scene.CreateNode("ArrowHolder");
+    holder.SetTag("ArrowHolder");
+    _holder = &holder;
+    SplineFollower& follower = holder.AddComponent<SplineFollower>();
+    follower.SetSpline(_splines[*LevelLayout::StartTrack(_level)], 0.0);
+    follower.FollowSpeed = 0.0f;  // waits at the start until the first press
+    holder.AddComponent<JunctionSwitcher>();
+
+    Node& mover = holder.CreateChild("LeftRightMover");
+    mover.SetTag("LeftRightMover");
+    mover.AddComponent<FingerMovementReader>();
+    mover.AddComponent<ManualTranslate>();
+    mover.AddComponent<LocalPositionClamp>();  // x within -1 .. 1
+    SphereCollider& marker = mover.AddComponent<SphereCollider>();
+    marker.Radius = 0.25f;
+    marker.Center = {0.0f, MOVER_MARKER_HEIGHT, 0.0f};
+
+    Node& swarmNode = mover.CreateChild("Swarm");
+    Swarm& swarm = swarmNode.AddComponent<Swarm>();
+    Node& arrows = swarmNode.CreateChild("Arrows");
+    arrows.SetTag("Arrows");
+    const LevelArrowPool& pool = _level.Arrows;
+    for (int i = 0; i < pool.Pool; ++i) {
+      Node& node = arrows.CreateChild("Arrow_" + std::to_string(i));
+      node.SetLocalPosition(LevelLayout::FormationPlace(pool, i));
+      swarm.Arrows.push_back(&node.AddComponent<Arrow>());
+      CapsuleCollider& capsule = node.AddComponent<CapsuleCollider>();
+      capsule.Radius = 0.05f;
+      capsule.Height = 0.9f;
+      capsule.Axis = CapsuleAxis::Z;
+      node.AddComponent<MeshRenderer>(MeshKind::Arrow);
+      node.SetActive(i < pool.Active);
+    }
+  }
+
+  void BuildCamera() {
+    const LevelCamera& settings = _level.Camera;
+    Node& node = _scene.CreateNode("ArrowFollowerCamera");
+    node.SetTag("ArrowFollowerCamera");
+    VirtualCamera& camera = node.AddComponent<VirtualCamera>();
+    camera.SetPriority(settings.Priority);
+    camera.FieldOfView = settings.FieldOfView;
+    camera.SetFollow(_holder);
+    camera.SetLookAt(_holder);
+    ThirdPersonFollow& body = camera.AddThirdPersonFollow();
+    body.ShoulderOffset = ToVec3(settings.ShoulderOffset);
+    body.CameraDistance = settings.Distance;
+    body.Damping = ToVec3(settings.Damping);
+    camera.AddComposer().TrackedObjectOffset = ToVec3(settings.TrackedOffset);
+  }
+
+  Scene& _scene;
+  const LevelFile& _level;
+  std::vector<Spline*> _splines;
+  ArrowSpawner* _spawner = nullptr;
+  GatesNavigator* _navigator = nullptr;
+  FinishLine* _finishLine = nullptr;
+  Node* _holder = nullptr;
+};
+
+}  // namespace
+
+bool BuildLevelFromFile(Scene& scene, const LevelFile& level, const std::string& fileName) {
+  const std::vector<LevelProblem> problems = ValidateLevel(level);
+  if (!problems.empty()) {
+    for (const LevelProblem& problem : problems) Log::Error(FormatProblem(fileName, problem));
+    Log::Error(fileName, ": not built, ", problems.size(), " problem(s) above");
+    return false;
+  }
+  Builder(scene, level).Build();
+  return true;
+}
+
+bool BuildLevelScene(Scene& scene, int32_t level) {
+  const std::optional<LevelFile> file = LoadLevel(level);
+  if (!file) {
+    Log::Error(LevelFileName(level), ": not built; fix the problems above");
+    return false;
+  }
+  return BuildLevelFromFile(scene, *file, LevelFileName(level));
+}
+
+}  // namespace quiver

@@ -1,0 +1,174 @@
+// The level builder: the node tree a built level hands the gate run, a bad level building nothing,
+// and the shipped levels ridden headless (forks by steering side and analyzer zones, the finish
+// line restarting the level until the level ends exist).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Scene.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
+#include "engine/spline/SplinePositioner.h"
+#include "game/content/level/LevelBuilder.h"
+#include "game/content/level/LevelLoading.h"
+#include "game/run/Arrow.h"
+#include "game/run/ArrowSpawner.h"
+#include "game/run/CoinCarrier.h"
+#include "game/run/Door.h"
+#include "game/run/Enemy.h"
+#include "game/run/EnemyHealth.h"
+#include "game/run/GatesNavigator.h"
+#include "game/run/Swarm.h"
+#include "game_fixture.h"
+
+namespace quiver {
+namespace {
+
+std::string SourceLevels() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels").string();
+}
+
+class LevelBuilderTest : public testing::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    SetLevelDirectory(SourceLevels());
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    SetLevelDirectory("");
+  }
+
+  // Plays shipped level file n as every level of the game.
+  void StartWithLevel(int n) {
+    StartGame([this, n](Scene& scene, int32_t) {
+      ++builds;
+      ASSERT_TRUE(BuildLevelScene(scene, n));
+    });
+  }
+
+  void Press() { world->GetSystem<Input>().QueueEvent({PointerEvent::Kind::Down, 0, {540.0f, 600.0f}}); }
+
+  Node& Tagged(const char* tag) {
+    Node* node = world->FindWithTag(tag);
+    EXPECT_NE(node, nullptr) << tag;
+    return *node;
+  }
+  SplineFollower& Holder() { return *Tagged("ArrowHolder").GetComponent<SplineFollower>(); }
+
+  int builds = 0;
+};
+
+TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
+  StartWithLevel(2);
+  for (const char* tag : {"Gameplay", "Doors", "Arrows", "ArrowHolder", "LeftRightMover", "MidEnemies",
+                          "ArrowFollowerCamera"}) {
+    EXPECT_NE(world->FindWithTag(tag), nullptr) << tag;
+  }
+  ArrowSpawner* spawner = Tagged("Gameplay").GetComponent<ArrowSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->CurrentArrowCount(), 12);  // the arrows the file leaves active
+  EXPECT_EQ(spawner->Pool().size(), 300u);
+
+  Swarm* swarm = world->FindObjectOfType<Swarm>();
+  ASSERT_NE(swarm, nullptr);
+  ASSERT_EQ(swarm->GetArrows().size(), 300u);
+  for (size_t i = 0; i < swarm->GetArrows().size(); ++i) {
+    const Node& arrow = swarm->GetArrows()[i]->GetNode();
+    EXPECT_EQ(spawner->Pool()[i], swarm->GetArrows()[i]) << "the spawner and the steering see one pool, in one order";
+    EXPECT_EQ(arrow.Parent()->Parent()->Parent()->Parent(), &Tagged("ArrowHolder")) << arrow.Name();
+  }
+
+  const std::vector<Door*>& doors = spawner->AllDoors();
+  EXPECT_EQ(doors.size(), 13u);
+  for (const Door* door : doors) {
+    EXPECT_NE(door->GetNode().Parent()->GetComponent<SplinePositioner>(), nullptr) << door->GetNode().Name();
+    EXPECT_NE(door->GetNode().GetComponent<BoxCollider>(), nullptr);
+  }
+
+  const std::vector<Enemy*> enemies = Tagged("Gameplay").GetComponentInChildren<GatesNavigator>(true)->AllEnemies();
+  ASSERT_EQ(enemies.size(), 4u);
+  for (const Enemy* enemy : enemies) {
+    const Node& node = enemy->GetNode();
+    const EnemyHealth* health = node.GetComponent<EnemyHealth>();
+    ASSERT_NE(health, nullptr) << node.Name();
+    EXPECT_NE(health->chestPoint, nullptr);
+    EXPECT_TRUE(static_cast<bool>(health->arrowToSpawn));
+    const BoxCollider* trigger = node.GetComponent<BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTrigger);
+    ASSERT_NE(enemy->Animator, nullptr);
+    EXPECT_TRUE(enemy->Animator->HasState("Death"));
+    const CoinCarrier* coins = node.GetComponent<CoinCarrier>();
+    ASSERT_NE(coins, nullptr) << "every enemy of this level pays";
+    EXPECT_TRUE(static_cast<bool>(coins->BurstTemplate));
+  }
+}
+
+TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
+  LevelFile level = *LoadLevelFile(SourceLevels() + "/Level_1.json").Level;
+  level.Gates[0].Right.Amount = 0;
+  level.Gates[0].Right.Op = "divide";
+  level.Enemies[0].Kind = "dragon";
+  bool built = true;
+  world->Scenes().SetBuildList({{"Bad", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "Level_1.json"); }}});
+  LogCapture log;
+  log.SetQuiet(true);
+  world->Scenes().LoadSceneAsync("Bad");
+  host->RunFrame();
+  EXPECT_FALSE(built);
+  ASSERT_NE(world->Scenes().GetSceneByName("Bad"), nullptr);
+  EXPECT_TRUE(world->Scenes().GetSceneByName("Bad")->RootNodes().empty());
+  EXPECT_TRUE(log.Contains("Level_1.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"));
+  EXPECT_TRUE(log.ContainsSubstring("Level_1.json: enemies[0].kind:"));
+}
+
+TEST_F(LevelBuilderTest, RidingOverTheFinishLineRestartsTheLevel) {
+  StartWithLevel(1);
+  int passed = -1;
+  LoadedGameplay()->OnPassedFinishLine.Subscribe([&](int32_t arrows) { passed = arrows; });
+  Press();
+  ASSERT_TRUE(host->RunUntil([&] { return passed >= 0; }, 60 * 40)) << "the swarm never crossed the finish line";
+  EXPECT_GE(passed, 0);
+  world->GetSystem<Input>().QueueEvent({PointerEvent::Kind::Up, 0, {540.0f, 600.0f}});
+  ASSERT_TRUE(host->RunUntil([&] { return builds == 2 && LoadedGameplay() != nullptr; }, 60 * 5))
+      << "the level was not loaded again";
+  EXPECT_DOUBLE_EQ(Holder().Percent(), 0.0) << "the new ride waits at the start";
+}
+
+struct ForkCase {
+  const char* what;
+  int level;
+  float moverX;
+  const char* branch;  // the track node the swarm rides after the first fork
+};
+
+TEST_F(LevelBuilderTest, TheSwarmTakesTheForkOnTheSideItSteersToUnlessAZoneHoldsItLeft) {
+  const ForkCase cases[] = {
+      {"steering right", 2, 0.5f, "Track_right"},
+      {"steering left", 2, -0.5f, "Track_left"},
+      {"steering right inside an analyzer zone", 3, 0.8f, "Track_left"},
+  };
+  for (const ForkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    StartWithLevel(c.level);
+    Node& mover = Tagged("LeftRightMover");
+    Press();
+    host->RunFrame();
+    const Spline* trunk = Holder().GetSpline();
+    mover.SetLocalPosition({c.moverX, mover.LocalPosition().y, mover.LocalPosition().z});
+    ASSERT_TRUE(host->RunUntil([&] { return Holder().GetSpline() != trunk; }, 60 * 30)) << "never reached the fork";
+    EXPECT_EQ(Holder().GetSpline()->GetNode().Name(), c.branch);
+  }
+}
+
+}  // namespace
+}  // namespace quiver

@@ -1,0 +1,205 @@
+// Level files: every shipped level validates, and each kind of bad data is reported with the file,
+// the field's path and the value, all problems at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/content/level/LevelLoading.h"
+
+namespace quiver {
+namespace {
+
+using nlohmann::json;
+
+// The levels/ folder of this source tree (this file is tests/game/level_validation_test.cpp).
+std::filesystem::path SourceLevels() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels";
+}
+
+// A small level with a fork and a merge: trunk -> left / right -> final, finish on final.
+json ForkLevel() {
+  return json::parse(R"({
+    "format": 1,
+    "tracks": [
+      {"name": "trunk", "points": [[0,0,0],[0,0,20],[0,0,40]]},
+      {"name": "left",  "points": [[0,0,40],[-4,0,60],[0,0,80]]},
+      {"name": "right", "points": [[0,0,40],[4,0,60],[0,0,80]]},
+      {"name": "final", "points": [[0,0,80],[0,0,100]]}
+    ],
+    "junctions": [
+      {"name": "Fork",  "connections": [{"track":"trunk","point":2},{"track":"left","point":0},{"track":"right","point":0}]},
+      {"name": "Merge", "connections": [{"track":"left","point":2},{"track":"final","point":0},{"track":"final","point":0},{"track":"right","point":2}]}
+    ],
+    "analyzerZones": [{"track": "trunk", "from": 0.6, "to": 0.9}],
+    "gates": [
+      {"track": "trunk", "at": 0.2, "left": {"op": "add", "amount": 5}, "right": {"op": "divide", "amount": 2}},
+      {"track": "left",  "at": 0.5, "middle": {"op": "multiply", "amount": 2}},
+      {"track": "right", "at": 0.5, "middle": {"op": "substract", "amount": 3, "x": -1.9, "moving": {"duration": 1}}}
+    ],
+    "enemies": [{"kind": "regular", "track": "final", "at": 0.3}],
+    "finishLine": {"track": "final", "at": 0.9}
+  })");
+}
+
+LevelLoadResult Load(const json& level) { return ParseLevelText("Level_3.json", level.dump()); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+TEST(LevelFiles, EveryShippedLevelValidates) {
+  const std::filesystem::path folder = SourceLevels();
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    const LevelLoadResult result = LoadLevelFile(entry.path().string());
+    EXPECT_TRUE(result.Ok()) << Joined(result.Problems);
+    ++checked;
+  }
+  EXPECT_GE(checked, 2);
+}
+
+TEST(LevelFiles, ShippedLevelsTogetherHaveAForkAMovingGateAndEveryEnemyKind) {
+  bool fork = false;
+  bool moving = false;
+  std::vector<std::string> kinds;
+  for (int n = 1; n <= 3; ++n) {
+    const LevelLoadResult result = LoadLevelFile((SourceLevels() / LevelFileName(n)).string());
+    ASSERT_TRUE(result.Ok()) << Joined(result.Problems);
+    const LevelFile& level = *result.Level;
+    fork = fork || !level.Junctions.empty();
+    for (const LevelGateRow& row : level.Gates) {
+      moving = moving || row.Left.Moving || row.Middle.Moving || row.Right.Moving;
+    }
+    for (const LevelEnemy& enemy : level.Enemies) kinds.push_back(enemy.Kind);
+  }
+  EXPECT_TRUE(fork);
+  EXPECT_TRUE(moving);
+  for (const char* kind : {"giant", "regular", "minion", "horde", "shield"}) {
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+  }
+}
+
+TEST(LevelFiles, TheForkFixtureIsAValidLevel) {
+  const LevelLoadResult result = Load(ForkLevel());
+  EXPECT_TRUE(result.Ok()) << Joined(result.Problems);
+}
+
+struct BadCase {
+  const char* what;
+  std::function<void(json&)> spoil;
+  const char* expected;  // one of the problem lines, exactly
+};
+
+TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
+  const BadCase cases[] = {
+      {"a divide by zero", [](json& l) { l["gates"][0]["right"]["amount"] = 0; },
+       "Level_3.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"},
+      {"a negative add", [](json& l) { l["gates"][0]["left"]["amount"] = -4; },
+       "Level_3.json: gates[0].left.amount: an add gate needs an operand of at least 1, got -4"},
+      {"a misspelt operation", [](json& l) { l["gates"][0]["left"]["op"] = "subtract"; },
+       "Level_3.json: gates[0].left.op: the operation is one of add, substract, multiply, divide, got \"subtract\""},
+      {"a missing operand", [](json& l) { l["gates"][1]["middle"].erase("amount"); },
+       "Level_3.json: gates[1].middle.amount: missing: give the operand, a whole number of at least 1"},
+      {"a row inside the start guard", [](json& l) { l["gates"][0]["at"] = 0.005; },
+       "Level_3.json: gates[0].at: a row of gates must lie from 0.01 to 1 along the track, got 0.005"},
+      {"a row too close to the one before it on the same ride",
+       [](json& l) { l["gates"].push_back({{"track", "trunk"}, {"at", 0.205}, {"middle", {{"op", "add"}, {"amount", 1}}}}); },
+       "Level_3.json: gates[3].at: stands within 0.01 of gates[0] (at 0.2) on the same ride, so it would not be "
+       "counted; put one row in both slots or move it, got 0.205"},
+      {"gates of one row overlapping", [](json& l) { l["gates"][0]["right"]["x"] = -1.0; },
+       "Level_3.json: gates[0].right: overlaps the left gate (-2.9 to -0.1 across the track), got -2.4 to 0.4"},
+      {"a moving gate without a sweep time", [](json& l) { l["gates"][2]["middle"]["moving"]["duration"] = 0; },
+       "Level_3.json: gates[2].middle.moving.duration: a sweep takes more than 0 seconds, got 0"},
+      {"a gate off the track", [](json& l) { l["gates"][1]["middle"]["x"] = 3.5; },
+       "Level_3.json: gates[1].middle.x: the gate must stand on the track, within 3 of its centre line, got 3.5"},
+      {"an unknown enemy kind", [](json& l) { l["enemies"][0]["kind"] = "boss"; },
+       "Level_3.json: enemies[0].kind: the kind is one of giant, regular, minion, horde, shield, got \"boss\""},
+      {"an enemy past the finish line", [](json& l) { l["enemies"][0]["at"] = 0.95; },
+       "Level_3.json: enemies[0].at: the enemy stands at or past the finish line (0.9), got 0.95"},
+      {"no finish line", [](json& l) { l.erase("finishLine"); },
+       "Level_3.json: finishLine: missing: give the finish line's track and position (\"at\")"},
+      {"a finish line on an unknown track", [](json& l) { l["finishLine"]["track"] = "finale"; },
+       "Level_3.json: finishLine.track: no track is called \"finale\"; name one of the level's tracks"},
+      {"a junction point past the track's end", [](json& l) { l["junctions"][0]["connections"][0]["point"] = 3; },
+       "Level_3.json: junctions[0].connections[0].point: track \"trunk\" has control points 0 to 2, got 3"},
+      {"a fork with its branches swapped",
+       [](json& l) { std::swap(l["junctions"][0]["connections"][1], l["junctions"][0]["connections"][2]); },
+       "Level_3.json: junctions[0].connections: connection 1 must lead to the left branch and 2 to the right one, "
+       "but \"right\" runs right of \"left\"; swap them"},
+      {"a fork the swarm reaches with two connections only",
+       [](json& l) { l["junctions"][0]["connections"].erase(2); },
+       "Level_3.json: junctions[0].connections: the swarm reaches this junction, so it needs connections 0 "
+       "(arriving), 1 (left) and 2 (right), got 2"},
+      {"a branch that never meets the finish line", [](json& l) { l["junctions"].erase(1); },
+       "Level_3.json: tracks[1]: the swarm can ride track \"left\" to its end without crossing the finish line; "
+       "join it onward with a junction or move the finish line onto it"},
+      {"tracks that do not meet at their junction", [](json& l) { l["tracks"][1]["points"][0] = {1, 0, 40}; },
+       "Level_3.json: junctions[0].connections[1]: the joined point lies 1 units from connection 0's point; the "
+       "tracks must meet there"},
+      {"no arrow starting active", [](json& l) { l["arrows"] = {{"active", 0}}; },
+       "Level_3.json: arrows.active: 1 to 300 arrows (the pool) start active, got 0"},
+      {"a pool beyond the most arrows laid out", [](json& l) { l["arrows"] = {{"pool", 301}}; },
+       "Level_3.json: arrows.pool: the pool holds 1 to 300 arrows, got 301"},
+      {"a steering curve touching zero", [](json& l) { l["steering"] = {{"curve", {{0, 2}, {1, 0}}}}; },
+       "Level_3.json: steering.curve[1][1]: the spread divisor must be above 0, got 0"},
+      {"a follow camera above the level ends' cameras", [](json& l) { l["camera"] = {{"priority", 20}}; },
+       "Level_3.json: camera.priority: the follow camera's priority is 0 to 19, got 20"},
+      {"a number written as text", [](json& l) { l["gates"][0]["left"]["amount"] = "5"; },
+       "Level_3.json: gates[0].left.amount: expected an integer that fits 32 bits, found a string \"5\""},
+      {"an analyzer zone ending before it starts", [](json& l) { l["analyzerZones"][0]["to"] = 0.5; },
+       "Level_3.json: analyzerZones[0].to: the zone must end after it starts (from 0.6), got 0.5"},
+  };
+  for (const BadCase& c : cases) {
+    json level = ForkLevel();
+    c.spoil(level);
+    const LevelLoadResult result = Load(level);
+    EXPECT_FALSE(result.Ok()) << c.what;
+    EXPECT_NE(std::find(result.Problems.begin(), result.Problems.end(), c.expected), result.Problems.end())
+        << c.what << "\nexpected: " << c.expected << "\ngot:\n"
+        << Joined(result.Problems);
+  }
+}
+
+TEST(LevelFiles, EveryProblemOfAFileIsReportedAtOnce) {
+  json level = ForkLevel();
+  level["gates"][0]["right"]["amount"] = 0;
+  level["enemies"][0]["kind"] = "dragon";
+  level["camera"] = {{"fieldOfView", 0}};
+  const LevelLoadResult result = Load(level);
+  EXPECT_EQ(result.Problems.size(), 3u) << Joined(result.Problems);
+}
+
+TEST(LevelFiles, RowsOnSiblingBranchesMayShareATrackPosition) {
+  // The swarm rides one branch or the other, never both, so rows at 0.5 on each do not clash;
+  // a row on the trunk at that position would.
+  json level = ForkLevel();
+  EXPECT_TRUE(Load(level).Ok());
+  level["gates"].push_back({{"track", "trunk"}, {"at", 0.5}, {"middle", {{"op", "add"}, {"amount", 1}}}});
+  const LevelLoadResult result = Load(level);
+  EXPECT_EQ(result.Problems.size(), 2u) << Joined(result.Problems);
+}
+
+TEST(LevelFiles, TextThatIsNotJsonIsOneProblemNamingTheFile) {
+  const LevelLoadResult result = ParseLevelText("Level_9.json", "{ \"tracks\": [ ");
+  ASSERT_EQ(result.Problems.size(), 1u);
+  EXPECT_EQ(result.Problems[0].rfind("Level_9.json: invalid JSON", 0), 0u) << result.Problems[0];
+}
+
+TEST(LevelFiles, AMissingFileIsAProblemNamingTheFile) {
+  const LevelLoadResult result = LoadLevelFile("/nonexistent/Level_42.json");
+  ASSERT_EQ(result.Problems.size(), 1u);
+  EXPECT_EQ(result.Problems[0].rfind("Level_42.json: cannot be opened", 0), 0u) << result.Problems[0];
+}
+
+}  // namespace
+}  // namespace quiver
