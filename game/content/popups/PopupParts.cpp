@@ -1,0 +1,58 @@
+#include "game/content/popups/PopupParts.h"
+
+#include <utility>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "game/content/popups/PopupStyle.h"
+#include "game/ui/FlyingCoins.h"
+
+namespace quiver::popup_parts {
+
+Node& Pinned(Node& parent, std::string name, Vec2 offset, Vec2 size) {
+  Node& node = parent.CreateChild(std::move(name));
+  node.AddComponent<RectTransform>().PinTo(Vec2(0.5f), offset, size);
+  return node;
+}
+
+Node& Stretched(Node& parent, std::string name) {
+  Node& node = parent.CreateChild(std::move(name));
+  node.AddComponent<RectTransform>().Stretch();
+  return node;
+}
+
+UiImage& Image(Node& node, Picture picture, Vec4 color) { return node.AddComponent<UiImage>(picture, color); }
+
+TextLabel& Label(Node& node, std::string text, float fontSize, Vec4 color) {
+  TextLabel& label = node.AddComponent<TextLabel>(std::move(text), fontSize);
+  label.Color = color;
+  return label;
+}
+
+Node& PopupRoot(Node& canvas, std::string name) {
+  Node& root = Stretched(canvas, std::move(name));
+  root.AddComponent<FadeGroup>(0.0f, false, false);
+  root.SetActive(false);
+  return root;
+}
+
+void Backdrop(Node& popup) {
+  Node& backdrop = Stretched(popup, "Backdrop");
+  Image(backdrop, Picture::None, popup_style::BACKDROP);
+}
+
+FlyingCoins& CoinBurst(Node& popup, std::string name, Vec2 offset) {
+  Node& origin = Pinned(popup, std::move(name), offset, Vec2(popup_style::FLYING_COIN_SIZE));
+  FlyingCoins& burst = origin.AddComponent<FlyingCoins>();
+  for (int i = 0; i < popup_style::COINS_PER_BURST; ++i) {
+    Node& coin = Pinned(origin, "Coin" + std::to_string(i), Vec2(0.0f), Vec2(popup_style::FLYING_COIN_SIZE));
+    Image(coin, Picture::Coin, Vec4(1.0f)).RaycastTarget = false;
+    burst.Coins.push_back(&coin.AddComponent<FadeGroup>(0.0f, false, false));
+  }
+  return burst;
+}
+
+}  // namespace quiver::popup_parts
