@@ -1,0 +1,73 @@
+#include "game/ui/ArrowCountView.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/Gameplay.h"
+#include "game/run/ArrowSpawner.h"
+
+namespace quiver {
+
+void ArrowCountView::Start() {
+  Node* node = GetWorld().FindWithTag("Gameplay");
+  ArrowSpawner* spawner = node ? node->GetComponent<ArrowSpawner>() : nullptr;
+  if (!spawner) {
+    Log::Warning("ArrowCountView on node \"", GetNode().Name(),
+                 "\": no ArrowSpawner on an object tagged \"Gameplay\", so the arrow count is not followed; "
+                 "the level scene must carry its ArrowSpawner beside its Gameplay");
+    return;
+  }
+  StartTask(DelayedCatch(*spawner));
+
+  _gameplayNode = node->Ref();
+  _arrowSpawner = spawner;
+  spawner->OnArrowCountChanged.Subscribe(this, &ArrowCountView::HandleArrowCountChanged);
+  _gameplay = node->GetComponent<Gameplay>();
+  if (_gameplay) {
+    _gameplay->OnPassedFinishLine.Subscribe(this, &ArrowCountView::HandlePassedFinishLine);
+    _gameplay->OnLevelFailed.Subscribe(this, &ArrowCountView::HandleLevelFailed);
+  }
+}
+
+void ArrowCountView::OnDestroy() {
+  const Node* node = GetWorld().Resolve(_gameplayNode);
+  if (!node) return;  // the level went first: its events went with it
+  if (_arrowSpawner && node->GetComponent<ArrowSpawner>() == _arrowSpawner) {
+    _arrowSpawner->OnArrowCountChanged.UnsubscribeAll(this);
+  }
+  if (_gameplay && node->GetComponent<Gameplay>() == _gameplay) {
+    _gameplay->OnPassedFinishLine.UnsubscribeAll(this);
+    _gameplay->OnLevelFailed.UnsubscribeAll(this);
+  }
+}
+
+void ArrowCountView::HandleArrowCountChanged(int32_t amount) { Show(amount); }
+
+void ArrowCountView::HandlePassedFinishLine(int32_t /*count*/) { Disable(); }
+
+void ArrowCountView::HandleLevelFailed(LevelFailReason reason, int32_t /*arrowCount*/) {
+  // A missed boss comes after the finish line, where the count is already hidden.
+  if (reason == LevelFailReason::out_of_arrows) Disable();
+}
+
+void ArrowCountView::Disable() {
+  if (Background) Background->GetNode().SetActive(false);
+}
+
+Task ArrowCountView::DelayedCatch(ArrowSpawner& arrowSpawner) {
+  const NodeRef spawnerNode = arrowSpawner.GetNode().Ref();
+  co_await WaitSeconds(CATCH_UP_SECONDS);
+  const Node* node = GetWorld().Resolve(spawnerNode);
+  if (!node || node->IsDestroying()) co_return;
+  if (const ArrowSpawner* spawner = node->GetComponent<ArrowSpawner>()) Show(spawner->CurrentArrowCount());
+}
+
+void ArrowCountView::Show(int32_t amount) {
+  if (Label) Label->SetText(std::to_string(amount));
+}
+
+}  // namespace quiver

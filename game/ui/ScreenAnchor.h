@@ -1,0 +1,56 @@
+#pragma once
+// ScreenAnchor: keeps an interface node over a point of the world, such as the arrow count over the
+// swarm. Each frame it projects the target (plus WorldOffset) through the camera shown, moves the
+// node's rectangle there (plus ScreenOffset), and keeps the whole rectangle inside the screen's
+// safe area less Margins, so it never slides under the notch, the top bar or the banner strip.
+//
+// The node must carry a RectTransform and sit right below a UiCanvas or below a node with a
+// RectTransform; its anchors are pinned to the bottom left of that parent. With no Target set it follows the level's Swarm. While there is no
+// target or no camera, or the target is behind the camera, the node stays where it was put.
+//
+// The camera is read in LateUpdate, before the cameras move for the frame, so the node trails the
+// camera by one frame: at 60 frames a second a slow-moving follow camera makes that invisible.
+//
+// Steps:
+//   Start()       finds the Swarm when no Target is set
+//   LateUpdate()  places the node
+
+#include "engine/camera/CameraState.h"
+#include "engine/core/Math.h"
+#include "engine/core/NodeRef.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiTypes.h"
+
+namespace quiver {
+
+class CameraBrain;
+class Node;
+
+// Where a world point lands on a screen of the given size, in pixels from the bottom left (y up).
+// False when the point is at or behind the camera.
+bool ProjectToScreen(const CameraState& camera, Vec2 screenPixels, Vec3 world, Vec2& pixel);
+
+class ScreenAnchor : public Component {
+ public:
+  static constexpr float CAMERA_SEARCH_SECONDS = 0.5f;  // how often a missing camera is looked for
+
+  Vec3 WorldOffset{0.0f};    // added to the target's world position (metres)
+  Vec2 ScreenOffset{0.0f};   // added on screen, reference units
+  UiInsets Margins;          // kept clear inside the safe area, reference units
+
+  void SetTarget(const Node& target);
+
+  // -- steps --
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  [[nodiscard]] const CameraBrain* FindCamera();
+  void Place(Vec2 pixel);
+
+  NodeRef _target;
+  NodeRef _camera;
+  double _nextCameraSearch = 0.0;
+};
+
+}  // namespace quiver
