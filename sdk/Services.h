@@ -17,7 +17,13 @@
 //   Rating()        the rating prompt, remembering "shown" in the World's current preference store
 //
 // What it does not hold: the haptic feedback component, which the game's HapticAPI facade owns (it
-// outlives every World, as the haptics facade must), and the ad mediation stand-in.
+// outlives every World, as the haptics facade must), and the ad mediation stand-in (its own
+// WorldSystem, sdk::AdService in sdk/ads/).
+//
+// Run options:
+//   IsDevelopmentEnvironment()  the game runs in the development environment rather than as the
+//                               player's game (the "--editor" run option; off by default): rewarded
+//                               videos pay at once without showing, the mouse counts as a finger.
 //
 // Nothing here reads the command line or the disk by itself: the game's start-up (InstallGame)
 // fills the remote store and names the data folder.
@@ -51,6 +57,9 @@ class Services : public WorldSystem {
   void WriteEventsTo(const std::string& dataDir);
   [[nodiscard]] const std::string& EventFilePath() const { return _eventFilePath; }
 
+  void SetDevelopmentEnvironment(bool on) { _developmentEnvironment = on; }
+  [[nodiscard]] bool IsDevelopmentEnvironment() const { return _developmentEnvironment; }
+
  private:
   // Forwards to whatever store the World's Preferences holds at the moment of the call, so the
   // prompt follows the host when it swaps the memory store for the file or browser one.
@@ -77,6 +86,7 @@ class Services : public WorldSystem {
   WorldPreferences _preferences;
   RatingPrompt _rating;
   std::string _eventFilePath;
+  bool _developmentEnvironment = false;
 };
 
 }  // namespace quiver::sdk

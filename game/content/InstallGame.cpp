@@ -6,11 +6,54 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/content/BootScene.h"
+#include "engine/core/Log.h"
 #include "sdk/Services.h"
+#include "sdk/ads/AdScript.h"
+#include "sdk/ads/AdService.h"
 #include "sdk/remote/RemoteArguments.h"
 #include "sdk/remote/WebPageQuery.h"
 
 namespace quiver {
+
+namespace {
+
+// The ad script from the options, then every "--ads MODE" of the command line in turn. A refused
+// text leaves the script as it stood, with a line saying why.
+sdk::AdScript ReadAdScript(const GameOptions& options) {
+  sdk::AdScript script;
+  const auto apply = [&script](std::string_view text) {
+    const sdk::AdScriptParse parsed = sdk::ParseAdScript(text, script);
+    if (parsed.Script) {
+      script = *parsed.Script;
+    } else {
+      Log::Error(parsed.Error, " (the ads keep their previous settings)");
+    }
+  };
+  if (!options.Ads.empty()) apply(options.Ads);
+  const std::vector<std::string>& args = options.Arguments;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ads") {
+      if (i + 1 < args.size()) {
+        apply(args[++i]);
+      } else {
+        Log::Error("--ads needs a mode, e.g. --ads pays or --ads rewarded=fails,interstitial=none");
+      }
+    } else if (args[i].rfind("--ads=", 0) == 0) {
+      apply(std::string_view(args[i]).substr(6));
+    }
+  }
+  return script;
+}
+
+bool WantsEditor(const GameOptions& options) {
+  if (options.Editor) return true;
+  for (const std::string& arg : options.Arguments) {
+    if (arg == "--editor") return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void InstallGame(World& world, const GameOptions& options) {
   if (!options.PreferencesPath.empty()) {
@@ -20,6 +63,8 @@ void InstallGame(World& world, const GameOptions& options) {
   services.WriteEventsTo(options.DataDir);
   sdk::LoadRemoteStoreFromStartup(services.Remote(), options.Arguments, options.DataDir);
   sdk::ApplyBrowserPageQuery(services.Remote());
+  services.SetDevelopmentEnvironment(WantsEditor(options));
+  world.GetSystem<sdk::AdService>().SetScript(ReadAdScript(options));
 
   world.Scenes().SetBuildList(GameBuildList(options.Levels));
   world.Scenes().LoadScene(0);  // the boot scene

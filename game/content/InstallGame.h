@@ -19,7 +19,8 @@ namespace quiver {
 class World;
 
 struct GameOptions {
-  // Command-line arguments: "--remote KEY=VALUE" and "--remote-config PATH" are taken; others ignored.
+  // Command-line arguments: "--remote KEY=VALUE", "--remote-config PATH", "--ads MODE" and
+  // "--editor" are taken (also as --name=value); others ignored.
   std::vector<std::string> Arguments;
   // The data folder: remote_config.json is read from it and analytics.jsonl appended in it.
   // Empty (tests): neither.
@@ -29,6 +30,12 @@ struct GameOptions {
   std::string PreferencesPath;
   // Builds the level scenes; empty: the minimal level.
   LevelBuilder Levels;
+  // How the local ad service behaves, as an option string (sdk/ads/AdScript.h), e.g.
+  // "pays,interstitial=none,init=2". "--ads MODE" is read on top of it. Empty: the player decides.
+  std::string Ads;
+  // Runs as in the development environment rather than as the player's game ("--editor" does the
+  // same): rewarded videos pay at once without showing. Off: the simulated ads show.
+  bool Editor = false;
 };
 
 void InstallGame(World& world, const GameOptions& options);

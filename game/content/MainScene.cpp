@@ -9,7 +9,11 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
 #include "game/economy/WalletPersistence.h"
+#include "game/services/AdsInitializer.h"
+#include "game/services/CrossPromoDisplayer.h"
+#include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
+#include "sdk/ads/AdOverlay.h"
 
 namespace quiver {
 
@@ -28,6 +32,12 @@ void BuildMainScene(Scene& scene) {
   lifecycle.AddComponent<FrameRateSetter>();
   lifecycle.AddComponent<MultiTouchDisabler>();
   lifecycle.AddComponent<CameraParameterSetter>().LevelLoader = &loader;
+
+  Node& ads = scene.CreateNode("Ads");
+  ads.AddComponent<AdsInitializer>();
+  ads.AddComponent<InterstatialDisplayer>().LevelLoader = &loader;
+  ads.AddComponent<CrossPromoDisplayer>().LevelLoader = &loader;
+  ads.AddComponent<sdk::AdOverlay>();
 
   scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
 }

@@ -4,6 +4,8 @@
 //   "LevelLoader"   tagged "LevelLoader": LevelLoader
 //   "Lifecycle"     ApplicationQuitHandler, Injector, FrameRateSetter, MultiTouchDisabler,
 //                   CameraParameterSetter
+//   "Ads"           AdsInitializer, InterstatialDisplayer, CrossPromoDisplayer, sdk::AdOverlay (the
+//                   ad service's overlays, drawn above every other canvas)
 //   "RateUs"        RateUsPopupDisplayer
 // Every listener of the loader's level-loaded event subscribes in its Awake, so before the loader's
 // Start begins the first level load.
