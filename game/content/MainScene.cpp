@@ -8,6 +8,9 @@
 #include "game/core/Injector.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
+#include "game/content/hud/HudBuilder.h"
+#include "game/content/hud/HudLayout.h"
+#include "game/run/RoadKill.h"
 #include "game/economy/WalletPersistence.h"
 #include "game/services/AdsInitializer.h"
 #include "game/services/CrossPromoDisplayer.h"
@@ -40,6 +43,10 @@ void BuildMainScene(Scene& scene) {
   ads.AddComponent<sdk::AdOverlay>();
 
   scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+  scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
+
+  // The balance stays on screen across levels, over the popups that pay into it.
+  BuildMainHud(CreateHudCanvas(scene, "MainHud", hud::MAIN_HUD_SORT_ORDER));
 }
 
 }  // namespace quiver

@@ -17,6 +17,7 @@
 #include "game/core/Gameplay.h"
 #include "game/core/LevelLoader.h"
 #include "game/economy/WalletAPI.h"
+#include "game/services/AdsAPI.h"
 #include "game/services/HapticAPI.h"
 #include "game/services/RemoteConfigAPI.h"
 #include "host/headless/HeadlessHost.h"
@@ -40,6 +41,7 @@ class GameTest : public ::testing::Test {
     WalletAPI::ResetForTests();
     RemoteConfigAPI::ResetForTests();
     HapticAPI::ResetForTests();
+    AdsAPI::ResetForTests();
   }
 
   PreferenceStore& Prefs() { return world->GetSystem<Preferences>().Store(); }

@@ -1,0 +1,54 @@
+// quiver-sim: the game with no window, at a fixed step, played by a bot or a recorded trace.
+//
+//   quiver-sim --levels 5 --bot straight --report json        one JSON line per level
+//   quiver-sim --bot random --seed 7 --record run.trace       keep the run's pointer events
+//   quiver-sim --replay run.trace --report json               the same run again, exactly
+//   quiver-sim --level-file levels/Level_3.json --bot idle
+//   quiver-sim --data-dir /tmp/player --levels 2              a later run goes on from here
+//   quiver-sim --screenshot shot.png --at 3                   a picture 3 s into the run
+//
+// Reports go to standard output, the game's log to standard error. Exit status: 0 when every level
+// asked for was played (whatever its outcome), 1 when the run failed, 2 for a bad command line.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/sim/SimOptions.h"
+#include "game/sim/SimRunner.h"
+
+namespace {
+
+void PrintSummary(const quiver::sim::LevelReport& r) {
+  std::string arrows = r.ArrowsAtFinish ? std::to_string(*r.ArrowsAtFinish) + " arrows at the finish" : "no finish";
+  std::printf("%s (level %d): %s%s%s, %s, coins %lld -> %lld, %.2f s\n", r.Scene.c_str(), r.RawLevel,
+              r.Outcome.c_str(), r.Reason.empty() ? "" : " / ", r.Reason.c_str(), arrows.c_str(),
+              static_cast<long long>(r.CoinsBefore), static_cast<long long>(r.CoinsAfter), r.GameSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const quiver::sim::SimOptionsResult parsed = quiver::sim::ParseSimOptions(args);
+  if (!parsed.Ok()) {
+    std::fprintf(stderr, "quiver-sim: %s\n", parsed.Error.c_str());
+    return quiver::sim::EXIT_USAGE;
+  }
+  if (parsed.Options.Help) {
+    std::fputs(quiver::sim::SimUsage(), stdout);
+    return 0;
+  }
+
+  quiver::sim::SimRunner runner(parsed.Options);
+  const bool json = parsed.Options.Report == quiver::sim::ReportFormat::Json;
+  runner.OnLevelReport = [json](const quiver::sim::LevelReport& report) {
+    if (json) {
+      std::puts(quiver::sim::ToJsonLine(report).c_str());
+    } else {
+      PrintSummary(report);
+    }
+    std::fflush(stdout);
+  };
+  return runner.Run();
+}

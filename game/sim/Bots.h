@@ -1,0 +1,74 @@
+#pragma once
+// The runner's bots, by the names --bot takes:
+//   idle      never touches the screen: the level waits at its start until the runner's time limit
+//   straight  presses to start, then holds still in the middle and never steers
+//   random    presses to start, then steers toward a new random place every so often (seeded)
+//   greedy    (to come) steers into the gate that gives the most arrows right now
+//   planner   (to come) looks ahead along the track, takes the path that arrives with the most
+//             arrows, and spreads well at the standard end
+// greedy and planner need a reading of the gates ahead; until they have one they play exactly as
+// the straight bot, and say so in the log when made.
+//
+// Every bot lets go of the screen when a level loads and presses anew: the ride starts on a fresh
+// press, so a finger held through a level change would start nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "game/sim/Bot.h"
+
+namespace quiver::sim {
+
+class IdleBot : public Bot {
+ public:
+  [[nodiscard]] std::string Name() const override { return "idle"; }
+  void Frame(const BotView& /*view*/, BotPointer& /*pointer*/) override {}
+};
+
+class StraightBot : public Bot {
+ public:
+  [[nodiscard]] std::string Name() const override { return "straight"; }
+  void LevelStarted(const BotView& view, BotPointer& pointer) override;
+  void Frame(const BotView& view, BotPointer& pointer) override;
+};
+
+class RandomBot : public Bot {
+ public:
+  // Frames a chosen place is kept before the next is drawn.
+  static constexpr int32_t MIN_HOLD_FRAMES = 20;
+  static constexpr int32_t MAX_HOLD_FRAMES = 90;
+
+  explicit RandomBot(uint64_t seed);
+  [[nodiscard]] std::string Name() const override { return "random"; }
+  void LevelStarted(const BotView& view, BotPointer& pointer) override;
+  void Frame(const BotView& view, BotPointer& pointer) override;
+
+ private:
+  Random _random;
+  float _target = 0.0f;
+  int32_t _framesLeft = 0;
+};
+
+// Slots for the steering bots: the straight bot's play under their own names until written.
+class GreedyBot : public StraightBot {
+ public:
+  GreedyBot();
+  [[nodiscard]] std::string Name() const override { return "greedy"; }
+};
+
+class PlannerBot : public StraightBot {
+ public:
+  PlannerBot();
+  [[nodiscard]] std::string Name() const override { return "planner"; }
+};
+
+// The names --bot takes, in the order above.
+[[nodiscard]] const std::vector<std::string>& BotNames();
+// A new bot; nullptr for an unknown name. seed: the run's seed (the random bot draws from it).
+[[nodiscard]] std::unique_ptr<Bot> MakeBot(std::string_view name, uint64_t seed);
+
+}  // namespace quiver::sim

@@ -1,0 +1,78 @@
+#pragma once
+// The headless runner's command line, read into one record. Every option takes "--name value" or
+// "--name=value":
+//
+//   --levels N            play N levels in a row, as the game moves on by itself (default 1)
+//   --seed S              reseed the game's shared random source (default: the game's own seed,
+//                         or the seed written in a --replay trace)
+//   --bot NAME            who plays: idle, straight, random, greedy, planner (default straight)
+//   --record FILE         write the pointer events of the run, frame by frame
+//   --replay FILE         play a recorded pointer trace instead of a bot
+//   --level-file F        every level played is built from this one level file
+//   --level-dir DIR       where the authored level files are read from
+//   --remote KEY=VALUE    a remote setting (repeatable; the last one for a key wins)
+//   --remote-config PATH  remote settings from this JSON file
+//   --ads MODE            how the local ad service behaves (sdk/ads/AdScript.h); default
+//                         "closes-early": with no player to tap them away, ads end by themselves
+//   --data-dir DIR        preferences and analytics live here, so one run can continue another
+//   --report json         one JSON line per level played on standard output
+//   --screenshot FILE     a PNG of the game ...
+//   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
+//   --size WxH            the screenshot's size (default 540x960)
+//   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
+//   --help
+//
+// Parsing never exits or throws: a bad command line gives an Error naming the option and what it
+// wants.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quiver::sim {
+
+enum class ReportFormat { None, Json };
+
+struct SimOptions {
+  int32_t Levels = 1;
+  std::optional<uint64_t> Seed;
+  std::string Bot = "straight";
+  std::string RecordPath;
+  std::string ReplayPath;
+  std::string LevelFile;
+  std::string LevelDir;
+  std::vector<std::string> RemotePairs;  // "KEY=VALUE", in command-line order
+  std::string RemoteConfigPath;
+  std::string Ads;  // empty: DEFAULT_ADS
+  std::string DataDir;
+  ReportFormat Report = ReportFormat::None;
+  std::string ScreenshotPath;
+  std::optional<float> ScreenshotAt;  // seconds of the run; none: when the run ends
+  int32_t ScreenshotWidth = 540;
+  int32_t ScreenshotHeight = 960;
+  float LevelTimeLimit = 120.0f;
+  bool Help = false;
+
+  // A run has no player to close an ad or watch a video: every ad ends by itself, no video pays.
+  static constexpr const char* DEFAULT_ADS = "closes-early";
+
+  // The arguments the game itself reads at start-up (GameOptions::Arguments): the remote
+  // settings, spelt as on the command line. (The ads mode goes to GameOptions::Ads.)
+  [[nodiscard]] std::vector<std::string> GameArguments() const;
+};
+
+struct SimOptionsResult {
+  SimOptions Options;
+  std::string Error;  // empty when the command line was good
+
+  [[nodiscard]] bool Ok() const { return Error.empty(); }
+};
+
+// args without the program name.
+[[nodiscard]] SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
+
+// The --help text.
+[[nodiscard]] const char* SimUsage();
+
+}  // namespace quiver::sim
