@@ -32,6 +32,7 @@
 #include <string>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/LivePreferenceStore.h"
 #include "engine/scene/WorldSystem.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/AttributionService.h"
@@ -61,29 +62,11 @@ class Services : public WorldSystem {
   [[nodiscard]] bool IsDevelopmentEnvironment() const { return _developmentEnvironment; }
 
  private:
-  // Forwards to whatever store the World's Preferences holds at the moment of the call, so the
-  // prompt follows the host when it swaps the memory store for the file or browser one.
-  class WorldPreferences final : public PreferenceStore {
-   public:
-    explicit WorldPreferences(World& world) : _world(world) {}
-    bool HasKey(std::string_view key) const override;
-    int32_t GetInt(std::string_view key, int32_t defaultValue) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-
-   private:
-    [[nodiscard]] PreferenceStore& Current() const;
-    World& _world;
-  };
-
   std::shared_ptr<RemoteStore> _remote;
   EventRecorder _recorder;
   AnalyticsService _analytics;
   AttributionService _attribution;
-  WorldPreferences _preferences;
+  LivePreferenceStore _preferences;
   RatingPrompt _rating;
   std::string _eventFilePath;
   bool _developmentEnvironment = false;

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/LivePreferenceStore.h"
 #include "engine/scene/Component.h"
 
 namespace quiver {
@@ -31,26 +31,7 @@ class WalletPersistence : public Component {
   void OnDestroy() override;
 
  private:
-  // Forwards to whatever store the World's Preferences holds at the moment of the call: the host
-  // may swap the memory store for the file or browser one, and the wallet must never keep the
-  // replaced store.
-  class WorldStore final : public PreferenceStore {
-   public:
-    explicit WorldStore(World& world) : _world(world) {}
-    bool HasKey(std::string_view key) const override;
-    int32_t GetInt(std::string_view key, int32_t defaultValue) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-
-   private:
-    [[nodiscard]] PreferenceStore& Current() const;
-    World& _world;
-  };
-
-  std::unique_ptr<WorldStore> _store;  // made at Awake, when the World is known
+  std::unique_ptr<LivePreferenceStore> _store;  // made at Awake, when the World is known
 };
 
 }  // namespace quiver
