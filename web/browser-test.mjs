@@ -88,7 +88,6 @@ try {
   check(layout.cssHeight === 844, "the canvas fills the phone's height in portrait");
   const picture = await page.screenshot();
   // QUIVER_BROWSER_SHOT=file.png keeps the phone's picture for a person to look at.
-  if (process.env.QUIVER_BROWSER_SHOT) (await import('node:fs')).writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);
   if (process.env.QUIVER_BROWSER_SHOT) writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);  // to look at
   const shown = await colourCounts(page, picture.toString("base64"));
   check(shown.sky > 1000 && shown.distinct > 20, `the page shows the drawn scene (sky ${shown.sky} px, ${shown.distinct} colours)`);
@@ -98,30 +97,34 @@ try {
         `the game's own screenshot comes at the size asked for with the gates in it (${shot.width} x ${shot.height})`);
 
   // -- a touch drag reaches the game --
-  const before = await page.evaluate(() => window.quiver.swarmOffset);
+  await page.waitForFunction(() => window.quiver.inLevel === 1, null, { timeout: 30000 });
+  const before = await page.evaluate(() => ({ x: window.quiver.moverX, drags: window.quiver.drags }));
   const cdp = await context.newCDPSession(page);
   const touch = (type, x) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600, id: 1 }] });
   await touch("touchStart", 150);
-  for (let x = 160; x <= 250; x += 10) {
+  for (let x = 160; x <= 300; x += 10) {
     await touch("touchMove", x);
     await page.waitForTimeout(20);
   }
-  await touch("touchEnd", 250);
-  await page.waitForFunction((b) => window.quiver.swarmOffset > b + 0.5, before, { timeout: 10000 }).catch(() => {});
-  const afterDrag = await page.evaluate(() => ({ offset: window.quiver.swarmOffset, drags: window.quiver.drags }));
-  check(afterDrag.offset > before + 0.5 && afterDrag.drags >= 1,
-        `a finger dragged right slides the arrows right (offset ${before} -> ${afterDrag.offset.toFixed(2)} m, ${afterDrag.drags} drag)`);
+  await page.waitForFunction((b) => window.quiver.moverX > b + 0.3, before.x, { timeout: 10000 }).catch(() => {});
+  const afterDrag = await page.evaluate(() => ({ x: window.quiver.moverX, drags: window.quiver.drags }));
+  await touch("touchEnd", 300);
+  check(afterDrag.x > before.x + 0.3 && afterDrag.drags === before.drags + 1,
+        `a finger dragged right slides the swarm right (mover x ${before.x.toFixed(2)} -> ${afterDrag.x.toFixed(2)}, ${afterDrag.drags} drag)`);
 
-  // -- preferences survive a reload --
-  const visits = await page.evaluate(() => window.quiver.visits);
+  // -- progress survives a reload --
+  // The player's level is kept in local storage; a level stored there is where the game starts.
+  await page.evaluate(() => localStorage.setItem("quiver:Level", "i:2"));
   await page.reload();
   await waitForGame(page);
-  const reloaded = await page.evaluate(() => ({ visits: window.quiver.visits, offset: window.quiver.swarmOffset,
-                                                stored: localStorage.getItem("quiver:showcase_visits") }));
-  check(reloaded.visits === visits + 1 && reloaded.stored === `i:${visits + 1}`,
-        `the visit count written to local storage survives the reload (${visits} -> ${reloaded.visits})`);
-  check(Math.abs(reloaded.offset - afterDrag.offset) < 0.01,
-        `the swarm's place, stored when the page was left, is restored (${reloaded.offset.toFixed(2)} m)`);
+  await page.waitForFunction(() => window.quiver.inLevel === 1, null, { timeout: 30000 });
+  const reloaded = await page.evaluate(() => ({ level: window.quiver.level, loaded: window.quiver.loadedLevel,
+                                                coins: localStorage.getItem("quiver:Coins") }));
+  check(reloaded.level === 2 && reloaded.loaded === 2,
+        `the level kept in local storage is the one the game plays after a reload (level ${reloaded.loaded})`);
+  // What the game writes itself survives too: leaving the page stored the coin balance.
+  check(reloaded.coins !== null && /^i:\d+$/.test(reloaded.coins),
+        `the coin balance stored when the page was left is in local storage (${reloaded.coins})`);
 } finally {
   await context.close();
   rmSync(profile, { recursive: true, force: true });

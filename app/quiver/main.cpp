@@ -1,20 +1,48 @@
-// quiver: the game in a window. Until the game's own scenes exist it shows the showcase.
+// quiver: the game in a window.
 //
-//   quiver                                   a 540 x 960 portrait window
+//   quiver                                   the game in a 540 x 960 portrait window
 //   quiver --size 720x1280                   another window size
 //   quiver --screenshot shot.png --at 2      a picture of the window after 2 s, then quit
 //   quiver --quit-after 5                    close by itself (smoke tests)
+//   quiver --data-dir DIR                    keep preferences, remote_config.json and analytics in DIR
+//   quiver --autoplay                        a pretend finger presses and sways (screenshots of a ride)
+//   quiver --showcase                        the renderer's showcase scene instead of the game
+// The game's own options pass through: --remote KEY=VALUE, --remote-config PATH, --ads MODE, --editor.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/game/GameApplication.h"
+#include "app/game/ScriptedFinger.h"
 #include "app/showcase/ShowcaseApplication.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DataDir.h"
 #include "host/sdl2/DesktopHost.h"
+
+namespace {
+
+// The game's options that take a value as the next argument.
+bool IsGameOptionWithValue(const std::string& arg) {
+  return arg == "--remote" || arg == "--remote-config" || arg == "--ads";
+}
+
+bool IsGameOption(const std::string& arg) {
+  if (IsGameOptionWithValue(arg) || arg == "--editor") return true;
+  for (const char* prefix : {"--remote=", "--remote-config=", "--ads="}) {
+    if (arg.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   quiver::DesktopOptions options;
+  std::vector<std::string> gameArguments;
+  bool showcase = false;
+  bool autoplay = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -35,12 +63,39 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--no-vsync") {
       options.Vsync = false;
+    } else if (arg == "--data-dir" && hasValue) {
+      quiver::SetDataDirOverride(argv[++i]);
+    } else if (arg == "--showcase") {
+      showcase = true;
+    } else if (arg == "--autoplay") {
+      autoplay = true;
+    } else if (IsGameOption(arg)) {
+      gameArguments.push_back(arg);
+      if (IsGameOptionWithValue(arg) && hasValue) gameArguments.emplace_back(argv[++i]);
     } else {
       quiver::Log::Error("quiver: unknown option '", arg,
-                         "' (use --screenshot FILE, --at SECONDS, --quit-after SECONDS, --size WxH, --no-vsync)");
+                         "' (use --screenshot FILE, --at SECONDS, --quit-after SECONDS, --size WxH, --no-vsync, "
+                         "--data-dir DIR, --autoplay, --showcase, --remote KEY=VALUE, --remote-config PATH, "
+                         "--ads MODE, --editor)");
       return 2;
     }
   }
-  quiver::showcase::ShowcaseApplication app;
+  if (showcase) {
+    quiver::showcase::ShowcaseApplication app;
+    return quiver::RunDesktop(app, options);
+  }
+
+  const std::string dataDir = quiver::DataDir();
+  if (!quiver::EnsureDirectory(dataDir)) quiver::Log::Warning("quiver: the data folder ", dataDir, " cannot be made; progress lives for this session only");
+  options.PreferencesPath = quiver::DefaultPreferencesPath();
+  quiver::GameOptions game;
+  game.Arguments = std::move(gameArguments);
+  game.DataDir = dataDir;
+  game.PreferencesPath = options.PreferencesPath;
+  quiver::GameApplication app(std::move(game));
+  if (autoplay) {
+    quiver::ScriptedFinger play(app);
+    return quiver::RunDesktop(play, options);
+  }
   return quiver::RunDesktop(app, options);
 }

@@ -8,6 +8,7 @@
 #include "game/core/Injector.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
+#include "game/content/MainCamera.h"
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/hud/HudLayout.h"
 #include "game/run/RoadKill.h"
@@ -21,6 +22,7 @@
 namespace quiver {
 
 void BuildMainScene(Scene& scene) {
+  BuildMainCamera(scene);  // the real camera, whose brain shows the levels' virtual cameras
   scene.CreateNode("Wallet").AddComponent<WalletPersistence>();
 
   Node& loaderNode = scene.CreateNode(LEVEL_LOADER_NAME);

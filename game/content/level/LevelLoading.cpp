@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/EmbeddedFiles.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 #include "game/content/level/LevelValidation.h"
@@ -108,7 +109,14 @@ std::string LevelDirectory() {
 std::string LevelFilePath(int32_t level) { return LevelDirectory() + "/" + LevelFileName(level); }
 
 std::optional<LevelFile> LoadLevel(int32_t level) {
-  LevelLoadResult result = LoadLevelFile(LevelFilePath(level));
+  // A build that carries its levels inside (the web page) reads them from there, unless a level
+  // folder was named explicitly.
+  const EmbeddedFile* embedded =
+      DirectoryOverride().empty() ? FindEmbeddedFile("levels/" + LevelFileName(level)) : nullptr;
+  LevelLoadResult result =
+      embedded ? ParseLevelText(LevelFileName(level),
+                                std::string_view(reinterpret_cast<const char*>(embedded->Data), embedded->Size))
+               : LoadLevelFile(LevelFilePath(level));
   for (const std::string& problem : result.Problems) Log::Error(problem);
   return std::move(result.Level);
 }

@@ -1,0 +1,114 @@
+#include "app/game/GameApplication.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "game/content/MainCamera.h"
+#include "game/content/level/AuthoredLevels.h"
+#include "game/core/PreferenceKeys.h"
+#include "render/Renderer.h"
+#include "render/particles/ParticleRenderer.h"
+#include "render/ui/UiRenderer.h"
+
+namespace quiver {
+
+namespace {
+
+constexpr const char* MAIN_SCENE = "Main";
+constexpr const char* MOVER_TAG = "LeftRightMover";
+constexpr const char* LEVEL_SCENE_PREFIX = "Level_";
+
+}  // namespace
+
+GameApplication::GameApplication(GameOptions options) : _options(std::move(options)) {
+  if (!_options.Levels) _options.Levels = BuildAuthoredLevel;
+}
+
+void GameApplication::Boot(World& world, HostServices& services) {
+  // The systems that components look up when they are first enabled are made now, before any
+  // frame runs, so none is added while the frame walks its systems.
+  world.GetSystem<CameraSystem>();
+  world.GetSystem<ParticleSystem>();
+  world.GetSystem<UiSystem>();
+  Log::Info("Quiver on ", services.Platform);
+  InstallGame(world, _options);
+}
+
+void GameApplication::AttachRenderer(Renderer& renderer) {
+  // World labels, particles and the interface draw after the world, each kept as long as the renderer.
+  auto ui = std::make_shared<UiRenderer>();
+  ui->Install(renderer);
+  renderer.KeepAlive(ui);
+  auto particles = std::make_shared<ParticleRenderer>();
+  particles->Install(renderer);
+  renderer.KeepAlive(particles);
+}
+
+void GameApplication::AfterFrame(World& world) {
+  EnsureMainCamera(world);
+  CountDrags(world);
+  const Node* mover = world.FindWithTag(MOVER_TAG);
+  _inLevel = mover != nullptr;
+  if (mover) _moverX = mover->LocalPosition().x;
+  _storedLevel = world.GetSystem<Preferences>().Store().GetInt(PreferenceKeys::Level, 1);
+  _loadedLevel = 0;
+  for (int i = 0; i < world.Scenes().LoadedSceneCount(); ++i) {
+    const std::string& name = world.Scenes().LoadedSceneAt(i).Name();
+    if (name.rfind(LEVEL_SCENE_PREFIX, 0) == 0) _loadedLevel = std::atoi(name.c_str() + std::strlen(LEVEL_SCENE_PREFIX));
+  }
+}
+
+void GameApplication::EnsureMainCamera(World& world) {
+  // "Main" brings the real camera; should it come without one, it gets one here once, so the
+  // picture still follows the level's cameras.
+  if (_cameraChecked) return;
+  Scene* main = world.Scenes().GetSceneByName(MAIN_SCENE);
+  if (!main || !main->IsLoaded()) return;
+  _cameraChecked = true;
+  if (world.FindObjectOfType<CameraBrain>()) return;
+  Log::Warning("GameApplication: \"Main\" has no camera brain; adding \"", MAIN_CAMERA_NAME,
+               "\" to it (BuildMainScene should call BuildMainCamera)");
+  BuildMainCamera(*main);
+}
+
+void GameApplication::CountDrags(World& world) {
+  const Input& input = world.GetSystem<Input>();
+  if (input.GetPointerDown()) {
+    _pressTravel = 0.0f;
+    _pressCounted = false;
+    return;  // the landing frame's movement is where the finger came from, not a drag
+  }
+  if (!input.GetPointerHeld() || _pressCounted) return;
+  _pressTravel += glm::length(input.PointerDelta());
+  if (_pressTravel >= DRAG_PIXELS) {
+    _pressCounted = true;
+    ++_drags;
+  }
+}
+
+CameraState GameApplication::Camera(World& world) {
+  if (const CameraBrain* brain = world.FindObjectOfType<CameraBrain>(); brain && brain->IsActiveAndEnabled()) {
+    return brain->State();
+  }
+  // No brain yet (the first frames): the live virtual camera of highest priority, as a brain picks.
+  const VirtualCamera* shown = nullptr;
+  for (const VirtualCamera* camera : world.FindObjectsOfType<VirtualCamera>()) {
+    if (camera->IsActiveAndEnabled() && (!shown || camera->Priority() > shown->Priority())) shown = camera;
+  }
+  return shown ? shown->State() : CameraState{};
+}
+
+}  // namespace quiver
