@@ -92,7 +92,7 @@ TEST_F(GameApplicationTest, DrawsTheLevelWithSkyAboveAndRoadBelow) {
   host->RunFrames(5);
   const Image image = host->Capture(*app, 108, 192);
   ASSERT_FALSE(image.Empty()) << "no offscreen GL (EGL surfaceless) on this machine";
-  const Rgba sky = image.At(54, 5);
+  const Rgba sky = image.At(10, 30);  // left of the level bar and the coin counter
   const Rgba road = image.At(54, 170);
   EXPECT_TRUE(sky.B > 200 && sky.B > sky.R + 20) << int(sky.R) << "," << int(sky.G) << "," << int(sky.B);
   EXPECT_TRUE(road.B >= road.R && road.R > 60 && road.R < 170) << int(road.R) << "," << int(road.G) << "," << int(road.B);
