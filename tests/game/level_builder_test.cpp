@@ -1,6 +1,6 @@
 // The level builder: the node tree a built level hands the gate run, a bad level building nothing,
-// and the shipped levels ridden headless (forks by steering side and analyzer zones, the finish
-// line restarting the level until the level ends exist).
+// and the shipped levels ridden headless (forks by steering side and analyzer zones). The level
+// ends the builder adds are covered by levelend_level_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -127,19 +127,6 @@ TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
   EXPECT_TRUE(world->Scenes().GetSceneByName("Bad")->RootNodes().empty());
   EXPECT_TRUE(log.Contains("Level_1.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"));
   EXPECT_TRUE(log.ContainsSubstring("Level_1.json: enemies[0].kind:"));
-}
-
-TEST_F(LevelBuilderTest, RidingOverTheFinishLineRestartsTheLevel) {
-  StartWithLevel(1);
-  int passed = -1;
-  LoadedGameplay()->OnPassedFinishLine.Subscribe([&](int32_t arrows) { passed = arrows; });
-  Press();
-  ASSERT_TRUE(host->RunUntil([&] { return passed >= 0; }, 60 * 40)) << "the swarm never crossed the finish line";
-  EXPECT_GE(passed, 0);
-  world->GetSystem<Input>().QueueEvent({PointerEvent::Kind::Up, 0, {540.0f, 600.0f}});
-  ASSERT_TRUE(host->RunUntil([&] { return builds == 2 && LoadedGameplay() != nullptr; }, 60 * 5))
-      << "the level was not loaded again";
-  EXPECT_DOUBLE_EQ(Holder().Percent(), 0.0) << "the new ride waits at the start";
 }
 
 struct ForkCase {

@@ -1,7 +1,11 @@
 #include "game/content/level/LevelBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationClips.h"
@@ -26,11 +30,19 @@
 #include "engine/spline/SplineJunction.h"
 #include "engine/spline/SplinePositioner.h"
 #include "engine/ui/TextLabel.h"
-#include "game/content/level/InterimLevelEnd.h"
+#include "game/content/hud/HudBuilder.h"
+#include "game/content/hud/HudLayout.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/content/level/LevelValidation.h"
+#include "game/content/popups/LosePopupBuilder.h"
+#include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/Gameplay.h"
+#include "game/levelend/ArrowThrower.h"
+#include "game/levelend/ArrowsSpreader.h"
+#include "game/levelend/LevelEndBonusWithMultipliers.h"
+#include "game/levelend/MultiplierPlatform.h"
+#include "game/levelend/StandardLevelEndPlatform.h"
 #include "game/run/Arrow.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/ArrowSpreadData.h"
@@ -61,6 +73,12 @@ constexpr float FINISH_HEIGHT = 3.0f;
 constexpr float MOVER_MARKER_HEIGHT = 8.0f;
 constexpr float ZONE_HEIGHT = 20.0f;
 
+// Road drawn beyond the ridden part, for the look only: a run-up behind the start (the camera waits
+// behind the swarm and would otherwise see the sky under the road's end) and a run-out past the
+// finish line's track into the fog.
+constexpr float RUN_UP_METRES = 16.0f;
+constexpr float RUN_OUT_METRES = 40.0f;
+
 const Material GATE_RED{{0.95f, 0.30f, 0.30f}, 0.45f, true};
 const Material GATE_BLUE{{0.30f, 0.60f, 1.00f}, 0.45f, true};
 const Material POST{{0.92f, 0.92f, 0.95f}, 1.0f, true};
@@ -83,12 +101,37 @@ EnemyLook LookOf(EnemyType type) {
   return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
 }
 
-Node& MeshChild(Node& parent, const char* name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
+Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
   Node& node = parent.CreateChild(name);
   node.SetLocalPosition(position);
   node.SetLocalScale(scale);
   node.AddComponent<MeshRenderer>(kind, material);
   return node;
+}
+
+void CastShadow(Node& node, float radius) {
+  MeshRenderer* mesh = node.GetComponent<MeshRenderer>();
+  mesh->CastsShadow = true;
+  mesh->ShadowRadius = radius;
+}
+
+// Continues a road's centre line straight on for `metres` before its first point (atStart) or
+// after its last, one point a metre.
+void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres) {
+  if (points.size() < 2) return;
+  const Vec3 end = atStart ? points.front() : points.back();
+  const Vec3 next = atStart ? points[1] : points[points.size() - 2];
+  const Vec3 along = end - next;
+  const float length = glm::length(along);
+  if (!(length > 1e-4f)) return;
+  const Vec3 outward = along / length;
+  std::vector<Vec3> extra;
+  for (float d = 1.0f; d <= metres + 1e-3f; d += 1.0f) extra.push_back(end + outward * d);
+  if (atStart) {
+    points.insert(points.begin(), extra.rbegin(), extra.rend());
+  } else {
+    points.insert(points.end(), extra.begin(), extra.end());
+  }
 }
 
 // A stuck arrow: the enemy turns its copy 90 degrees about world x, so the mesh inside is turned
@@ -120,6 +163,8 @@ class Builder {
     BuildFinishLine();
     BuildSwarm();
     BuildCamera();
+    BuildLevelEnds();
+    BuildInterface();
     _navigator->FinishLine = _finishLine;
     _navigator->ArrowSpawner = _spawner;
   }
@@ -144,7 +189,6 @@ class Builder {
     gameplay.SetTag("Gameplay");
     gameplay.AddComponent<Gameplay>();
     _spawner = &gameplay.AddComponent<ArrowSpawner>();
-    AddInterimLevelEnd(gameplay);
 
     Node& navigatorNode = gameplay.CreateChild("GatesNavigator");
     _navigator = &navigatorNode.AddComponent<GatesNavigator>();
@@ -161,6 +205,8 @@ class Builder {
     for (const LevelJunction& junction : _level.Junctions) {
       for (const LevelJunctionConnection& c : junction.Connections) joined[*LevelLayout::FindTrack(_level, c.Track)] = true;
     }
+    const std::optional<size_t> startTrack = LevelLayout::StartTrack(_level);
+    const std::optional<size_t> finishTrack = LevelLayout::FindTrack(_level, _level.FinishLine.Track);
     for (size_t t = 0; t < _level.Tracks.size(); ++t) {
       const LevelTrack& track = _level.Tracks[t];
       Node& node = root.CreateChild("Track_" + track.Name);
@@ -172,7 +218,10 @@ class Builder {
       if (joined[t]) spline.SetPercentMode(SplinePercentMode::ByPoint);
       TrackRibbonStyle style;
       style.Width = track.Width;
-      node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(spline.SamplePoints(1.0f), style)));
+      std::vector<Vec3> road = spline.SamplePoints(1.0f);
+      if (t == startTrack) ExtendRoad(road, true, RUN_UP_METRES);
+      if (t == finishTrack) ExtendRoad(road, false, RUN_OUT_METRES);
+      node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
       _splines.push_back(&spline);
     }
     for (size_t j = 0; j < _level.Junctions.size(); ++j) {
@@ -246,15 +295,21 @@ class Builder {
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& spec = _level.Enemies[e];
       const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
-      const EnemyLook look = LookOf(type);
       Node& node = enemies.CreateChild("Enemy_" + std::to_string(e) + "_" + spec.Kind);
       Place(node, spec.Track, spec.At, spec.X);
+      BuildEnemyParts(node, type, spec.PaysCoins);
+    }
+  }
 
+  // Everything of an enemy below its placed node: figure, chest point, trigger, death, health.
+  Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
+    const EnemyLook look = LookOf(type);
+    {
       Node& body = node.CreateChild("Body");
       const Material skin{look.Color, 1.0f, true};
       const float s = look.Scale;
       if (type == EnemyType::shield) {
-        MeshChild(body, "Wall", MeshKind::Box, {0.0f, 0.9f, 0.0f}, {2.2f, 1.8f, 0.25f}, skin);
+        CastShadow(MeshChild(body, "Wall", MeshKind::Box, {0.0f, 0.9f, 0.0f}, {2.2f, 1.8f, 0.25f}, skin), 1.1f);
       } else if (type == EnemyType::horde) {
         for (int i = 0; i < 6; ++i) {
           const Vec3 at{-0.7f + 0.28f * static_cast<float>(i), 0.0f, (i % 2 == 0) ? 0.0f : 0.35f};
@@ -286,14 +341,15 @@ class Builder {
       health.chestPoint = &chest;
       Enemy& enemy = node.AddComponent<Enemy>();
       enemy.Animator = &animator;
-      if (spec.PaysCoins) node.AddComponent<CoinCarrier>().BurstTemplate = &CoinBurstTemplate;
+      if (paysCoins) node.AddComponent<CoinCarrier>().BurstTemplate = &CoinBurstTemplate;
       if (type == EnemyType::shield) node.AddComponent<WallShieldArrowResponse>().arrowToSpawn = &StuckArrowTemplate;
+      return enemy;
     }
   }
 
   // A standing figure with its feet at the node's origin, 2.6 x scale tall.
   static void BuildFigure(Node& parent, float s, const Material& skin) {
-    MeshChild(parent, "Torso", MeshKind::Capsule, {0.0f, s, 0.0f}, {0.8f * s, s, 0.8f * s}, skin);
+    CastShadow(MeshChild(parent, "Torso", MeshKind::Capsule, {0.0f, s, 0.0f}, {0.8f * s, s, 0.8f * s}, skin), 0.55f * s);
     MeshChild(parent, "Head", MeshKind::Sphere, {0.0f, 2.3f * s, 0.0f}, {0.6f * s, 0.6f * s, 0.6f * s}, skin);
   }
 
@@ -311,8 +367,22 @@ class Builder {
       MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box, {side * (width * 0.5f + 0.2f), 2.0f, 0.0f},
                 {0.2f, 4.0f, 0.2f}, POST);
     }
-    MeshChild(node, "Banner", MeshKind::Box, {0.0f, 4.0f, 0.0f}, {width + 0.6f, 0.5f, 0.2f},
-              {{0.15f, 0.15f, 0.18f}, 1.0f, true});
+    // A chequered banner across the top: two rows of squares, dark and white in turn.
+    const float bannerWidth = width + 0.6f;
+    const int squares = std::max(4, static_cast<int>(std::lround(bannerWidth / 0.25f)));
+    const float square = bannerWidth / static_cast<float>(squares);
+    Node& banner = node.CreateChild("Banner");
+    banner.SetLocalPosition({0.0f, 4.0f, 0.0f});
+    for (int row = 0; row < 2; ++row) {
+      for (int i = 0; i < squares; ++i) {
+        const bool dark = (i + row) % 2 == 0;
+        const Material look{dark ? Vec3(0.12f, 0.12f, 0.14f) : Vec3(0.97f, 0.97f, 0.97f), 1.0f, true};
+        const float x = (static_cast<float>(i) + 0.5f) * square - bannerWidth * 0.5f;
+        const float y = (row == 0 ? 0.5f : -0.5f) * square;
+        MeshChild(banner, "Square_" + std::to_string(row) + "_" + std::to_string(i), MeshKind::Box, {x, y, 0.0f},
+                  {square, square, 0.2f}, look);
+      }
+    }
   }
 
   void BuildSwarm() {
@@ -346,6 +416,7 @@ class Builder {
       capsule.Radius = 0.05f;
       capsule.Height = 0.9f;
       capsule.Axis = CapsuleAxis::Z;
+      // No shadow: the swarm flies at chest height, and its blobs would lie far below it.
       node.AddComponent<MeshRenderer>(MeshKind::Arrow);
       node.SetActive(i < pool.Active);
     }
@@ -367,6 +438,180 @@ class Builder {
     camera.AddComposer().TrackedObjectOffset = ToVec3(settings.TrackedOffset);
   }
 
+  // -- the level's interface (tag "UI"): the heads-up display, then the won and lost popups over it;
+  // the flow opens the popups, so the Gameplay holds them --
+  void BuildInterface() {
+    Node& ui = CreateHudCanvas(_scene, "UI", hud::LEVEL_HUD_SORT_ORDER);
+    ui.SetTag("UI");
+    BuildLevelHud(ui);
+    Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>();
+    WinPopupRenderer& win = BuildWinPopup(ui);
+    LosePopupRenderer& lose = BuildLosePopup(ui, gameplay);
+    if (gameplay) {
+      gameplay->WinPopupRenderer = &win;
+      gameplay->LosePopupRenderer = &lose;
+    }
+  }
+
+  // -- the level ends: both rigs in every level, built inactive; the flow activates the one it uses --
+  void BuildLevelEnds() {
+    // Both rigs start where the finish track ends, looking the way it runs there (level).
+    const Spline& finishTrack = TrackOf(_level.FinishLine.Track);
+    _endOrigin = finishTrack.EvaluatePosition(1.0);
+    Vec3 forward = finishTrack.EvaluateDirection(1.0);
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0.0f, 0.0f, 1.0f);
+    _endForward = forward;
+    StandardLevelEndPlatform& platform = BuildStandardEnd();
+    LevelEndBonusWithMultipliers& bonus = BuildBonusEnd();
+    if (Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>()) {
+      gameplay->StandardLevelEndPlatform = &platform;
+      gameplay->ArrowSpreader = platform.GetNode().GetComponentInChildren<ArrowsSpreader>(true);
+      gameplay->ArrowThrower = platform.GetNode().GetComponentInChildren<ArrowThrower>(true);
+      gameplay->LevelEndBonusWithMultipliers = &bonus;
+      if (!gameplay->GatesNavigator) gameplay->GatesNavigator = _navigator;
+    }
+  }
+
+  // A fixed camera of a level end, in its rig's frame, shown only when a flow raises its priority.
+  static VirtualCamera& BuildEndCamera(Node& rig, const char* name, const LevelEndCamera& settings) {
+    Node& node = rig.CreateChild(name);
+    const Vec3 at = ToVec3(settings.Position);
+    node.SetLocalPosition(at);
+    node.SetLocalRotation(LookRotation(glm::normalize(ToVec3(settings.LookAt) - at)));
+    VirtualCamera& camera = node.AddComponent<VirtualCamera>();
+    camera.SetPriority(0);
+    camera.FieldOfView = settings.FieldOfView;
+    return camera;
+  }
+
+  StandardLevelEndPlatform& BuildStandardEnd() {
+    const LevelStandardEnd& end = _level.StandardEnd;
+    Node& root = _scene.CreateNode("StandardLevelEnd");
+    root.SetPosition(_endOrigin);
+    root.SetRotation(LookRotation(_endForward));
+    StandardLevelEndPlatform& platform = root.AddComponent<StandardLevelEndPlatform>();
+    const float width = end.Size[0];
+    const float length = end.Size[1];
+    MeshChild(root, "Platform", MeshKind::Box, {0.0f, -0.1f, end.Gap + length * 0.5f}, {width, 0.2f, length},
+              {{0.78f, 0.80f, 0.86f}, 1.0f, true});
+
+    Node& spreaderNode = root.CreateChild("ArrowsSpreader");
+    ArrowsSpreader& spreader = spreaderNode.AddComponent<ArrowsSpreader>();
+    spreader.Wide = &BuildEndCamera(root, "WideCamera", end.Wide);
+    spreader.CloseUp = &BuildEndCamera(root, "CloseUpCamera", end.CloseUp);
+
+    Node& throwerNode = root.CreateChild("ArrowThrower");
+    ArrowThrower& thrower = throwerNode.AddComponent<ArrowThrower>();
+    throwerNode.SetActive(false);  // Throw wakes it; its quiet-time clock starts on that frame
+
+    Node& enemies = root.CreateChild("PlatformEnemies");
+    for (size_t e = 0; e < end.Enemies.size(); ++e) {
+      const LevelEndEnemy& spec = end.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
+      Node& node = enemies.CreateChild((spec.Boss ? "Boss_" : "PlatformEnemy_") + std::to_string(e) + "_" + spec.Kind);
+      node.SetLocalPosition({spec.Place[0], 0.0f, spec.Place[1]});
+      Enemy& enemy = BuildEnemyParts(node, type, spec.PaysCoins);
+      enemy.IsBoss = spec.Boss;
+      thrower.Enemies.push_back(&enemy);
+    }
+    root.SetActive(false);
+    return platform;
+  }
+
+  // The coin multiplier the bonus run reaches on its k-th platform (0-based) from 1, as shown.
+  static std::string MultiplierLabel(size_t k) {
+    float step = 1.0f;
+    float multiplier = 1.0f;
+    for (size_t i = 0; i <= k; ++i) {
+      step += LevelEndBonusWithMultipliers::MULTIPLIER_STEP;
+      multiplier += step;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(multiplier));
+    return text;
+  }
+
+  static SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x) {
+    SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
+    positioner.SetSpline(&track);
+    positioner.SetPercent(at);
+    positioner.SetOffset({x, 0.0f, 0.0f});
+    return positioner;
+  }
+
+  LevelEndBonusWithMultipliers& BuildBonusEnd() {
+    const LevelBonusEnd& end = _level.BonusEnd;
+    Node& root = _scene.CreateNode("BonusLevelEnd");
+    LevelEndBonusWithMultipliers& bonus = root.AddComponent<LevelEndBonusWithMultipliers>();
+    bonus.Maximums = end.Ladder;
+
+    Node& trackNode = root.CreateChild("BonusTrack");
+    Spline& spline = trackNode.AddComponent<Spline>();
+    std::vector<Vec3> points;
+    for (const std::vector<float>& p : end.Points) points.push_back(ToVec3(p));
+    if (points.empty()) {
+      for (int i = 0; i <= 5; ++i) points.push_back(_endOrigin + _endForward * (30.0f * static_cast<float>(i)));
+    }
+    spline.SetPoints(std::move(points));
+    TrackRibbonStyle style;
+    style.Width = end.Width;
+    std::vector<Vec3> road = spline.SamplePoints(1.0f);
+    ExtendRoad(road, false, RUN_OUT_METRES);
+    trackNode.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
+    bonus.Computer = &spline;
+
+    const Material pad{{0.98f, 0.78f, 0.20f}, 1.0f, true};
+    for (size_t k = 0; k < end.Platforms.size(); ++k) {
+      const LevelMultiplierPlatform& spec = end.Platforms[k];
+      Node& node = root.CreateChild("MultiplierPlatform_" + std::to_string(k));
+      PlaceOn(node, spline, spec.At, 0.0f);
+      BoxCollider& box = node.AddComponent<BoxCollider>();
+      box.IsTrigger = true;
+      box.Size = {end.Width, 1.0f, spec.Length};  // low: the mover's high marker rides over it
+      box.Center = {0.0f, 0.5f, 0.0f};
+      MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, spec.Length}, pad);
+      Node& label = node.CreateChild("Label");
+      label.SetLocalPosition({0.0f, 2.2f, 0.0f});
+      label.AddComponent<TextLabel>(spec.Label.empty() ? MultiplierLabel(k) : spec.Label, 1.1f);
+      bonus.Platforms.push_back(&node.AddComponent<MultiplierPlatform>());
+    }
+
+    Node& enemies = root.CreateChild("BonusEnemies");
+    for (size_t e = 0; e < end.Enemies.size(); ++e) {
+      const LevelEnemy& spec = end.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
+      Node& node = enemies.CreateChild("BonusEnemy_" + std::to_string(e) + "_" + spec.Kind);
+      PlaceOn(node, spline, spec.At, spec.X);
+      BuildEnemyParts(node, type, spec.PaysCoins);
+    }
+
+    Node& finishNode = root.CreateChild("BonusFinishLine");
+    PlaceOn(finishNode, spline, end.FinishAt, 0.0f);
+    bonus.FinishLine = &finishNode.AddComponent<FinishLine>();
+    BoxCollider& finishBox = finishNode.AddComponent<BoxCollider>();
+    finishBox.IsTrigger = true;
+    finishBox.Size = {end.Width + 1.0f, FINISH_HEIGHT, 0.4f};
+    finishBox.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
+    MeshChild(finishNode, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {end.Width, 0.04f, 0.8f},
+              {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+
+    // Follows the arrow holder from behind (the bonus end sets the target when it is enabled).
+    Node& cameraNode = root.CreateChild("BonusCamera");
+    VirtualCamera& camera = cameraNode.AddComponent<VirtualCamera>();
+    camera.SetPriority(0);
+    camera.FieldOfView = end.Camera.FieldOfView;
+    ThirdPersonFollow& body = camera.AddThirdPersonFollow();
+    body.ShoulderOffset = ToVec3(end.Camera.ShoulderOffset);
+    body.CameraDistance = end.Camera.Distance;
+    body.Damping = ToVec3(end.Camera.Damping);
+    camera.AddComposer().TrackedObjectOffset = ToVec3(end.Camera.TrackedOffset);
+    bonus.BonusCamera = &camera;
+
+    root.SetActive(false);
+    return bonus;
+  }
+
   Scene& _scene;
   const LevelFile& _level;
   std::vector<Spline*> _splines;
@@ -374,6 +619,8 @@ class Builder {
   GatesNavigator* _navigator = nullptr;
   FinishLine* _finishLine = nullptr;
   Node* _holder = nullptr;
+  Vec3 _endOrigin{0.0f};
+  Vec3 _endForward{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Turns a level file into the level scene's node tree:
 //
 //   Environment                         sky and light
-//   Gameplay        tag "Gameplay"      Gameplay, ArrowSpawner, InterimLevelEnd
+//   Gameplay        tag "Gameplay"      Gameplay (its level-end, popup and navigator fields set), ArrowSpawner
 //     GatesNavigator                    GatesNavigator (finish line, spawner, steering curve)
 //   Tracks                              one Spline (+ road mesh) per track, junction nodes,
 //                                       analyzer zones (PathAnalyzer + trigger box)
@@ -17,6 +17,15 @@
 //         Arrows    tag "Arrows"        the pool: Arrow + capsule + mesh; the holder is four
 //                                       levels above each arrow
 //   ArrowFollowerCamera tag "ArrowFollowerCamera"  VirtualCamera following the holder
+//   StandardLevelEnd (inactive)         StandardLevelEndPlatform; placed at the finish track's last
+//                                       point, facing along it: Platform mesh, ArrowsSpreader,
+//                                       WideCamera, CloseUpCamera, ArrowThrower (inactive),
+//                                       PlatformEnemies (bosses among them)
+//   BonusLevelEnd   (inactive)          LevelEndBonusWithMultipliers: BonusTrack (Spline + road),
+//                                       MultiplierPlatform_k (trigger, pad, label), BonusEnemies,
+//                                       BonusFinishLine, BonusCamera
+//   UI              tag "UI"            UiCanvas: the level's heads-up display (arrow count, level bar),
+//                                       then the won and lost popups (inactive) that Gameplay opens
 //
 // The level is validated first; a level with any problem is not built at all (nothing is created
 // in the scene) and every problem goes to the log as an error.

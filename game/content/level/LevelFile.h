@@ -138,6 +138,62 @@ struct LevelCamera {
   void Read(JsonReader& reader);
 };
 
+// A fixed camera of a level end, placed in its rig's frame (x across, y up, z ahead).
+struct LevelEndCamera {
+  std::vector<float> Position{0.0f, 9.0f, -8.0f};
+  std::vector<float> LookAt{0.0f, 0.0f, 22.0f};
+  float FieldOfView = 60.0f;
+
+  void Read(JsonReader& reader);
+};
+
+// An enemy standing on the standard end's platform.
+struct LevelEndEnemy {
+  std::string Kind;                       // giant, regular, minion, horde, shield
+  bool Boss = false;                      // the level is won when every boss is down
+  std::vector<float> Place{0.0f, 0.0f};  // [x, z] on the platform, in the rig's frame
+  bool HasPlace = false;
+  bool PaysCoins = true;
+
+  void Read(JsonReader& reader);
+};
+
+// The standard end: a platform straight on from the finish track's last point (the rig's frame:
+// origin there, z along the track's direction there), its enemies and its two cameras.
+struct LevelStandardEnd {
+  float Gap = 4.0f;                           // from the track's end to the platform's near edge
+  std::vector<float> Size{12.0f, 40.0f};      // [width, length]
+  std::vector<LevelEndEnemy> Enemies;
+  LevelEndCamera Wide;
+  LevelEndCamera CloseUp{{0.0f, 3.5f, 4.0f}, {0.0f, 1.0f, 30.0f}, 55.0f};
+
+  void Read(JsonReader& reader);
+};
+
+// A multiplier platform of the bonus track.
+struct LevelMultiplierPlatform {
+  double At = 0.0;    // fraction along the bonus track
+  bool HasAt = false;
+  float Length = 3.0f;
+  std::string Label;  // "" = the coin multiplier the run reaches on it ("x2.2", "x3.6", ...)
+
+  void Read(JsonReader& reader);
+};
+
+// The bonus end: its own track (by default straight on from the finish track's last point),
+// multiplier platforms, enemies on it, its finish line and its follow camera.
+struct LevelBonusEnd {
+  std::vector<std::vector<float>> Points;  // [x, y, z] each; none = 150 straight on from the track's end
+  float Width = 6.0f;
+  std::vector<LevelMultiplierPlatform> Platforms;
+  std::vector<LevelEnemy> Enemies;  // their "track" is the bonus track whatever it says
+  double FinishAt = 0.95;
+  std::vector<float> Ladder{0.3f, 0.7f, 1.1f, 1.5f, 2.3f};  // half-widths of the row, ascending
+  LevelCamera Camera{0, {0.0f, 6.0f, -0.14f}, 8.0f, {0.0f, 1.0f, 7.0f}, 60.0f, {0.2f, 0.3f, 0.0f}};
+
+  void Read(JsonReader& reader);
+};
+
 struct LevelFile {
   int32_t Format = 1;
   std::string Name;
@@ -152,8 +208,16 @@ struct LevelFile {
   LevelArrowPool Arrows;
   LevelSteering Steering;
   LevelCamera Camera;
+  // Both ends are built in every level; the flow activates the one it uses. Left out, each takes
+  // the defaults above (a level that gives neither still plays either end).
+  LevelStandardEnd StandardEnd;
+  LevelBonusEnd BonusEnd;
 
   void Read(JsonReader& reader);
 };
+
+// What a level that leaves its standard end or bonus end out gets.
+std::vector<LevelEndEnemy> DefaultStandardEndEnemies();
+std::vector<LevelMultiplierPlatform> DefaultBonusPlatforms();
 
 }  // namespace quiver

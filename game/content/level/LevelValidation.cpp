@@ -44,6 +44,8 @@ class Validator {
     CheckArrows();
     CheckSteering();
     CheckCamera();
+    CheckStandardEnd();
+    CheckBonusEnd();
     return std::move(_problems);
   }
 
@@ -493,6 +495,110 @@ class Validator {
     if (!(camera.Distance >= 0.0f)) Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
     if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
       Problem("camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
+    }
+  }
+
+  // -- the level ends --
+  void CheckKind(const std::string& kind, const std::string& path) {
+    if (kind.empty()) {
+      Problem(path, "missing: give the kind, one of giant, regular, minion, horde, shield");
+    } else if (!LevelLayout::ParseEnemyKind(kind)) {
+      Problem(path, Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(kind)));
+    }
+  }
+
+  void CheckEndCamera(const LevelEndCamera& camera, const std::string& path) {
+    CheckVec3(camera.Position, Member(path, "position"));
+    CheckVec3(camera.LookAt, Member(path, "lookAt"));
+    if (camera.Position.size() == 3 && camera.LookAt.size() == 3 && camera.Position == camera.LookAt) {
+      Problem(Member(path, "lookAt"), "the camera looks at its own place; give a point away from it");
+    }
+    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
+      Problem(Member(path, "fieldOfView"), Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
+    }
+  }
+
+  void CheckStandardEnd() {
+    const LevelStandardEnd& end = _level.StandardEnd;
+    if (!(end.Gap >= 0.0f && end.Gap <= 100.0f)) Problem("standardEnd.gap", Text("the gap is 0 to 100, got ", end.Gap));
+    const bool sized = end.Size.size() == 2 && end.Size[0] >= 2.0f && end.Size[1] >= 2.0f;
+    if (!sized) Problem("standardEnd.size", "expected [width, length], each at least 2");
+    int bosses = 0;
+    for (size_t e = 0; e < end.Enemies.size(); ++e) {
+      const LevelEndEnemy& enemy = end.Enemies[e];
+      const std::string path = Index("standardEnd.enemies", e);
+      CheckKind(enemy.Kind, Member(path, "kind"));
+      bosses += enemy.Boss ? 1 : 0;
+      if (!enemy.HasPlace || enemy.Place.size() != 2) {
+        Problem(Member(path, "place"), "missing: give the enemy's place [x, z] on the platform");
+      } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
+                            enemy.Place[1] <= end.Gap + end.Size[1])) {
+        Problem(Member(path, "place"), Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f, ", z from ",
+                                            end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0], ", ",
+                                            enemy.Place[1], "]"));
+      }
+    }
+    // Without a boss the first death on the platform wins: legal, but never what an author means.
+    if (bosses == 0) Problem("standardEnd.enemies", "the standard end needs at least one boss (\"boss\": true)");
+    CheckEndCamera(end.Wide, "standardEnd.wideCamera");
+    CheckEndCamera(end.CloseUp, "standardEnd.closeUpCamera");
+  }
+
+  void CheckBonusEnd() {
+    const LevelBonusEnd& end = _level.BonusEnd;
+    if (!end.Points.empty()) {
+      if (end.Points.size() < 2) Problem("bonusEnd.points", Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
+      for (size_t p = 0; p < end.Points.size(); ++p) {
+        const std::string pointPath = Index("bonusEnd.points", p);
+        if (end.Points[p].size() != 3) {
+          Problem(pointPath, Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
+        } else if (p > 0 && end.Points[p - 1] == end.Points[p]) {
+          Problem(pointPath, "stands on the control point before it; control points must be apart");
+        }
+      }
+    }
+    if (!(end.Width >= 2.0f && end.Width <= 40.0f)) Problem("bonusEnd.width", Text("a track is 2 to 40 units wide, got ", end.Width));
+    CheckFraction(end.FinishAt, true, "bonusEnd.finishAt", 0.02, 0.99, "the bonus finish line");
+    double last = 0.0;
+    for (size_t k = 0; k < end.Platforms.size(); ++k) {
+      const LevelMultiplierPlatform& platform = end.Platforms[k];
+      const std::string path = Index("bonusEnd.platforms", k);
+      CheckFraction(platform.At, platform.HasAt, Member(path, "at"), 0.01, 0.99, "a platform");
+      if (platform.HasAt && platform.At >= end.FinishAt) {
+        Problem(Member(path, "at"), Text("the platform stands at or past the bonus finish line (", end.FinishAt, "), got ", platform.At));
+      }
+      if (platform.HasAt && k > 0 && !(platform.At > last)) {
+        Problem(Member(path, "at"), Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
+      }
+      if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
+        Problem(Member(path, "length"), Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
+      }
+      last = platform.At;
+    }
+    for (size_t e = 0; e < end.Enemies.size(); ++e) {
+      const LevelEnemy& enemy = end.Enemies[e];
+      const std::string path = Index("bonusEnd.enemies", e);
+      CheckKind(enemy.Kind, Member(path, "kind"));
+      CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 0.99, "an enemy");
+      if (enemy.HasAt && enemy.At >= end.FinishAt) {
+        Problem(Member(path, "at"), Text("the enemy stands at or past the bonus finish line (", end.FinishAt, "), got ", enemy.At));
+      }
+      if (!(std::fabs(enemy.X) <= end.Width * 0.5f)) {
+        Problem(Member(path, "x"), Text("the enemy must stand on the track, within ", end.Width * 0.5f, " of its centre line, got ", enemy.X));
+      }
+    }
+    if (end.Ladder.empty()) Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
+    for (size_t i = 0; i < end.Ladder.size(); ++i) {
+      if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
+        Problem(Index("bonusEnd.ladder", i), Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
+      }
+    }
+    const LevelCamera& camera = end.Camera;
+    CheckVec3(camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
+    CheckVec3(camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
+    CheckVec3(camera.Damping, "bonusEnd.camera.damping");
+    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
+      Problem("bonusEnd.camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
     }
   }
 

@@ -1,0 +1,2 @@
+// StandardLevelEndPlatform carries no behaviour; this file keeps one source per component.
+#include "game/levelend/StandardLevelEndPlatform.h"
