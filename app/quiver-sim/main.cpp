@@ -6,6 +6,7 @@
 //   quiver-sim --level-file levels/Level_3.json --bot idle
 //   quiver-sim --data-dir /tmp/player --levels 2              a later run goes on from here
 //   quiver-sim --screenshot shot.png --at 3                   a picture 3 s into the run
+//   quiver-sim --validate [--levels-dir DIR]                  the bots judge every level file
 //
 // Reports go to standard output, the game's log to standard error. Exit status: 0 when every level
 // asked for was played (whatever its outcome), 1 when the run failed, 2 for a bad command line.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/LevelCheck.h"
 #include "game/sim/SimOptions.h"
 #include "game/sim/SimRunner.h"
 
@@ -38,6 +40,12 @@ int main(int argc, char** argv) {
   if (parsed.Options.Help) {
     std::fputs(quiver::sim::SimUsage(), stdout);
     return 0;
+  }
+  if (parsed.Options.Validate) {
+    return quiver::sim::RunValidation(parsed.Options, [](const std::string& line) {
+      std::puts(line.c_str());
+      std::fflush(stdout);
+    });
   }
 
   quiver::sim::SimRunner runner(parsed.Options);

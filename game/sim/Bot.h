@@ -12,9 +12,11 @@
 //     }
 //   };
 //
-// A steering bot reads the track ahead through the level's navigator: Navigator->arrowHolder (the
-// swarm's SplineFollower: track and place), Navigator->ArrowSpawner->AllDoors() (every gate, with
-// its arithmetic), Navigator->AllEnemies(), Navigator->FinishLine; then steers with SteerToward.
+// A steering bot reads the track ahead from LevelView::Map (every gate row with its arithmetic and
+// sideways places, the enemies with their hit points, the forks and the finish line, read once
+// when the ride can begin) and where the swarm is on it (LevelView::Ride); then steers with
+// SteerToward. The live level is there too (Navigator, Spawner, Gameplay) for what the map leaves
+// out, such as the level end.
 //
 // Bots must be deterministic: draw from their own Random, seeded by the run's seed, and read time
 // from the view only.
@@ -26,6 +28,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "game/sim/TrackMap.h"
 
 namespace quiver {
 class ArrowSpawner;
@@ -45,6 +48,9 @@ struct LevelView {
   ArrowSpawner* Spawner = nullptr;      // nullptr in a level without a gate run
   Node* Mover = nullptr;                // "LeftRightMover": slides across, local x within -1 .. 1
   double Seconds = 0.0;                 // game seconds since the level loaded
+  const TrackMap* Map = nullptr;        // the gate run ahead; nullptr until the navigator has set up
+  RideState Ride;                       // the swarm on the map now (track -1 off the map)
+  float RideSpeed = 0.0f;               // track units per second the swarm rides (0 before the start)
 
   [[nodiscard]] bool Started() const;       // the ride has begun
   [[nodiscard]] bool FinishPassed() const;  // the swarm has crossed the finish line
@@ -60,6 +66,7 @@ struct BotView {
   // level has no mover.
   float DragUnitsPerPixel = 0.0f;
   const LevelView* Level = nullptr;  // nullptr while no level is loaded (start-up, level changes)
+  float FrameSeconds = 1.0f / 60.0f;  // game seconds of the frame about to run
 
   [[nodiscard]] Vec2 ScreenCentre() const { return ScreenSize * 0.5f; }
 };

@@ -1,7 +1,5 @@
 #include "game/sim/Bots.h"
 
-#include "engine/core/Log.h"
-
 namespace quiver::sim {
 namespace {
 
@@ -34,14 +32,6 @@ void RandomBot::Frame(const BotView& view, BotPointer& pointer) {
   }
   --_framesLeft;
   pointer.SteerToward(view, _target);
-}
-
-GreedyBot::GreedyBot() {
-  Log::Warning("quiver-sim: the greedy bot does not read the gates yet; it plays as the straight bot");
-}
-
-PlannerBot::PlannerBot() {
-  Log::Warning("quiver-sim: the planner bot does not look ahead yet; it plays as the straight bot");
 }
 
 const std::vector<std::string>& BotNames() {

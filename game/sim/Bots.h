@@ -3,11 +3,9 @@
 //   idle      never touches the screen: the level waits at its start until the runner's time limit
 //   straight  presses to start, then holds still in the middle and never steers
 //   random    presses to start, then steers toward a new random place every so often (seeded)
-//   greedy    (to come) steers into the gate that gives the most arrows right now
-//   planner   (to come) looks ahead along the track, takes the path that arrives with the most
-//             arrows, and spreads well at the standard end
-// greedy and planner need a reading of the gates ahead; until they have one they play exactly as
-// the straight bot, and say so in the log when made.
+//   greedy    steers into the gate that gives the most arrows right now (SteeringBots.h)
+//   planner   looks ahead along the track, takes the path that arrives with the most arrows, and
+//             spreads well at the standard end (SteeringBots.h)
 //
 // Every bot lets go of the screen when a level loads and presses anew: the ride starts on a fresh
 // press, so a finger held through a level change would start nothing.
@@ -20,6 +18,7 @@
 
 #include "engine/core/Random.h"
 #include "game/sim/Bot.h"
+#include "game/sim/SteeringBots.h"
 
 namespace quiver::sim {
 
@@ -51,19 +50,6 @@ class RandomBot : public Bot {
   Random _random;
   float _target = 0.0f;
   int32_t _framesLeft = 0;
-};
-
-// Slots for the steering bots: the straight bot's play under their own names until written.
-class GreedyBot : public StraightBot {
- public:
-  GreedyBot();
-  [[nodiscard]] std::string Name() const override { return "greedy"; }
-};
-
-class PlannerBot : public StraightBot {
- public:
-  PlannerBot();
-  [[nodiscard]] std::string Name() const override { return "planner"; }
 };
 
 // The names --bot takes, in the order above.

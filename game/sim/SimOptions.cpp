@@ -86,6 +86,11 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       o.Help = true;
       continue;
     }
+    if (name == "--validate" && !hasValue) {
+      o.Validate = true;
+      continue;
+    }
+    if (name == "--levels-dir") name = "--level-dir";
     // Every other option takes a value.
     static constexpr std::string_view KNOWN[] = {
         "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
@@ -174,7 +179,10 @@ const char* SimUsage() {
          "  --screenshot FILE     write a PNG of the game ...\n"
          "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
          "  --size WxH            screenshot size (default 540x960)\n"
-         "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n";
+         "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
+         "  --validate            play the planner and straight bots over every level file of --level-dir\n"
+         "                        (or --levels-dir); exit 1 with a line per level the planner cannot win\n"
+         "                        or, from level 3 on, the straight bot wins\n";
 }
 
 }  // namespace quiver::sim

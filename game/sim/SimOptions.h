@@ -20,6 +20,8 @@
 //   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
 //   --size WxH            the screenshot's size (default 540x960)
 //   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
+//   --validate            instead of one run: play the planner and the straight bot over every
+//                         level file of --level-dir (alias --levels-dir) and judge them (LevelCheck.h)
 //   --help
 //
 // Parsing never exits or throws: a bad command line gives an Error naming the option and what it
@@ -53,6 +55,7 @@ struct SimOptions {
   int32_t ScreenshotHeight = 960;
   float LevelTimeLimit = 120.0f;
   bool Help = false;
+  bool Validate = false;
 
   // A run has no player to close an ad or watch a video: every ad ends by itself, no video pays.
   static constexpr const char* DEFAULT_ADS = "closes-early";

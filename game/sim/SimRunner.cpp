@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/content/MainScene.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
@@ -265,6 +266,7 @@ void SimRunner::QueueInput() {
   view.TheWorld = _world.get();
   view.Frame = next;
   view.ScreenSize = input.ScreenSize();
+  view.FrameSeconds = _host->Step() * _world->GetTime().TimeScale;
   if (Gameplay* gameplay = LiveGameplay()) {
     level.RawLevel = _open->Report.RawLevel;
     level.TheGameplay = gameplay;
@@ -273,6 +275,13 @@ void SimRunner::QueueInput() {
     level.Navigator = root.GetComponentInChildren<GatesNavigator>(true);
     level.Spawner = root.GetComponent<ArrowSpawner>();
     level.Mover = _world->FindWithTag("LeftRightMover");
+    // The map of the run, once the navigator has found its partners (its set-up step has run).
+    if (level.Navigator && level.Navigator->arrowHolder) {
+      if (!_open->Map) _open->Map = std::make_shared<const TrackMap>(ReadTrackMap(*_world, *level.Navigator));
+      level.Map = _open->Map.get();
+      level.Ride = ReadRideState(*level.Map, *level.Navigator, level.Arrows(), level.MoverX());
+      level.RideSpeed = level.Navigator->IsStarted() ? level.Navigator->arrowHolder->FollowSpeed : 0.0f;
+    }
     if (level.Mover) {
       if (const auto* reader = level.Mover->GetComponent<FingerMovementReader>(); reader && view.ScreenSize.x >= 1.0f) {
         view.DragUnitsPerPixel =

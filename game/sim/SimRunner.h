@@ -39,6 +39,7 @@
 #include "game/sim/LevelReport.h"
 #include "game/sim/PointerTrace.h"
 #include "game/sim/SimOptions.h"
+#include "game/sim/TrackMap.h"
 
 namespace quiver {
 class Gameplay;
@@ -99,6 +100,7 @@ class SimRunner {
     std::optional<double> ResultAt;
     bool MovedOn = false;
     double MovedOnAt = 0.0;
+    std::shared_ptr<const TrackMap> Map;  // read once the navigator has set up
   };
 
   bool Prepare(GameOptions& game);  // options into the game's start-up; false on a bad option
