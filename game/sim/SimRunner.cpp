@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/content/MainScene.h"
+#include "game/content/level/AuthoredLevels.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/core/Gameplay.h"
@@ -111,6 +112,8 @@ bool SimRunner::Prepare(GameOptions& game) {
   if (!_options.LevelFile.empty()) {
     game.Levels = BuilderForLevelFile(_options.LevelFile, _error);
     if (!game.Levels) return false;
+  } else {
+    game.Levels = &BuildAuthoredLevel;  // the levels the player plays, as in the window
   }
 
   game.Arguments = _options.GameArguments();
