@@ -15,15 +15,7 @@ namespace {
 const Vec3 BURST_OFFSET{0.0f, 2.0f, 0.0f};
 }  // namespace
 
-int32_t CoinsFor(const EnemyCoinConfig& config, EnemyType type) {
-  switch (type) {
-    case EnemyType::giant: return config.Giant;
-    case EnemyType::regular: return config.Regular;
-    case EnemyType::minion: return config.Minion;
-    case EnemyType::horde: return config.Horde;
-    default: return 0;
-  }
-}
+int32_t CoinsFor(const EnemyCoinConfig& config, EnemyType type) { return config.ValueFor(type, 0); }
 
 void CoinCarrier::OnEnable() {
   _coins = &RemoteConfigAPI::ENEMY_COINS();

@@ -13,15 +13,7 @@
 
 namespace quiver {
 
-int32_t HitPointsFor(const EnemyHPConfig& config, EnemyType type) {
-  switch (type) {
-    case EnemyType::giant: return config.Giant;
-    case EnemyType::regular: return config.Regular;
-    case EnemyType::minion: return config.Minion;
-    case EnemyType::horde: return config.Horde;
-    default: return 1;
-  }
-}
+int32_t HitPointsFor(const EnemyHPConfig& config, EnemyType type) { return config.Get(type); }
 
 EnemyHealth::EnemyHealth() { OutOfHitpoints.Subscribe([] {}); }
 

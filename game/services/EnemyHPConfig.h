@@ -1,25 +1,16 @@
 #pragma once
 // Remote tuning: hit points of an enemy by type (key "EnemyHP"). Shields have no entry.
 
-#include <cstdint>
-
-#include "engine/json/JsonReader.h"
+#include "game/services/EnemyTypeValues.h"
 
 namespace quiver {
 
-struct EnemyHPConfig {
-  int32_t Giant = 10;
-  int32_t Regular = 5;
-  int32_t Minion = 3;
-  int32_t Horde = 1;
+struct EnemyHPConfig : EnemyTypeValues {
+  using EnemyTypeValues::EnemyTypeValues;
+  constexpr EnemyHPConfig() : EnemyTypeValues(10, 5, 3, 1) {}
 
-  void Read(JsonReader& reader) {
-    reader.Field("Giant", Giant);
-    reader.Field("Regular", Regular);
-    reader.Field("Minion", Minion);
-    reader.Field("Horde", Horde);
-  }
-  friend bool operator==(const EnemyHPConfig&, const EnemyHPConfig&) = default;
+  // The hit points of that type; 1 for any other type.
+  [[nodiscard]] constexpr int32_t Get(EnemyType type) const { return ValueFor(type, 1); }
 };
 
 }  // namespace quiver
