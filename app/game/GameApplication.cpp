@@ -20,8 +20,7 @@
 #include "game/content/level/AuthoredLevels.h"
 #include "game/core/PreferenceKeys.h"
 #include "render/Renderer.h"
-#include "render/particles/ParticleRenderer.h"
-#include "render/ui/UiRenderer.h"
+#include "render/GamePasses.h"
 
 namespace quiver {
 
@@ -48,13 +47,7 @@ void GameApplication::Boot(World& world, HostServices& services) {
 }
 
 void GameApplication::AttachRenderer(Renderer& renderer) {
-  // World labels, particles and the interface draw after the world, each kept as long as the renderer.
-  auto ui = std::make_shared<UiRenderer>();
-  ui->Install(renderer);
-  renderer.KeepAlive(ui);
-  auto particles = std::make_shared<ParticleRenderer>();
-  particles->Install(renderer);
-  renderer.KeepAlive(particles);
+  InstallGamePasses(renderer);
 }
 
 void GameApplication::AfterFrame(World& world) {

@@ -1,12 +1,15 @@
 #include "game/sim/SimApplication.h"
 
 #include "engine/camera/CameraBrain.h"
+#include "render/GamePasses.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/World.h"
 
 namespace quiver::sim {
 
 void SimApplication::Boot(World& world, HostServices& /*services*/) { InstallGame(world, _options); }
+
+void SimApplication::AttachRenderer(Renderer& renderer) { InstallGamePasses(renderer); }
 
 CameraState SimApplication::Camera(World& world) {
   if (const CameraBrain* brain = world.FindObjectOfType<CameraBrain>()) return brain->State();

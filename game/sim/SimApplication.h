@@ -13,6 +13,7 @@ class SimApplication : public Application {
   explicit SimApplication(GameOptions options) : _options(std::move(options)) {}
 
   void Boot(World& world, HostServices& services) override;
+  void AttachRenderer(Renderer& renderer) override;
   [[nodiscard]] CameraState Camera(World& world) override;
 
  private:
