@@ -13,6 +13,8 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/content/MainScene.h"
 #include "game/content/level/AuthoredLevels.h"
+#include "game/ui/LosePopupRenderer.h"
+#include "game/ui/WinPopupRenderer.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/core/Gameplay.h"
@@ -324,10 +326,21 @@ void SimRunner::FollowLevel() {
     // The level end is waiting for a tap (a popup's button): tap on as a player would.
     _open->MovedOn = true;
     _open->MovedOnAt = now;
+    // Through the popup when it is up, so the payout and the restart go through the level's flow.
     if (_open->Report.Won()) {
-      gameplay->RaiseNextLevelRequested();
+      WinPopupRenderer* win = gameplay->WinPopupRenderer;
+      if (win && win->GetNode().ActiveInHierarchy() && win->TakesInput()) {
+        win->HandleRejectTapped();
+      } else {
+        gameplay->RaiseNextLevelRequested();
+      }
     } else {
-      gameplay->RaiseRestartLevelRequested();
+      LosePopupRenderer* lose = gameplay->LosePopupRenderer;
+      if (lose && lose->GetNode().ActiveInHierarchy() && lose->TakesInput()) {
+        lose->Hide();
+      } else {
+        gameplay->RaiseRestartLevelRequested();
+      }
     }
     return;
   }
