@@ -5,7 +5,9 @@
 //                     FontSize in canvas reference units (the height of one line)
 //   in the world      (any other node) the text stands at the node's world position, turned to
 //                     face the camera, FontSize in metres; it never shrinks below MinScreenSize
-//                     reference units, so a far gate still reads
+//                     reference units, so a far gate still reads. It fades with its distance ahead
+//                     of the camera (Fade): far rows fade out instead of piling up at the horizon,
+//                     and a label can also fade as the camera comes right up to it
 //
 // The text may hold "<sprite=N>": the label's InlineSprites[N] is drawn in its place, as tall as
 // the line (InlineSprites starts with the coin). An index past the list draws nothing. Lines break
@@ -24,6 +26,20 @@
 
 namespace quiver {
 
+// How a world label fades with its depth ahead of the camera, in metres along the view: fully shown
+// from NearFull to FarFull, gone nearer than NearHidden and farther than FarHidden, linear in
+// between. A full bound at 0 switches its side off; a hidden bound not beyond its full bound cuts
+// sharply at the full bound.
+struct LabelDistanceFade {
+  float NearHidden = 0.0f;
+  float NearFull = 0.0f;
+  float FarFull = 40.0f;
+  float FarHidden = 60.0f;
+
+  // 0 (hidden) .. 1 (fully shown) at this depth.
+  [[nodiscard]] float AlphaAt(float depth) const;
+};
+
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
@@ -41,6 +57,7 @@ class TextLabel : public Component {
   bool RaycastTarget = false;
   std::vector<Picture> InlineSprites{Picture::Coin};
   float MinScreenSize = 36.0f;  // world labels only: smallest line height on screen, reference units
+  LabelDistanceFade Fade;       // world labels only
 
   void SetText(std::string text) { Text = std::move(text); }
   [[nodiscard]] const std::string& GetText() const { return Text; }

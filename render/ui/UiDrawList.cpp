@@ -190,6 +190,7 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
     Vec2 At;
     float Depth;
     float LineHeight;
+    float Alpha;
   };
   std::vector<Placed> placed;
   const float focal = screen.y * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
@@ -198,13 +199,16 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
     Vec3 p;
     if (!WorldToScreen(camera, screen, label->GetNode().Position(), p)) continue;
     if (p.z < camera.NearClip || p.z > camera.FarClip) continue;
+    // Far rows fade out before their minimum size would pile them up near the horizon.
+    const float alpha = label->Fade.AlphaAt(p.z);
+    if (alpha <= 0.0f) continue;
     const float size = std::max(label->FontSize * focal / p.z, label->MinScreenSize * minimum);
-    placed.push_back({label, {p.x, p.y}, p.z, size});
+    placed.push_back({label, {p.x, p.y}, p.z, size, alpha});
   }
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
   for (const Placed& p : placed) {
     const UiRect at{p.At, p.At};  // a point: the alignment works about it
-    AddLabel(*p.Label, at, p.LineHeight, 1.0f, out);
+    AddLabel(*p.Label, at, p.LineHeight, p.Alpha, out);
   }
 }
 

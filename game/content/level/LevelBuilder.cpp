@@ -29,9 +29,12 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineJunction.h"
 #include "engine/spline/SplinePositioner.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/hud/HudLayout.h"
+#include "game/content/level/GlassNearFade.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/content/level/LevelValidation.h"
@@ -57,6 +60,9 @@
 #include "game/run/PathAnalyzer.h"
 #include "game/run/Swarm.h"
 #include "game/run/WallShieldArrowResponse.h"
+#include "game/ui/FingerLoop.h"
+#include "game/ui/SpreadTutorialView.h"
+#include "game/ui/TutorialView.h"
 
 namespace quiver {
 
@@ -78,10 +84,31 @@ constexpr float ZONE_HEIGHT = 20.0f;
 // finish line's track into the fog.
 constexpr float RUN_UP_METRES = 16.0f;
 constexpr float RUN_OUT_METRES = 40.0f;
+// The run-out is its own flat slab a little below the road: the level ends' platform and the bonus
+// road are laid over it, and they must win the depth test (no flicker) and hide its edges.
+constexpr float RUN_OUT_SINK = 0.03f;
+constexpr float RUN_OUT_EDGE_HEIGHT = 0.01f;
+// The standard end's platform: its top just over the road (under the blob shadows, drawn 2 cm up).
+constexpr float PLATFORM_TOP = 0.01f;
+constexpr float PLATFORM_THICKNESS = 0.3f;
+
+// Gate labels: readable two rows ahead, gone before the far rows pile up at the horizon, and
+// thinned while the swarm goes through their gate (the camera is then right up against them).
+constexpr LabelDistanceFade GATE_LABEL_FADE{6.0f, 9.5f, 38.0f, 55.0f};
+constexpr float GATE_LABEL_SIZE = 0.9f;  // metres, one line
+
+// The finger hints (canvas reference units): their bottom well above the banner strip, under the
+// swarm's place on the screen.
+constexpr float HINT_HEIGHT = hud::BANNER_STRIP_HEIGHT + 70.0f;
+constexpr float FINGER_SIZE = 180.0f;
 
 const Material GATE_RED{{0.95f, 0.30f, 0.30f}, 0.45f, true};
 const Material GATE_BLUE{{0.30f, 0.60f, 1.00f}, 0.45f, true};
 const Material POST{{0.92f, 0.92f, 0.95f}, 1.0f, true};
+const Material PLATFORM{{0.26f, 0.50f, 0.66f}, 1.0f, true};
+const Material PLATFORM_RIM{{0.96f, 0.96f, 0.98f}, 1.0f, true};
+const Material CROWN{{1.00f, 0.80f, 0.18f}, 1.0f, true};
+const Material HINT_TRACK{{1.0f, 1.0f, 1.0f}, 0.35f, false};
 
 struct EnemyLook {
   float Scale;        // of the figure
@@ -220,7 +247,7 @@ class Builder {
       style.Width = track.Width;
       std::vector<Vec3> road = spline.SamplePoints(1.0f);
       if (t == startTrack) ExtendRoad(road, true, RUN_UP_METRES);
-      if (t == finishTrack) ExtendRoad(road, false, RUN_OUT_METRES);
+      if (t == finishTrack) BuildRunOut(node, road, style);
       node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
       _splines.push_back(&spline);
     }
@@ -244,9 +271,22 @@ class Builder {
     }
   }
 
+  // The road past the finish track's end, for the look: on into the fog during the run, under the
+  // level end's platform or bonus road at the end.
+  static void BuildRunOut(Node& track, const std::vector<Vec3>& road, TrackRibbonStyle style) {
+    if (road.size() < 2) return;
+    std::vector<Vec3> points{road[road.size() - 2], road.back()};
+    ExtendRoad(points, false, RUN_OUT_METRES);
+    points.erase(points.begin());
+    for (Vec3& p : points) p.y -= RUN_OUT_SINK;
+    style.EdgeHeight = RUN_OUT_EDGE_HEIGHT;
+    track.CreateChild("RunOut").AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+  }
+
   void BuildDoors() {
     Node& doors = _scene.CreateNode("Doors");
     doors.SetTag("Doors");
+    doors.AddComponent<GlassNearFade>();
     for (size_t r = 0; r < _level.Gates.size(); ++r) {
       const LevelGateRow& row = _level.Gates[r];
       const float trackWidth = WidthOf(row.Track);
@@ -285,7 +325,8 @@ class Builder {
     }
     Node& label = node.CreateChild("Label");
     label.SetLocalPosition({0.0f, GATE_HEIGHT * 0.6f, -0.1f});
-    door.Label = &label.AddComponent<TextLabel>(std::string(), 0.9f);
+    door.Label = &label.AddComponent<TextLabel>(std::string(), GATE_LABEL_SIZE);
+    door.Label->Fade = GATE_LABEL_FADE;
     return door;
   }
 
@@ -444,6 +485,7 @@ class Builder {
     Node& ui = CreateHudCanvas(_scene, "UI", hud::LEVEL_HUD_SORT_ORDER);
     ui.SetTag("UI");
     BuildLevelHud(ui);
+    BuildHints(ui);
     Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>();
     WinPopupRenderer& win = BuildWinPopup(ui);
     LosePopupRenderer& lose = BuildLosePopup(ui, gameplay);
@@ -451,6 +493,35 @@ class Builder {
       gameplay->WinPopupRenderer = &win;
       gameplay->LosePopupRenderer = &lose;
     }
+  }
+
+  // The two finger hints, low in the middle where the swarm is steered, under the popups. Neither
+  // takes taps: presses go through to the run. The first swings until the first press; the spread
+  // hint waits, inactive, until the standard end shows it.
+  static void BuildHints(Node& ui) {
+    Node& first = HintNode(ui, "TutorialView");
+    first.AddComponent<TutorialView>().Finger = &HintFinger(first);
+    Node& spread = HintNode(ui, "SpreadTutorialView");
+    spread.SetActive(false);
+    spread.AddComponent<SpreadTutorialView>().Finger = &HintFinger(spread);
+  }
+
+  static Node& HintNode(Node& ui, const char* name) {
+    Node& node = ui.CreateChild(name);
+    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, HINT_HEIGHT), Vec2(2.0f * FINGER_SWING + 200.0f, 200.0f));
+    Node& track = node.CreateChild("Track");
+    track.AddComponent<RectTransform>().PinTo(Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(2.0f * FINGER_SWING + 60.0f, 26.0f));
+    UiImage& line = track.AddComponent<UiImage>(Picture::Panel, Vec4(HINT_TRACK.Color, HINT_TRACK.Opacity));
+    line.RaycastTarget = false;
+    return node;
+  }
+
+  static UiImage& HintFinger(Node& hint) {
+    Node& node = hint.CreateChild("Finger");
+    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f), Vec2(0.0f), Vec2(FINGER_SIZE));
+    UiImage& finger = node.AddComponent<UiImage>(Picture::Finger);
+    finger.RaycastTarget = false;
+    return finger;
   }
 
   // -- the level ends: both rigs in every level, built inactive; the flow activates the one it uses --
@@ -493,8 +564,13 @@ class Builder {
     StandardLevelEndPlatform& platform = root.AddComponent<StandardLevelEndPlatform>();
     const float width = end.Size[0];
     const float length = end.Size[1];
-    MeshChild(root, "Platform", MeshKind::Box, {0.0f, -0.1f, end.Gap + length * 0.5f}, {width, 0.2f, length},
-              {{0.78f, 0.80f, 0.86f}, 1.0f, true});
+    const float middle = end.Gap + length * 0.5f;
+    MeshChild(root, "Platform", MeshKind::Box, {0.0f, PLATFORM_TOP - PLATFORM_THICKNESS * 0.5f, middle},
+              {width, PLATFORM_THICKNESS, length}, PLATFORM);
+    for (const float side : {-1.0f, 1.0f}) {
+      MeshChild(root, side < 0 ? "RimLeft" : "RimRight", MeshKind::Box, {side * (width * 0.5f + 0.15f), 0.05f, middle},
+                {0.3f, 0.3f, length}, PLATFORM_RIM);
+    }
 
     Node& spreaderNode = root.CreateChild("ArrowsSpreader");
     ArrowsSpreader& spreader = spreaderNode.AddComponent<ArrowsSpreader>();
@@ -513,10 +589,28 @@ class Builder {
       node.SetLocalPosition({spec.Place[0], 0.0f, spec.Place[1]});
       Enemy& enemy = BuildEnemyParts(node, type, spec.PaysCoins);
       enemy.IsBoss = spec.Boss;
+      if (spec.Boss) BuildCrown(node, type);
       thrower.Enemies.push_back(&enemy);
     }
     root.SetActive(false);
     return platform;
+  }
+
+  // A gold crown on a boss's head (on its body, so it falls with it).
+  static void BuildCrown(Node& enemy, EnemyType type) {
+    Node* body = enemy.Find("Body");
+    if (!body) return;
+    const float s = LookOf(type).Scale;
+    Node& crown = body->CreateChild("Crown");
+    crown.SetLocalPosition({0.0f, 2.52f * s, 0.0f});
+    MeshChild(crown, "Band", MeshKind::Cylinder, {0.0f, 0.0f, 0.0f}, {0.46f * s, 0.07f * s, 0.46f * s}, CROWN);
+    constexpr int POINTS = 5;
+    for (int i = 0; i < POINTS; ++i) {
+      const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(POINTS);
+      MeshChild(crown, "Point_" + std::to_string(i), MeshKind::Cone,
+                {0.19f * s * std::sin(angle), 0.17f * s, 0.19f * s * std::cos(angle)}, {0.13f * s, 0.2f * s, 0.13f * s},
+                CROWN);
+    }
   }
 
   // The coin multiplier the bonus run reaches on its k-th platform (0-based) from 1, as shown.

@@ -1,0 +1,61 @@
+#include "game/content/level/GlassNearFade.h"
+
+#include <algorithm>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "game/run/Door.h"
+
+namespace quiver {
+
+float GlassNearFade::ShareAt(float depth) const {
+  if (!(FullAt > FaintAt)) return depth >= FullAt ? 1.0f : FaintShare;
+  const float t = std::clamp((depth - FaintAt) / (FullAt - FaintAt), 0.0f, 1.0f);
+  return FaintShare + (1.0f - FaintShare) * t;
+}
+
+void GlassNearFade::Start() {
+  _panes.clear();
+  for (const Door* door : GetNode().GetComponentsInChildren<Door>(true)) {
+    if (door->Glass) _panes.push_back({door->Glass->GetNode().Ref(), door->Glass->Surface.Opacity, -1.0f});
+    for (const char* name : {"PostLeft", "PostRight"}) {
+      if (const Node* post = door->GetNode().Find(name); post && post->GetComponent<MeshRenderer>()) {
+        _panes.push_back({post->Ref(), post->GetComponent<MeshRenderer>()->Surface.Opacity, -1.0f});
+      }
+    }
+  }
+}
+
+void GlassNearFade::LateUpdate() {
+  const CameraBrain* brain = FindCamera();
+  if (!brain) return;
+  const CameraState camera = brain->State();
+  const Vec3 forward = glm::normalize(camera.Rotation) * Vec3(0.0f, 0.0f, 1.0f);
+  World& world = GetWorld();
+  for (Pane& pane : _panes) {
+    Node* node = world.Resolve(pane.Glass);
+    MeshRenderer* glass = node ? node->GetComponent<MeshRenderer>() : nullptr;
+    if (!glass) continue;
+    // The gate rewrote its look since our last write: that is its own opacity now.
+    if (glass->Surface.Opacity != pane.Written) pane.Own = glass->Surface.Opacity;
+    const float depth = glm::dot(node->Position() - camera.Position, forward);
+    glass->Surface.Opacity = pane.Own * ShareAt(depth);
+    pane.Written = glass->Surface.Opacity;
+  }
+}
+
+const CameraBrain* GlassNearFade::FindCamera() {
+  if (const Node* node = GetWorld().Resolve(_camera); node && !node->IsDestroying()) {
+    if (const CameraBrain* brain = node->GetComponent<CameraBrain>(); brain && brain->IsActiveAndEnabled()) return brain;
+  }
+  const double now = GetTime().RealTime;
+  if (now < _nextCameraSearch) return nullptr;
+  _nextCameraSearch = now + CAMERA_SEARCH_SECONDS;
+  const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
+  _camera = brain ? brain->GetNode().Ref() : NodeRef{};
+  return brain;
+}
+
+}  // namespace quiver

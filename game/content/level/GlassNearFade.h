@@ -1,0 +1,52 @@
+#pragma once
+// GlassNearFade: thins the gates' glass as the camera comes right up to it. The camera rides a few
+// metres behind the swarm, so while the swarm crosses a gate its pane would fill the lower half of
+// the picture; faded, the player keeps seeing the road and the arrows go through the colour.
+//
+// Placed on the level's "Doors" node: at Start it collects the glass of every Door below it and
+// the gate's posts (children "PostLeft" and "PostRight" of the Door: near, they stand as a white
+// column through the middle of the picture). Each late update it scales each one's opacity by its
+// depth ahead of the camera brain's view: its own opacity from FullAt metres on, FaintShare of it
+// from FaintAt in, linear between. Whatever the gate itself writes into its glass (its red or blue
+// look) is taken as the new own opacity. Look only: the gates' triggers are untouched.
+
+#include <vector>
+
+#include "engine/core/NodeRef.h"
+#include "engine/scene/Component.h"
+
+namespace quiver {
+
+class CameraBrain;
+
+class GlassNearFade : public Component {
+ public:
+  static constexpr float CAMERA_SEARCH_SECONDS = 0.5f;  // how often a missing camera is looked for
+
+  // The run camera trails the swarm by about 7 m (its distance plus its look-ahead and lag), so a
+  // pane the swarm is crossing stands about 7.5 m ahead of it.
+  float FullAt = 13.0f;      // metres ahead of the camera
+  float FaintAt = 7.5f;      // metres ahead of the camera
+  float FaintShare = 0.15f;  // of the pane's own opacity, from FaintAt in
+
+  // The share of its own opacity a pane shows at this depth ahead of the camera.
+  [[nodiscard]] float ShareAt(float depth) const;
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  struct Pane {
+    NodeRef Glass;        // the node of the pane's MeshRenderer
+    float Own = 1.0f;     // the opacity the gate gave it
+    float Written = -1.0f;
+  };
+
+  const CameraBrain* FindCamera();
+
+  std::vector<Pane> _panes;
+  NodeRef _camera;
+  double _nextCameraSearch = 0.0;
+};
+
+}  // namespace quiver
