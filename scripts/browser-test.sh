@@ -19,3 +19,4 @@ for _ in $(seq 50); do
 done
 cd "$here/web"
 node browser-test.mjs "http://127.0.0.1:$port/"
+node browser-play-test.mjs "http://127.0.0.1:$port/"

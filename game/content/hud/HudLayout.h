@@ -38,7 +38,7 @@ inline constexpr float COIN_ICON_SIZE = 84.0f;
 inline constexpr Vec2 ARROW_COUNT_SIZE{210.0f, 108.0f};
 
 // Above the swarm: a little over the arrows in the world, then a little more on screen.
-inline constexpr Vec3 ARROW_COUNT_WORLD_OFFSET{0.0f, 1.2f, 0.0f};
+inline constexpr Vec3 ARROW_COUNT_WORLD_OFFSET{0.0f, 1.8f, 0.0f};
 inline constexpr Vec2 ARROW_COUNT_SCREEN_OFFSET{0.0f, 80.0f};
 
 inline constexpr Vec4 PILL_COLOR{0.05f, 0.07f, 0.16f, 0.55f};  // dark navy, translucent

@@ -1,0 +1,159 @@
+// Browser play test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
+// Chromium plays level 1 with a finger to the won popup, taps on to level 2, reloads the page and
+// finds level 2 still there (the player's progress is kept in local storage).
+//   node browser-play-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/)
+// The finger follows what the game publishes for it (window.quiver): wantedX, the mover x the
+// planner bot would steer for, and moverX, where the swarm is; at the finish the fan drag the
+// planner would make (spreadPercent); on the won popup the decline control's rectangle. Every wait
+// polls that state, so slow software-rendered frames only make the run longer.
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const url = process.argv[2] || "http://127.0.0.1:8080/";
+const OVERALL_MS = 120000;
+const started = Date.now();
+const left = () => Math.max(1000, OVERALL_MS - (Date.now() - started));
+
+// The level flow's states as the game publishes them (GameplayState).
+const ARMED = 1, RUNNING = 2, LEVEL_END = 3, WON = 4, LEAVING = 5, FAILED = 6;
+const WIDTH = 390, HEIGHT = 844, GRIP_Y = 600, EDGE = 12;
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try { return execFileSync("which", [name]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error("browser-play-test: no chromium on PATH (scripts/setup.sh --web installs it)");
+}
+
+const profile = mkdtempSync(join(tmpdir(), "quiver-chromium-"));
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(), headless: false, args,
+  viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+});
+try {
+  const page = context.pages()[0] || (await context.newPage());
+  page.on("pageerror", (e) => console.log(`  [page error] ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  const finger = { down: false, x: 0, y: GRIP_Y };
+  const touch = async (type, x, y = GRIP_Y) => {
+    await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+    finger.down = type !== "touchEnd";
+    finger.x = x;
+    finger.y = y;
+  };
+  const lift = async () => { if (finger.down) await touch("touchEnd", finger.x, finger.y); };
+  const game = () => page.evaluate(() => ({ ...window.quiver }));
+  const waitFor = (what, fn, arg) => page.waitForFunction(fn, arg, { timeout: left(), polling: 50 })
+    .catch(() => { throw new Error(`timed out waiting for ${what}`); });
+  const waitForLevel = (n) => waitFor(`level ${n} to be armed`,
+    (level) => window.quiver && window.quiver.ready && window.quiver.loadedLevel === level && window.quiver.state === 1, n);
+
+  await page.goto(url);
+  // A fresh profile: the first visit starts at level 1.
+  await waitForLevel(1);
+  check((await game()).level === 1, "a first visit starts at level 1");
+
+  // -- ride level 1, steering where the planner would --
+  await touch("touchStart", WIDTH / 2);
+  await waitFor("the first press to start the ride", () => window.quiver.state !== 1);
+  let state = await game();
+  let steps = 0, looks = 0, onLine = 0;
+  while (state.state === RUNNING && Date.now() - started < OVERALL_MS) {
+    looks++;
+    if (Math.abs(state.wantedX - state.moverX) < 0.2) onLine++;
+    const perPixel = state.dragUnitsPerPixel > 0 ? state.dragUnitsPerPixel : 2 / WIDTH;
+    // Most of the error per look: the swarm trails the finger a little, so this settles without overshoot.
+    let dx = (0.8 * (state.wantedX - state.moverX)) / perPixel;
+    dx = Math.max(-32, Math.min(32, dx));
+    if (Math.abs(dx) >= 0.5) {
+      const x = finger.x + dx;
+      if (x < EDGE || x > WIDTH - EDGE) {
+        // Out of room on this side: lift and put the finger down again in the middle, as a player re-grips.
+        await lift();
+        await touch("touchStart", WIDTH / 2);
+      } else {
+        await touch("touchMove", x);
+      }
+      steps++;
+    }
+    await page.waitForTimeout(30);
+    state = await game();
+  }
+  await lift();
+  console.log(`  rode level 1 with ${steps} finger moves; mover at ${state.moverX.toFixed(2)}, state ${state.state}`);
+  // The plan jumps sideways at each passed gate, so the swarm is off its line for a moment each time.
+  check(steps > 0 && onLine >= 0.6 * looks,
+        `the finger keeps the swarm on the planner's line (within 0.2 at ${onLine} of ${looks} looks)`);
+  check(state.state === LEVEL_END || state.state === WON, `the swarm reaches the finish line of level 1 (state ${state.state})`);
+
+  // -- the standard end: fan the arrows as the planner would --
+  if (state.state === LEVEL_END) {
+    await waitFor("the spread to take drags or the level to end",
+      () => (window.quiver.spreading === 1 && window.quiver.spreadPercent >= 0) || window.quiver.state !== 3);
+    state = await game();
+    if (state.state === LEVEL_END) {
+      const spread = state.spreadPercent > 0 ? state.spreadPercent : 0.5;  // a quarter-screen fan otherwise
+      const from = WIDTH * 0.2, to = from + spread * WIDTH * 0.5;
+      console.log(`  fanning the arrows by ${spread.toFixed(2)} (${from.toFixed(0)} -> ${to.toFixed(0)} CSS px)`);
+      await touch("touchStart", from);
+      for (let x = from; x < to;) {
+        x = Math.min(to, x + 16);
+        await touch("touchMove", x);
+        await page.waitForTimeout(30);
+      }
+      // Hold until the throw begins (the spread stops taking drags).
+      await waitFor("the throw", () => window.quiver.spreading !== 1 || window.quiver.state !== 3);
+      await lift();
+    }
+  }
+
+  // -- the won popup: tap on --
+  await waitFor("the level's result", () => window.quiver.state === 4 || window.quiver.state === 6);
+  state = await game();
+  check(state.state === WON, `level 1 is won and its popup opens (state ${state.state === FAILED ? "failed" : state.state})`);
+  if (state.state === WON) {
+    await waitFor("the popup's decline control to take taps", () => window.quiver.nextReady === 1);
+    state = await game();
+    const x = state.nextLeft + state.nextWidth / 2, y = state.nextTop + state.nextHeight / 2;
+    check(state.nextWidth > 20 && state.nextHeight > 10 && x > 0 && x < WIDTH && y > 0 && y < HEIGHT,
+          `the decline control lies on screen (${state.nextWidth.toFixed(0)} x ${state.nextHeight.toFixed(0)} CSS px at ${x.toFixed(0)}, ${y.toFixed(0)})`);
+    await touch("touchStart", x, y);
+    await page.waitForTimeout(60);
+    await touch("touchEnd", x, y);
+    await waitFor("level 2 to load", () => window.quiver.loadedLevel === 2 && window.quiver.state === 1);
+    state = await game();
+    check(state.loadedLevel === 2 && state.level === 2, `tapping on loads level 2 (stored level ${state.level})`);
+    const stored = await page.evaluate(() => localStorage.getItem("quiver:Level"));
+    check(stored === "i:2", `the new level is kept in local storage (${stored})`);
+
+    // -- progress survives a reload --
+    await page.reload();
+    await waitFor("the game after the reload", () => window.quiver && window.quiver.ready && window.quiver.state >= 1);
+    await waitForLevel(2).catch(() => {});
+    state = await game();
+    check(state.loadedLevel === 2 && state.level === 2, `after a reload the game plays level 2 again (level ${state.loadedLevel})`);
+  }
+} catch (e) {
+  check(false, e.message);
+} finally {
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`browser-play-test: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+if (failures.length) {
+  console.log(`browser-play-test: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log("browser-play-test: all passed");
