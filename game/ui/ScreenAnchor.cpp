@@ -44,17 +44,7 @@ void ScreenAnchor::LateUpdate() {
   Place(pixel);
 }
 
-const CameraBrain* ScreenAnchor::FindCamera() {
-  if (const Node* node = GetWorld().Resolve(_camera); node && !node->IsDestroying()) {
-    if (const CameraBrain* brain = node->GetComponent<CameraBrain>(); brain && brain->IsActiveAndEnabled()) return brain;
-  }
-  const double now = GetTime().RealTime;
-  if (now < _nextCameraSearch) return nullptr;
-  _nextCameraSearch = now + CAMERA_SEARCH_SECONDS;
-  const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
-  _camera = brain ? brain->GetNode().Ref() : NodeRef{};
-  return brain;
-}
+const CameraBrain* ScreenAnchor::FindCamera() { return _cameraLookup.Find(GetWorld()); }
 
 void ScreenAnchor::Place(Vec2 pixel) {
   Node& node = GetNode();

@@ -17,6 +17,7 @@
 
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
+#include "engine/camera/CameraBrainLookup.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiTypes.h"
@@ -32,7 +33,6 @@ bool ProjectToScreen(const CameraState& camera, Vec2 screenPixels, Vec3 world, V
 
 class ScreenAnchor : public Component {
  public:
-  static constexpr float CAMERA_SEARCH_SECONDS = 0.5f;  // how often a missing camera is looked for
 
   Vec3 WorldOffset{0.0f};    // added to the target's world position (metres)
   Vec2 ScreenOffset{0.0f};   // added on screen, reference units
@@ -49,8 +49,7 @@ class ScreenAnchor : public Component {
   void Place(Vec2 pixel);
 
   NodeRef _target;
-  NodeRef _camera;
-  double _nextCameraSearch = 0.0;
+  CameraBrainLookup _cameraLookup;
 };
 
 }  // namespace quiver

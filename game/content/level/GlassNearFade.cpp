@@ -46,16 +46,6 @@ void GlassNearFade::LateUpdate() {
   }
 }
 
-const CameraBrain* GlassNearFade::FindCamera() {
-  if (const Node* node = GetWorld().Resolve(_camera); node && !node->IsDestroying()) {
-    if (const CameraBrain* brain = node->GetComponent<CameraBrain>(); brain && brain->IsActiveAndEnabled()) return brain;
-  }
-  const double now = GetTime().RealTime;
-  if (now < _nextCameraSearch) return nullptr;
-  _nextCameraSearch = now + CAMERA_SEARCH_SECONDS;
-  const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
-  _camera = brain ? brain->GetNode().Ref() : NodeRef{};
-  return brain;
-}
+const CameraBrain* GlassNearFade::FindCamera() { return _cameraLookup.Find(GetWorld()); }
 
 }  // namespace quiver

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "engine/camera/CameraBrainLookup.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 
@@ -21,7 +22,6 @@ class CameraBrain;
 
 class GlassNearFade : public Component {
  public:
-  static constexpr float CAMERA_SEARCH_SECONDS = 0.5f;  // how often a missing camera is looked for
 
   // The run camera trails the swarm by about 7 m (its distance plus its look-ahead and lag), so a
   // pane the swarm is crossing stands about 7.5 m ahead of it.
@@ -45,8 +45,7 @@ class GlassNearFade : public Component {
   const CameraBrain* FindCamera();
 
   std::vector<Pane> _panes;
-  NodeRef _camera;
-  double _nextCameraSearch = 0.0;
+  CameraBrainLookup _cameraLookup;
 };
 
 }  // namespace quiver
