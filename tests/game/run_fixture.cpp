@@ -186,24 +186,24 @@ void RunTest::BuildRun(const RunLevel& level) {
     const RowSpec& row = level.Rows[r];
     std::vector<Door*> gates;
     for (size_t g = 0; g < row.Gates.size(); ++g) {
-      const GateSpec& spec = row.Gates[g];
+      const GateSpec& wanted = row.Gates[g];
       // A moving gate has a row of its own, as the sweep depends on the row's offset.
       Node& rowNode = Placed(w, "Row", *track, row.Percent, Vec3(row.Offset, 0.0f, 0.0f), &doors);
       Node& gate = w.CreateNode("Door_" + std::to_string(r) + "_" + std::to_string(g), &rowNode);
-      gate.SetLocalPosition({spec.X, 0.0f, 0.0f});
+      gate.SetLocalPosition({wanted.X, 0.0f, 0.0f});
       auto& door = gate.AddComponent<Door>();
-      door.Bonus = spec.Bonus;
-      door.Amount = spec.Amount;
+      door.Bonus = wanted.Bonus;
+      door.Amount = wanted.Amount;
       door.Red = Material{{1.0f, 0.2f, 0.2f}, 0.5f, true};
       door.Blue = Material{{0.2f, 0.4f, 1.0f}, 0.5f, true};
       door.Glass = &gate.AddComponent<MeshRenderer>(MeshKind::Box);
       auto& box = gate.AddComponent<BoxCollider>();
       box.IsTrigger = true;
-      box.Size = {spec.Width, 3.0f, 0.2f};
-      if (spec.Moving) {
+      box.Size = {wanted.Width, 3.0f, 0.2f};
+      if (wanted.Moving) {
         auto& moving = rowNode.AddComponent<MovingDoor>();
         moving.Door = &door;
-        moving.Duration = spec.Duration;
+        moving.Duration = wanted.Duration;
       }
       gates.push_back(&door);
     }
@@ -215,22 +215,22 @@ void RunTest::BuildRun(const RunLevel& level) {
   mid.SetTag("MidEnemies");
   enemies.clear();
   for (size_t k = 0; k < level.Enemies.size(); ++k) {
-    const EnemySpec& spec = level.Enemies[k];
-    Node& e = Placed(w, spec.Boss ? "Boss" : "Enemy", *track, spec.Percent, Vec3(spec.X, 0.0f, 0.0f),
-                     spec.Boss ? &root : &mid);
-    e.SetName((spec.Boss ? "Boss_" : "Enemy_") + std::to_string(k));
+    const EnemySpec& wanted = level.Enemies[k];
+    Node& e = Placed(w, wanted.Boss ? "Boss" : "Enemy", *track, wanted.Percent, Vec3(wanted.X, 0.0f, 0.0f),
+                     wanted.Boss ? &root : &mid);
+    e.SetName((wanted.Boss ? "Boss_" : "Enemy_") + std::to_string(k));
     Node& chest = w.CreateNode("Chest", &e);
     chest.SetLocalPosition({0.0f, 1.2f, 0.0f});
     auto& health = e.AddComponent<EnemyHealth>();
-    health.enemyType = spec.Type;
+    health.enemyType = wanted.Type;
     health.chestPoint = &chest;
     health.arrowToSpawn = [](Node& n) { n.AddComponent<MeshRenderer>(MeshKind::Box); };
     auto& anim = e.AddComponent<AnimationController>();
     anim.AddState("Death", AnimationClips::FallOver());
     auto& enemy = e.AddComponent<Enemy>();
-    enemy.IsBoss = spec.Boss;
+    enemy.IsBoss = wanted.Boss;
     enemy.Animator = &anim;
-    if (spec.PaysCoins) {
+    if (wanted.PaysCoins) {
       e.AddComponent<CoinCarrier>().BurstTemplate = [](Node& n) { n.SetName("Burst"); };
     }
     auto& box = e.AddComponent<BoxCollider>();

@@ -334,11 +334,11 @@ class Builder {
     Node& enemies = _scene.CreateNode("MidEnemies");
     enemies.SetTag("MidEnemies");
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
-      const LevelEnemy& spec = _level.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
-      Node& node = enemies.CreateChild("Enemy_" + std::to_string(e) + "_" + spec.Kind);
-      Place(node, spec.Track, spec.At, spec.X);
-      BuildEnemyParts(node, type, spec.PaysCoins);
+      const LevelEnemy& entry = _level.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+      Node& node = enemies.CreateChild("Enemy_" + std::to_string(e) + "_" + entry.Kind);
+      Place(node, entry.Track, entry.At, entry.X);
+      BuildEnemyParts(node, type, entry.PaysCoins);
     }
   }
 
@@ -583,13 +583,13 @@ class Builder {
 
     Node& enemies = root.CreateChild("PlatformEnemies");
     for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEndEnemy& spec = end.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
-      Node& node = enemies.CreateChild((spec.Boss ? "Boss_" : "PlatformEnemy_") + std::to_string(e) + "_" + spec.Kind);
-      node.SetLocalPosition({spec.Place[0], 0.0f, spec.Place[1]});
-      Enemy& enemy = BuildEnemyParts(node, type, spec.PaysCoins);
-      enemy.IsBoss = spec.Boss;
-      if (spec.Boss) BuildCrown(node, type);
+      const LevelEndEnemy& entry = end.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+      Node& node = enemies.CreateChild((entry.Boss ? "Boss_" : "PlatformEnemy_") + std::to_string(e) + "_" + entry.Kind);
+      node.SetLocalPosition({entry.Place[0], 0.0f, entry.Place[1]});
+      Enemy& enemy = BuildEnemyParts(node, type, entry.PaysCoins);
+      enemy.IsBoss = entry.Boss;
+      if (entry.Boss) BuildCrown(node, type);
       thrower.Enemies.push_back(&enemy);
     }
     root.SetActive(false);
@@ -657,27 +657,27 @@ class Builder {
 
     const Material pad{{0.98f, 0.78f, 0.20f}, 1.0f, true};
     for (size_t k = 0; k < end.Platforms.size(); ++k) {
-      const LevelMultiplierPlatform& spec = end.Platforms[k];
+      const LevelMultiplierPlatform& entry = end.Platforms[k];
       Node& node = root.CreateChild("MultiplierPlatform_" + std::to_string(k));
-      PlaceOn(node, spline, spec.At, 0.0f);
+      PlaceOn(node, spline, entry.At, 0.0f);
       BoxCollider& box = node.AddComponent<BoxCollider>();
       box.IsTrigger = true;
-      box.Size = {end.Width, 1.0f, spec.Length};  // low: the mover's high marker rides over it
+      box.Size = {end.Width, 1.0f, entry.Length};  // low: the mover's high marker rides over it
       box.Center = {0.0f, 0.5f, 0.0f};
-      MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, spec.Length}, pad);
+      MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, entry.Length}, pad);
       Node& label = node.CreateChild("Label");
       label.SetLocalPosition({0.0f, 2.2f, 0.0f});
-      label.AddComponent<TextLabel>(spec.Label.empty() ? MultiplierLabel(k) : spec.Label, 1.1f);
+      label.AddComponent<TextLabel>(entry.Label.empty() ? MultiplierLabel(k) : entry.Label, 1.1f);
       bonus.Platforms.push_back(&node.AddComponent<MultiplierPlatform>());
     }
 
     Node& enemies = root.CreateChild("BonusEnemies");
     for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEnemy& spec = end.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(spec.Kind);
-      Node& node = enemies.CreateChild("BonusEnemy_" + std::to_string(e) + "_" + spec.Kind);
-      PlaceOn(node, spline, spec.At, spec.X);
-      BuildEnemyParts(node, type, spec.PaysCoins);
+      const LevelEnemy& entry = end.Enemies[e];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+      Node& node = enemies.CreateChild("BonusEnemy_" + std::to_string(e) + "_" + entry.Kind);
+      PlaceOn(node, spline, entry.At, entry.X);
+      BuildEnemyParts(node, type, entry.PaysCoins);
     }
 
     Node& finishNode = root.CreateChild("BonusFinishLine");
