@@ -16,7 +16,7 @@ done
 packages=(build-essential cmake pkg-config git
           libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev
-          libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth)
+          libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri xvfb xauth)
 if [[ $want_web == 1 ]]; then
   packages+=(emscripten chromium fonttools)
   # Node.js may come from elsewhere on the machine; only ask Debian for it when it is missing.
