@@ -6,11 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/content/GameFacades.h"
 #include "game/content/level/LevelLoading.h"
-#include "game/economy/WalletAPI.h"
-#include "game/services/AdsAPI.h"
-#include "game/services/HapticAPI.h"
-#include "game/services/RemoteConfigAPI.h"
 #include "game/sim/SimRunner.h"
 
 namespace quiver::sim {
@@ -21,15 +18,6 @@ std::string Describe(const LevelReport& report) {
   if (!report.Reason.empty()) text += " (" + report.Reason + ")";
   if (report.ArrowsAtFinish) text += ", " + std::to_string(*report.ArrowsAtFinish) + " arrows at the finish";
   return text;
-}
-
-// The game's facades are process-wide: each validation run starts from a fresh player, as a run
-// of its own process would.
-void ResetGameFacades() {
-  WalletAPI::ResetForTests();
-  RemoteConfigAPI::ResetForTests();
-  HapticAPI::ResetForTests();
-  AdsAPI::ResetForTests();
 }
 
 LevelReport PlayOnce(const SimOptions& base, const std::string& file, const std::string& bot, std::string& error) {

@@ -13,6 +13,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/content/GameFacades.h"
 #include "game/content/InstallGame.h"
 #include "game/core/Gameplay.h"
 #include "game/core/LevelLoader.h"
@@ -37,12 +38,7 @@ class GameTest : public ::testing::Test {
     world.reset();  // the levels' Gameplay go before the wallet they subscribed it to
     ResetFacades();
   }
-  static void ResetFacades() {
-    WalletAPI::ResetForTests();
-    RemoteConfigAPI::ResetForTests();
-    HapticAPI::ResetForTests();
-    AdsAPI::ResetForTests();
-  }
+  static void ResetFacades() { ResetGameFacades(); }
 
   PreferenceStore& Prefs() { return world->GetSystem<Preferences>().Store(); }
   sdk::Services& Services() { return world->GetSystem<sdk::Services>(); }

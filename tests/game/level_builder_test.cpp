@@ -25,34 +25,13 @@
 #include "game/run/EnemyHealth.h"
 #include "game/run/GatesNavigator.h"
 #include "game/run/Swarm.h"
-#include "game_fixture.h"
+#include "shipped_levels_fixture.h"
 
 namespace quiver {
 namespace {
 
-std::string SourceLevels() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels").string();
-}
-
-class LevelBuilderTest : public testing::GameTest {
+class LevelBuilderTest : public testing::ShippedLevelsTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    SetLevelDirectory(SourceLevels());
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    SetLevelDirectory("");
-  }
-
-  // Plays shipped level file n as every level of the game.
-  void StartWithLevel(int n) {
-    StartGame([this, n](Scene& scene, int32_t) {
-      ++builds;
-      ASSERT_TRUE(BuildLevelScene(scene, n));
-    });
-  }
-
   void Press() { world->GetSystem<Input>().QueueEvent({PointerEvent::Kind::Down, 0, {540.0f, 600.0f}}); }
 
   Node& Tagged(const char* tag) {
@@ -61,8 +40,6 @@ class LevelBuilderTest : public testing::GameTest {
     return *node;
   }
   SplineFollower& Holder() { return *Tagged("ArrowHolder").GetComponent<SplineFollower>(); }
-
-  int builds = 0;
 };
 
 TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
@@ -112,7 +89,7 @@ TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
 }
 
 TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
-  LevelFile level = *LoadLevelFile(SourceLevels() + "/Level_1.json").Level;
+  LevelFile level = *LoadLevelFile((testing::ShippedLevelsFolder() / "Level_1.json").string()).Level;
   level.Gates[0].Right.Amount = 0;
   level.Gates[0].Right.Op = "divide";
   level.Enemies[0].Kind = "dragon";

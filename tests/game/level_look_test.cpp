@@ -23,32 +23,15 @@
 #include "game/run/Enemy.h"
 #include "game/ui/SpreadTutorialView.h"
 #include "game/ui/TutorialView.h"
-#include "game_fixture.h"
+#include "shipped_levels_fixture.h"
 
 namespace quiver {
 namespace {
 
 constexpr int SHIPPED_LEVELS = 5;
 
-std::string SourceLevels() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels").string();
-}
-
-class LevelLookTest : public testing::GameTest {
+class LevelLookTest : public testing::ShippedLevelsTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    SetLevelDirectory(SourceLevels());
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    SetLevelDirectory("");
-  }
-
-  void StartWithLevel(int n) {
-    StartGame([n](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelScene(scene, n)); });
-  }
-
   [[nodiscard]] CameraState Camera() const { return world->FindObjectOfType<CameraBrain>()->State(); }
   static float Depth(const CameraState& camera, const Node& node) {
     return glm::dot(node.Position() - camera.Position, glm::normalize(camera.Rotation) * Vec3(0.0f, 0.0f, 1.0f));

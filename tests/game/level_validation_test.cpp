@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/content/level/LevelLoading.h"
+#include "shipped_levels_fixture.h"
 
 namespace quiver {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 using nlohmann::json;
 
 // The levels/ folder of this source tree (this file is tests/game/level_validation_test.cpp).
-std::filesystem::path SourceLevels() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels";
-}
+std::filesystem::path SourceLevels() { return testing::ShippedLevelsFolder(); }
 
 // A small level with a fork and a merge: trunk -> left / right -> final, finish on final.
 json ForkLevel() {

@@ -27,29 +27,12 @@
 #include "game/run/Enemy.h"
 #include "game/run/FinishLine.h"
 #include "game/run/GatesNavigator.h"
-#include "game_fixture.h"
+#include "shipped_levels_fixture.h"
 
 namespace quiver {
 namespace {
 
-std::string SourceLevels() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels").string();
-}
-
-class LevelEndLevelTest : public testing::GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    SetLevelDirectory(SourceLevels());
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    SetLevelDirectory("");
-  }
-  void StartWithLevel(int n) {
-    StartGame([n](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelScene(scene, n)); });
-  }
-};
+class LevelEndLevelTest : public testing::ShippedLevelsTest {};
 
 TEST_F(LevelEndLevelTest, EveryShippedLevelHoldsBothEndsHiddenAndWiredIntoGameplay) {
   const struct {

@@ -16,15 +16,11 @@
 #include "game/core/Gameplay.h"
 #include "game/ui/LosePopupRenderer.h"
 #include "game/ui/WinPopupRenderer.h"
-#include "game_fixture.h"
 #include "orchestrator_fixture.h"
+#include "shipped_levels_fixture.h"
 
 namespace quiver::testing {
 namespace {
-
-std::string SourceLevels() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "levels").string();
-}
 
 // Level_1 as shipped, or with its gates replaced by one gate across the track that takes every
 // arrow: the swarm runs out on the track.
@@ -62,7 +58,7 @@ class EventOrderTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     events.clear();
-    SetLevelDirectory(SourceLevels());
+    SetLevelDirectory(ShippedLevelsFolder().string());
     _levelFailed = Gameplay::levelFailed().Subscribe([this] { events.push_back({"levelFailed", 0.0}); });
   }
   void TearDown() override {

@@ -30,6 +30,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/GameFacades.h"
 #include "game/content/popups/LosePopupBuilder.h"
 #include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/GameEnums.h"
@@ -104,12 +105,7 @@ class OrchestratorTest : public ::testing::Test {
     world.reset();
     ResetFacades();
   }
-  static void ResetFacades() {
-    WalletAPI::ResetForTests();
-    RemoteConfigAPI::ResetForTests();
-    HapticAPI::ResetForTests();
-    AdsAPI::ResetForTests();
-  }
+  static void ResetFacades() { ResetGameFacades(); }
 
   PreferenceStore& Prefs() { return world->GetSystem<Preferences>().Store(); }
   sdk::AdService& Ads() { return world->GetSystem<sdk::AdService>(); }

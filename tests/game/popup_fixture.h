@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/GameFacades.h"
 #include "game/economy/WalletAPI.h"
 #include "game/services/AdsAPI.h"
 #include "game/services/HapticAPI.h"
@@ -38,12 +39,7 @@ class PopupTest : public ::testing::Test {
   }
   ~PopupTest() override { ResetFacades(); }
 
-  static void ResetFacades() {
-    WalletAPI::ResetForTests();
-    RemoteConfigAPI::ResetForTests();
-    HapticAPI::ResetForTests();
-    AdsAPI::ResetForTests();
-  }
+  static void ResetFacades() { ResetGameFacades(); }
 
   void SetRemote(std::string_view key, std::string_view value) {
     remote->Set(sdk::RemoteSource::CommandLine, key, value);

@@ -17,6 +17,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineJunction.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/content/GameFacades.h"
 #include "game/core/Gameplay.h"
 #include "game/economy/WalletAPI.h"
 #include "game/run/Arrow.h"
@@ -39,11 +40,7 @@ namespace quiver::testing {
 
 namespace {
 
-void ResetFacades() {
-  WalletAPI::ResetForTests();
-  RemoteConfigAPI::ResetForTests();
-  HapticAPI::ResetForTests();
-}
+void ResetFacades() { ResetGameFacades(); }
 
 // The fork joins the trunk at its point 4 of 0..6, so the trunk goes on past it.
 constexpr int FORK_POINT = 4;
