@@ -6,11 +6,7 @@
 // planner bot would steer for, and moverX, where the swarm is; at the finish the fan drag the
 // planner would make (spreadPercent); on the won popup the decline control's rectangle. Every wait
 // polls that state, so slow software-rendered frames only make the run longer.
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { PHONE, makeChecks, openPhone } from "./phone.mjs";
 
 const url = process.argv[2] || "http://127.0.0.1:8080/";
 const OVERALL_MS = 120000;
@@ -19,29 +15,12 @@ const left = () => Math.max(1000, OVERALL_MS - (Date.now() - started));
 
 // The level flow's states as the game publishes them (GameplayState).
 const ARMED = 1, RUNNING = 2, LEVEL_END = 3, WON = 4, LEAVING = 5, FAILED = 6;
-const WIDTH = 390, HEIGHT = 844, GRIP_Y = 600, EDGE = 12;
+const WIDTH = PHONE.width, HEIGHT = PHONE.height, GRIP_Y = 600, EDGE = 12;
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-}
+const { check, finish } = makeChecks("browser-play-test");
 
-function findChromium() {
-  for (const name of ["chromium", "chromium-browser"]) {
-    try { return execFileSync("which", [name]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error("browser-play-test: no chromium on PATH (scripts/setup.sh --web installs it)");
-}
-
-const profile = mkdtempSync(join(tmpdir(), "quiver-chromium-"));
-const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: false, args,
-  viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-});
+const phone = await openPhone();
+const { context } = phone;
 try {
   const page = context.pages()[0] || (await context.newPage());
   page.on("pageerror", (e) => console.log(`  [page error] ${e.message}`));
@@ -148,12 +127,7 @@ try {
 } catch (e) {
   check(false, e.message);
 } finally {
-  await context.close();
-  rmSync(profile, { recursive: true, force: true });
+  await phone.close();
 }
 console.log(`browser-play-test: ${((Date.now() - started) / 1000).toFixed(1)} s`);
-if (failures.length) {
-  console.log(`browser-play-test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log("browser-play-test: all passed");
+finish();

@@ -2,25 +2,12 @@
 // Chromium loads the page, sees it drawn, drags a finger across it and reloads it.
 //   node browser-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/)
 // scripts/browser-test.sh builds, serves and runs this in one go.
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { writeFileSync } from "node:fs";
+
+import { makeChecks, openPhone } from "./phone.mjs";
 
 const url = process.argv[2] || "http://127.0.0.1:8080/";
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) failures.push(what);
-}
-
-function findChromium() {
-  for (const name of ["chromium", "chromium-browser"]) {
-    try { return execFileSync("which", [name]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error("browser-test: no chromium on PATH (scripts/setup.sh --web installs it)");
-}
+const { check, finish } = makeChecks("browser-test");
 
 // Counts sky, red glass and blue glass pixels of a PNG (base64), decoded by the page itself.
 async function colourCounts(page, pngBase64) {
@@ -61,14 +48,8 @@ async function waitForGame(page) {
   await page.waitForFunction(() => window.quiver && window.quiver.ready && window.quiver.frames > 10, null, { timeout: 60000 });
 }
 
-const profile = mkdtempSync(join(tmpdir(), "quiver-chromium-"));
-const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: false, args,
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-});
+const phone = await openPhone();
+const { context } = phone;
 try {
   const page = context.pages()[0] || (await context.newPage());
   page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") console.log(`  [page] ${m.text()}`); });
@@ -126,11 +107,6 @@ try {
   check(reloaded.coins !== null && /^i:\d+$/.test(reloaded.coins),
         `the coin balance stored when the page was left is in local storage (${reloaded.coins})`);
 } finally {
-  await context.close();
-  rmSync(profile, { recursive: true, force: true });
+  await phone.close();
 }
-if (failures.length) {
-  console.log(`browser-test: ${failures.length} failed`);
-  process.exit(1);
-}
-console.log("browser-test: all passed");
+finish();
