@@ -6,7 +6,8 @@
 //   Boot(world, services)        once: set the build list, load the first scene, read preferences
 //   AttachRenderer(renderer)     once the GL context exists (a window host: right after Boot; the
 //                                headless host: on the first picture asked for): add render passes
-//   then every frame: World::Frame(dt), AfterFrame(world), and (when drawing) Render(...)
+//   then every frame: BeforeFrame(world), World::Frame(dt), AfterFrame(world), and (when drawing)
+//   Render(...), stepped as Pacing() asks
 // Quit and pause reach the game as World notifications, not through this interface.
 
 #include <string>
@@ -17,6 +18,17 @@
 #include "render/Renderer.h"
 
 namespace quiver {
+
+// How a host steps the World. The default: by the real time that passed, one frame per picture.
+struct FramePacing {
+  // > 0: every frame advances game and real time by exactly this many seconds, however long it
+  // really took (a recorded run replayed, which must see the same frames as when it was recorded).
+  float FixedStep = 0.0f;
+  // Frames run before each picture (a fixed-step replay may go faster than the screen).
+  int FramesPerPicture = 1;
+  // The application has nothing more to run: the window host closes, the page keeps the last picture.
+  bool Finished = false;
+};
 
 // What a host offers the game.
 struct HostServices {
@@ -30,8 +42,11 @@ class Application {
 
   virtual void Boot(World& world, HostServices& services) = 0;
   virtual void AttachRenderer(Renderer& /*renderer*/) {}
+  // Before each World::Frame, after the host has queued the frame's input and set the screen size.
+  virtual void BeforeFrame(World& /*world*/) {}
   // After each World::Frame, before the frame is drawn.
   virtual void AfterFrame(World& /*world*/) {}
+  [[nodiscard]] virtual FramePacing Pacing() const { return {}; }
   // What the real camera shows this frame.
   [[nodiscard]] virtual CameraState Camera(World& world) = 0;
   // Draws one frame into target. The default draws the world from Camera() and the passes.

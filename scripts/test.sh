@@ -26,5 +26,7 @@ cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
 
 if [[ $browser == 1 && -x scripts/browser-test.sh ]]; then
-  scripts/browser-test.sh
+  # The browser's replay is checked against this build's headless runner.
+  build_dir="$(cmake --preset "$preset" | sed -n 's/^-- Build files have been written to: //p')"
+  scripts/browser-test.sh "$build_dir/app/quiver-sim/quiver-sim"
 fi

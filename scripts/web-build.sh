@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the web version into build-web/dist/ (index.html, quiver.js, quiver.wasm) with Debian's
-# Emscripten, and prints the download size.
+# Builds the web version with Debian's Emscripten: build-web/dist/ (index.html, quiver.js,
+# quiver.wasm: what players download) and build-web/dist-test/ (the same game with the hooks the
+# browser tests use), and prints the players' download size.
 #   scripts/web-build.sh
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,7 +9,7 @@ cd "$here"
 # Emscripten's optimiser needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j"$(nproc)" --target quiver-web
+cmake --build --preset web -j"$(nproc)" --target quiver-web quiver-web-test
 dist="$here/build-web/dist"
 js=$(gzip -9c "$dist/quiver.js" | wc -c)
 wasm=$(gzip -9c "$dist/quiver.wasm" | wc -c)

@@ -1,14 +1,14 @@
 // Browser play test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
 // Chromium plays level 1 with a finger to the won popup, taps on to level 2, reloads the page and
 // finds level 2 still there (the player's progress is kept in local storage).
-//   node browser-play-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/)
+//   node browser-play-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/dist-test/, the test page)
 // The finger follows what the game publishes for it (window.quiver): wantedX, the mover x the
 // planner bot would steer for, and moverX, where the swarm is; at the finish the fan drag the
 // planner would make (spreadPercent); on the won popup the decline control's rectangle. Every wait
 // polls that state, so slow software-rendered frames only make the run longer.
 import { PHONE, makeChecks, openPhone } from "./phone.mjs";
 
-const url = process.argv[2] || "http://127.0.0.1:8080/";
+const url = process.argv[2] || "http://127.0.0.1:8080/dist-test/";
 const OVERALL_MS = 120000;
 const started = Date.now();
 const left = () => Math.max(1000, OVERALL_MS - (Date.now() - started));

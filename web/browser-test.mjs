@@ -1,12 +1,12 @@
 // Browser test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
 // Chromium loads the page, sees it drawn, drags a finger across it and reloads it.
-//   node browser-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/)
+//   node browser-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/dist/)
 // scripts/browser-test.sh builds, serves and runs this in one go.
 import { writeFileSync } from "node:fs";
 
 import { makeChecks, openPhone } from "./phone.mjs";
 
-const url = process.argv[2] || "http://127.0.0.1:8080/";
+const url = process.argv[2] || "http://127.0.0.1:8080/dist/";
 const { check, finish } = makeChecks("browser-test");
 
 // Counts sky, red glass and blue glass pixels of a PNG (base64), decoded by the page itself.

@@ -6,16 +6,13 @@
 #include <string>
 
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/MainCamera.h"
 #include "game/content/level/AuthoredLevels.h"
 #include "game/core/PreferenceKeys.h"
@@ -37,11 +34,6 @@ GameApplication::GameApplication(GameOptions options) : _options(std::move(optio
 }
 
 void GameApplication::Boot(World& world, HostServices& services) {
-  // The systems that components look up when they are first enabled are made now, before any
-  // frame runs, so none is added while the frame walks its systems.
-  world.GetSystem<CameraSystem>();
-  world.GetSystem<ParticleSystem>();
-  world.GetSystem<UiSystem>();
   Log::Info("Quiver on ", services.Platform);
   InstallGame(world, _options);
 }

@@ -7,18 +7,27 @@
 //   quiver --data-dir DIR                    keep preferences, remote_config.json and analytics in DIR
 //   quiver --autoplay                        a pretend finger presses and sways (screenshots of a ride)
 //   quiver --showcase                        the renderer's showcase scene instead of the game
+//   quiver --replay run.trace [--levels N] [--report json]
+//                                            a pointer trace recorded by quiver-sim, replayed in the
+//                                            window at the fixed step with a fresh player; prints a
+//                                            line per level as quiver-sim does, closes when done
 // The game's own options pass through: --remote KEY=VALUE, --remote-config PATH, --ads MODE, --editor.
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game/GameApplication.h"
+#include "app/game/ReplayApplication.h"
 #include "app/game/ScriptedFinger.h"
 #include "app/showcase/ShowcaseApplication.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
+#include "game/sim/LevelReport.h"
+#include "game/sim/PointerTrace.h"
+#include "game/sim/SimOptions.h"
 #include "host/sdl2/DesktopHost.h"
 
 namespace {
@@ -36,6 +45,44 @@ bool IsGameOption(const std::string& arg) {
   return false;
 }
 
+// Plays a recorded trace in the window. replayArgs are quiver-sim options (--replay, --levels,
+// --report, --time-limit) and the game's own options (--remote, --ads ...).
+int RunReplay(const std::vector<std::string>& replayArgs, quiver::DesktopOptions options) {
+  const quiver::sim::SimOptionsResult parsed = quiver::sim::ParseSimOptions(replayArgs);
+  if (!parsed.Ok()) {
+    quiver::Log::Error("quiver: ", parsed.Error);
+    return 2;
+  }
+  std::string error;
+  std::optional<quiver::sim::PointerTrace> trace = quiver::sim::ReadPointerTrace(parsed.Options.ReplayPath, error);
+  if (!trace) {
+    quiver::Log::Error("quiver: ", error);
+    return 1;
+  }
+  const bool json = parsed.Options.Report == quiver::sim::ReportFormat::Json;
+  quiver::ReplayApplication app(std::move(*trace), parsed.Options);
+  app.OnLevelReport = [json](const quiver::sim::LevelReport& report) {
+    if (json) {
+      std::puts(quiver::sim::ToJsonLine(report).c_str());
+    } else {
+      std::printf("%s (level %d): %s %s\n", report.Scene.c_str(), report.RawLevel, report.Outcome.c_str(), report.Reason.c_str());
+    }
+    std::fflush(stdout);
+  };
+  // The replay keeps its player in memory (ReplayApplication): the window's stored game is untouched.
+  const int code = quiver::RunDesktop(app, options);
+  if (code != 0) return code;
+  if (!app.Done()) {
+    quiver::Log::Error("quiver: the window closed before the replay was over");
+    return 1;
+  }
+  if (!app.Error().empty()) {
+    quiver::Log::Error("quiver: ", app.Error());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +90,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> gameArguments;
   bool showcase = false;
   bool autoplay = false;
+  std::vector<std::string> replayArgs;  // quiver-sim's options for a replay
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -69,16 +117,24 @@ int main(int argc, char** argv) {
       showcase = true;
     } else if (arg == "--autoplay") {
       autoplay = true;
+    } else if ((arg == "--replay" || arg == "--levels" || arg == "--report" || arg == "--time-limit") && hasValue) {
+      replayArgs.push_back(arg);
+      replayArgs.emplace_back(argv[++i]);
     } else if (IsGameOption(arg)) {
       gameArguments.push_back(arg);
       if (IsGameOptionWithValue(arg) && hasValue) gameArguments.emplace_back(argv[++i]);
     } else {
       quiver::Log::Error("quiver: unknown option '", arg,
                          "' (use --screenshot FILE, --at SECONDS, --quit-after SECONDS, --size WxH, --no-vsync, "
-                         "--data-dir DIR, --autoplay, --showcase, --remote KEY=VALUE, --remote-config PATH, "
+                         "--data-dir DIR, --autoplay, --showcase, --replay TRACE, --levels N, --report json, "
+                         "--time-limit SECONDS, --remote KEY=VALUE, --remote-config PATH, "
                          "--ads MODE, --editor)");
       return 2;
     }
+  }
+  if (!replayArgs.empty()) {
+    replayArgs.insert(replayArgs.end(), gameArguments.begin(), gameArguments.end());
+    return RunReplay(replayArgs, options);
   }
   if (showcase) {
     quiver::showcase::ShowcaseApplication app;

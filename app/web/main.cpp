@@ -1,15 +1,24 @@
-// The web entry: the game in the page's canvas, progress in local storage. Publishes what the page
-// and the browser tests read: window.quiver.moverX (the swarm's sideways place), inLevel, drags,
-// level (the stored level) and loadedLevel (n of the level scene playing); for tests that play a
-// level with a finger also PlayHints' wantedX, state, dragUnitsPerPixel, spreading, spreadPercent,
-// nextReady and nextLeft/Top/Width/Height (the won popup's decline control in CSS pixels). The
-// game's own haptics go to the browser's vibration.
+// The web entry: the game in the page's canvas, progress in local storage, the game's haptics on the
+// browser's vibration. Publishes what the page and the browser tests read: window.quiver.moverX
+// (the swarm's sideways place), inLevel, drags, level (the stored level) and loadedLevel (n of the
+// level scene playing).
+//
+// The test page (built with QUIVER_PAGE_TEST_HOOKS, into dist-test/) adds what browser tests need
+// and players never download:
+//   - PlayHints for a test that plays a level with a finger: wantedX, state, dragUnitsPerPixel,
+//     spreading, spreadPercent, nextReady and nextLeft/Top/Width/Height (the won popup's decline
+//     control in CSS pixels);
+//   - replays: when the page sets window.quiverReplay = {trace: "<pointer trace text>", levels: N}
+//     before the game starts, the game plays that trace at the fixed step instead of taking touches,
+//     with a fresh player, and appends each level's report (the JSON line quiver-sim prints) to
+//     window.quiver.replayReports; window.quiver.replayDone is 1 once the run is over and
+//     replayFailed 1 if it ended early or the trace was refused (the reason is in the console).
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/game/GameApplication.h"
-#include "app/web/PlayHints.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/services/HapticAPI.h"
@@ -17,7 +26,24 @@
 #include "host/web/WebHost.h"
 #include "sdk/haptics/WebVibrationBackend.h"
 
+#ifdef QUIVER_PAGE_TEST_HOOKS
+#include <emscripten/emscripten.h>
+
+#include "app/game/ReplayApplication.h"
+#include "app/web/PlayHints.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#endif
+
 namespace {
+
+void PublishGame(const quiver::GameApplication& game) {
+  quiver::PublishToPage("moverX", static_cast<double>(game.MoverX()));
+  quiver::PublishToPage("inLevel", game.InLevel() ? 1.0 : 0.0);
+  quiver::PublishToPage("drags", static_cast<double>(game.Drags()));
+  quiver::PublishToPage("level", static_cast<double>(game.StoredLevel()));
+  quiver::PublishToPage("loadedLevel", static_cast<double>(game.LoadedLevel()));
+}
 
 class WebGame : public quiver::GameApplication {
  public:
@@ -30,14 +56,13 @@ class WebGame : public quiver::GameApplication {
 
   void AfterFrame(quiver::World& world) override {
     GameApplication::AfterFrame(world);
-    quiver::PublishToPage("moverX", static_cast<double>(MoverX()));
-    quiver::PublishToPage("inLevel", InLevel() ? 1.0 : 0.0);
-    quiver::PublishToPage("drags", static_cast<double>(Drags()));
-    quiver::PublishToPage("level", static_cast<double>(StoredLevel()));
-    quiver::PublishToPage("loadedLevel", static_cast<double>(LoadedLevel()));
+    PublishGame(*this);
+#ifdef QUIVER_PAGE_TEST_HOOKS
     PublishHints(world);
+#endif
   }
 
+#ifdef QUIVER_PAGE_TEST_HOOKS
  private:
   void PublishHints(quiver::World& world) {
     _hints.Read(world);
@@ -59,11 +84,77 @@ class WebGame : public quiver::GameApplication {
   }
 
   quiver::PlayHints _hints;
+#endif
 };
+
+#ifdef QUIVER_PAGE_TEST_HOOKS
+
+// The trace text the page set for a replay (malloc'd; null when none), and how many levels to play.
+EM_JS(char*, quiver_page_replay_trace, (), {
+  const replay = window.quiverReplay;
+  if (!replay || typeof replay.trace !== "string") return 0;
+  const size = lengthBytesUTF8(replay.trace) + 1;
+  const buffer = _malloc(size);
+  stringToUTF8(replay.trace, buffer, size);
+  return buffer;
+});
+
+EM_JS(int, quiver_page_replay_levels, (), {
+  const levels = window.quiverReplay && Number(window.quiverReplay.levels);
+  return Number.isInteger(levels) && levels >= 1 && levels <= 1000 ? levels : 1;
+});
+
+// The page's replay, or null when it asks for none (or its trace is refused, which the page is told).
+std::unique_ptr<quiver::GameApplication> PageReplay() {
+  char* text = quiver_page_replay_trace();
+  if (!text) return nullptr;
+  const std::string traceText(text);
+  std::free(text);
+  std::string error;
+  std::optional<quiver::sim::PointerTrace> trace = quiver::sim::ParsePointerTrace(traceText, error);
+  if (!trace) {
+    quiver::Log::Error("Replay: the page's trace is refused: ", error);
+    quiver::PublishToPage("replayFailed", 1.0);
+    quiver::PublishToPage("replayDone", 1.0);
+    return nullptr;
+  }
+  quiver::sim::SimOptions options;
+  options.Levels = quiver_page_replay_levels();
+
+  class PageReplayGame : public quiver::ReplayApplication {
+   public:
+    using ReplayApplication::ReplayApplication;
+    void AfterFrame(quiver::World& world) override {
+      const bool wasDone = Done();
+      ReplayApplication::AfterFrame(world);
+      PublishGame(*this);
+      if (Done() && !wasDone) {
+        if (!Error().empty()) {
+          quiver::Log::Error("Replay: ", Error());
+          quiver::PublishToPage("replayFailed", 1.0);
+        }
+        quiver::PublishToPage("replayDone", 1.0);
+      }
+    }
+  };
+  auto replay = std::make_unique<PageReplayGame>(std::move(*trace), options);
+  replay->OnLevelReport = [](const quiver::sim::LevelReport& report) {
+    quiver::AppendToPage("replayReports", quiver::sim::ToJsonLine(report));
+  };
+  return replay;
+}
+
+#endif
 
 }  // namespace
 
 int main() {
+#ifdef QUIVER_PAGE_TEST_HOOKS
+  if (std::unique_ptr<quiver::GameApplication> replay = PageReplay()) {
+    quiver::RunWeb(std::move(replay));
+    return 0;
+  }
+#endif
   quiver::RunWeb(std::make_unique<WebGame>());
   return 0;
 }

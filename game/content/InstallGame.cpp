@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/camera/CameraSystem.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/content/BootScene.h"
 #include "engine/core/Log.h"
 #include "sdk/Services.h"
@@ -56,6 +59,12 @@ bool WantsEditor(const GameOptions& options) {
 }  // namespace
 
 void InstallGame(World& world, const GameOptions& options) {
+  // The systems that components look up when they are first enabled are made now, before any
+  // frame runs, so none is added while a frame walks the systems, and every host runs them in the
+  // same order (a replay must play out alike everywhere).
+  world.GetSystem<CameraSystem>();
+  world.GetSystem<ParticleSystem>();
+  world.GetSystem<UiSystem>();
   if (!options.PreferencesPath.empty()) {
     world.GetSystem<Preferences>().SetStore(std::make_unique<FilePreferenceStore>(options.PreferencesPath));
   }

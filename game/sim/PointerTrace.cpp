@@ -69,6 +69,11 @@ std::string FormatPointerTrace(const PointerTrace& trace) {
     std::snprintf(line, sizeof line, "seed %" PRIu64 "\n", *trace.Seed);
     text += line;
   }
+  if (trace.Screen != Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT)) {
+    std::snprintf(line, sizeof line, "screen %.9g %.9g\n", static_cast<double>(trace.Screen.x),
+                  static_cast<double>(trace.Screen.y));
+    text += line;
+  }
   for (const TimedPointerEvent& e : trace.Events) {
     // %.9g reads back as the same float.
     std::snprintf(line, sizeof line, "%" PRId64 " %s %d %.9g %.9g\n", e.Frame, PointerKindName(e.Event.Type),
@@ -112,6 +117,15 @@ std::optional<PointerTrace> ParsePointerTrace(std::string_view text, std::string
       trace.Seed = seed;
       continue;
     }
+    if (words[0] == "screen") {
+      float width = 0.0f, height = 0.0f;
+      if (words.size() != 3 || !ToFloat(words[1], width) || !ToFloat(words[2], height) || !(width >= 1.0f) ||
+          !(height >= 1.0f) || width > 100000.0f || height > 100000.0f) {
+        return fail("screen wants a width and a height in pixels, from 1 to 100000");
+      }
+      trace.Screen = Vec2(width, height);
+      continue;
+    }
     if (words.size() != 5) return fail("wants <frame> <down|move|up|cancel> <finger> <x> <y>");
     TimedPointerEvent e;
     int64_t finger = 0;
@@ -133,6 +147,12 @@ std::optional<PointerTrace> ParsePointerTrace(std::string_view text, std::string
     return fail(std::string("not a pointer trace: the first line must be \"") + HEADER + "\"");
   }
   return trace;
+}
+
+void TracePlayer::Feed(Input& input, int64_t frameAboutToRun) {
+  input.SetScreenSize(_trace.Screen);
+  const std::vector<TimedPointerEvent>& events = _trace.Events;
+  while (_next < events.size() && events[_next].Frame <= frameAboutToRun) input.QueueEvent(events[_next++].Event);
 }
 
 bool WritePointerTrace(const std::string& path, const PointerTrace& trace, std::string& error) {

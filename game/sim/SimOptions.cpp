@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "game/content/level/AuthoredLevels.h"
+
 namespace quiver::sim {
 namespace {
 
@@ -51,6 +53,14 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
 }
 
 }  // namespace
+
+GameOptions SimOptions::Game() const {
+  GameOptions game;
+  game.Levels = &BuildAuthoredLevel;  // the levels the player plays, as in the window
+  game.Arguments = GameArguments();
+  game.Ads = Ads.empty() ? DEFAULT_ADS : Ads;
+  return game;
+}
 
 std::vector<std::string> SimOptions::GameArguments() const {
   std::vector<std::string> args;

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "game/content/InstallGame.h"
+
 namespace quiver::sim {
 
 enum class ReportFormat { None, Json };
@@ -63,6 +65,9 @@ struct SimOptions {
   // The arguments the game itself reads at start-up (GameOptions::Arguments): the remote
   // settings, spelt as on the command line. (The ads mode goes to GameOptions::Ads.)
   [[nodiscard]] std::vector<std::string> GameArguments() const;
+  // The game's start-up for a run (and for a replay on another host, which must start the game
+  // the same way): the authored levels, GameArguments(), the ads mode; no data folder.
+  [[nodiscard]] GameOptions Game() const;
 };
 
 struct SimOptionsResult {

@@ -7,45 +7,19 @@
 #include "engine/drag/FingerMovementReader.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/DataDir.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
-#include "game/content/MainScene.h"
-#include "game/content/level/AuthoredLevels.h"
-#include "game/ui/LosePopupRenderer.h"
-#include "game/ui/WinPopupRenderer.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/core/Gameplay.h"
-#include "game/core/LevelLoader.h"
-#include "game/economy/WalletAPI.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/GatesNavigator.h"
-#include "game/services/RemoteConfigAPI.h"
 #include "game/sim/Bots.h"
 #include "game/sim/SimApplication.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace quiver::sim {
 namespace {
-
-const char* EndTypeName(EndOfLevelType type) {
-  switch (type) {
-    case EndOfLevelType::standard: return "standard";
-    case EndOfLevelType::multipliers_fullautomatic: return "multipliers_fullautomatic";
-    case EndOfLevelType::multipliers_semiautomatic: return "multipliers_semiautomatic";
-  }
-  return "standard";
-}
-
-const char* FailReasonName(LevelFailReason reason) {
-  switch (reason) {
-    case LevelFailReason::out_of_arrows: return "out_of_arrows";
-    case LevelFailReason::missed_boss: return "missed_boss";
-  }
-  return "out_of_arrows";
-}
 
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -83,19 +57,18 @@ int SimRunner::Fail(std::string message, int code) {
   return code;
 }
 
-double SimRunner::GameTime() const { return _world ? _world->GetTime().GameTime : 0.0; }
-
 bool SimRunner::Prepare(GameOptions& game) {
   if (!_options.ReplayPath.empty()) {
     std::string error;
-    _replay = ReadPointerTrace(_options.ReplayPath, error);
-    if (!_replay) {
+    std::optional<PointerTrace> trace = ReadPointerTrace(_options.ReplayPath, error);
+    if (!trace) {
       _error = error;
       return false;
     }
+    _replay.emplace(std::move(*trace));
   }
   // The seed: the command line's, else the one the replayed run was recorded with.
-  _seed = _options.Seed ? *_options.Seed : (_replay && _replay->Seed ? *_replay->Seed : Random::DEFAULT_SEED);
+  _seed = _options.Seed ? *_options.Seed : (_replay && _replay->Trace().Seed ? *_replay->Trace().Seed : Random::DEFAULT_SEED);
 
   if (!_replay && !_bot) {
     _bot = MakeBot(_options.Bot, _seed);
@@ -111,15 +84,11 @@ bool SimRunner::Prepare(GameOptions& game) {
     SetLevelDirectory(_options.LevelDir);
     _setLevelDir = true;
   }
+  game = _options.Game();
   if (!_options.LevelFile.empty()) {
     game.Levels = BuilderForLevelFile(_options.LevelFile, _error);
     if (!game.Levels) return false;
-  } else {
-    game.Levels = &BuildAuthoredLevel;  // the levels the player plays, as in the window
   }
-
-  game.Arguments = _options.GameArguments();
-  game.Ads = _options.Ads.empty() ? SimOptions::DEFAULT_ADS : _options.Ads;
   if (!_options.DataDir.empty()) {
     if (!EnsureDirectory(_options.DataDir)) {
       _error = "--data-dir " + _options.DataDir + " cannot be made";
@@ -149,27 +118,25 @@ int SimRunner::Run() {
   _app = std::make_unique<SimApplication>(std::move(game));
   _world = std::make_unique<World>();
   _host = std::make_unique<HeadlessHost>(*_world);
+  _follower = std::make_unique<LevelFollower>(*_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit});
+  _follower->OnLevelOpened = [this](const LevelFollower::OpenLevel& open) { HandleLevelOpened(open); };
+  _follower->OnLevelReport = [this](const LevelReport& report) { HandleLevelClosed(report); };
   _world->GetSystem<Input>().OnEventApplied = [this](int64_t frame, const PointerEvent& event) {
     _recorded.Events.push_back({frame, event});
   };
-  _host->Boot(*_app);
+  const Vec2 screen = _replay ? _replay->Trace().Screen : Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT);
+  _recorded.Screen = screen;
+  _host->Boot(*_app, nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y));
 
-  while (!_stop && static_cast<int32_t>(_reports.size()) < _options.Levels) {
+  while (!_follower->Done()) {
     QueueInput();
     _host->RunFrame();
-    AttachToLoader();
-    FollowLevel();
+    _follower->AfterFrame();
     if (!_shotTaken && _options.ScreenshotAt && _world->GetTime().RealTime + 1e-9 >= *_options.ScreenshotAt) {
       TakeScreenshot();
     }
-    if (_open) {
-      _framesWithoutLevel = 0;
-    } else if (++_framesWithoutLevel > LOAD_FRAME_LIMIT) {
-      _stop = true;
-      _error = _reports.empty() ? "no level loaded within " + std::to_string(LOAD_FRAME_LIMIT) + " frames of start-up"
-                                : "the next level did not load within " + std::to_string(LOAD_FRAME_LIMIT) + " frames";
-    }
   }
+  if (_error.empty()) _error = _follower->Error();
   if (!_options.ScreenshotPath.empty() && !_shotTaken) {
     if (_options.ScreenshotAt) {
       Log::Warning("quiver-sim: the run ended before --at ", *_options.ScreenshotAt, " s; the screenshot shows its end");
@@ -187,73 +154,22 @@ int SimRunner::Run() {
   return code;
 }
 
-void SimRunner::AttachToLoader() {
-  if (_loaderAttached) return;
-  Node* node = _world->FindByName(LEVEL_LOADER_NAME);
-  if (!node) return;
-  LevelLoader* loader = node->GetComponent<LevelLoader>();
-  if (!loader) return;
-  // "Main" lives for the whole run, and so does its loader.
-  loader->OnLevelLoaded.Subscribe([this](int32_t rawLevel, Gameplay& gameplay) { HandleLevelLoaded(rawLevel, gameplay); });
-  _loaderAttached = true;
+const std::vector<LevelReport>& SimRunner::Reports() const {
+  static const std::vector<LevelReport> none;
+  return _follower ? _follower->Reports() : none;
 }
 
-void SimRunner::HandleLevelLoaded(int32_t rawLevel, Gameplay& gameplay) {
-  if (_open) CloseLevel(Outcome::NOT_FINISHED, NotFinishedReason::LEFT);
-  if (_stop || static_cast<int32_t>(_reports.size()) >= _options.Levels) return;
-  OpenLevel open;
-  open.Serial = ++_serial;
-  open.Report.RawLevel = rawLevel;
-  const Scene* scene = gameplay.GetNode().GetScene();
-  open.Report.Scene = scene ? scene->Name() : std::string();
-  open.Report.EndType = EndTypeName(RemoteConfigAPI::END_OF_LEVEL_TYPE());
-  open.Report.CoinsBefore = WalletAPI::Instance().Coins();
-  open.GameplayNode = gameplay.GetNode().Ref();
-  open.LoadedAt = GameTime();
-  open.LoadedRealAt = _world->GetTime().RealTime;
-  open.LoadedFrame = _world->GetTime().FrameCount;
-  _open = std::move(open);
-  SubscribeToLevel(gameplay, _open->Serial);
-  _levelStartPending = true;
-}
+void SimRunner::HandleLevelOpened(const LevelFollower::OpenLevel& /*open*/) { _levelStartPending = true; }
 
-void SimRunner::Note(uint64_t serial, LevelEventRecord event) {
-  // A level the runner has closed (or one loaded after the run's last) is not reported.
-  if (!_open || _open->Serial != serial) return;
-  event.Time = GameTime() - _open->LoadedAt;
-  LevelReport& report = _open->Report;
-  if (event.Event == "PassedFinishLine" && !report.ArrowsAtFinish) report.ArrowsAtFinish = event.Arrows;
-  const bool result = event.Event == "LevelFinished" || event.Event == "LevelFailed";
-  if (result && !_open->ResultAt) {
-    _open->ResultAt = GameTime();
-    report.Outcome = event.Event == "LevelFinished" ? Outcome::WON : Outcome::LOST;
-    report.Reason = event.Reason;
-    report.GameSeconds = event.Time;
+void SimRunner::HandleLevelClosed(const LevelReport& report) {
+  // Between levels the finger is up, as a player's is who has tapped through the level's end: a
+  // finger held into the next level would start its ride on the frame it loads.
+  if (!_replay) {
+    _pointer.Release();
+    Input& input = _world->GetSystem<Input>();
+    for (const PointerEvent& event : _pointer.TakeEvents()) input.QueueEvent(event);
   }
-  report.Events.push_back(std::move(event));
-}
-
-void SimRunner::SubscribeToLevel(Gameplay& gameplay, uint64_t serial) {
-  // The subscriptions end with the level's Gameplay; the runner outlives every level.
-  gameplay.OnGameStarted.Subscribe([this, serial] { Note(serial, {"GameStarted", 0.0, std::nullopt, ""}); });
-  gameplay.OnPassedFinishLine.Subscribe(
-      [this, serial](int32_t arrows) { Note(serial, {"PassedFinishLine", 0.0, arrows, ""}); });
-  gameplay.OnLevelFinished.Subscribe([this, serial] { Note(serial, {"LevelFinished", 0.0, std::nullopt, ""}); });
-  gameplay.OnLevelFailed.Subscribe([this, serial](LevelFailReason reason, int32_t arrows) {
-    Note(serial, {"LevelFailed", 0.0, arrows, FailReasonName(reason)});
-  });
-  gameplay.OnNextLevelRequested.Subscribe(
-      [this, serial] { Note(serial, {"NextLevelRequested", 0.0, std::nullopt, ""}); });
-  gameplay.OnRestartLevelRequested.Subscribe(
-      [this, serial] { Note(serial, {"RestartLevelRequested", 0.0, std::nullopt, ""}); });
-  gameplay.OnClaimedLevelEndMultiplyOffer.Subscribe(
-      [this, serial] { Note(serial, {"ClaimedLevelEndMultiplyOffer", 0.0, std::nullopt, ""}); });
-}
-
-Gameplay* SimRunner::LiveGameplay() const {
-  if (!_open) return nullptr;
-  Node* node = _world->Resolve(_open->GameplayNode);
-  return node ? node->GetComponent<Gameplay>() : nullptr;
+  if (OnLevelReport) OnLevelReport(report);
 }
 
 void SimRunner::QueueInput() {
@@ -261,8 +177,7 @@ void SimRunner::QueueInput() {
   const int64_t next = _world->GetTime().FrameCount + 1;
   if (_replay) {
     // Each recorded event goes in just before the frame that applied it.
-    const std::vector<TimedPointerEvent>& events = _replay->Events;
-    while (_replayNext < events.size() && events[_replayNext].Frame <= next) input.QueueEvent(events[_replayNext++].Event);
+    _replay->Feed(input, next);
     return;
   }
 
@@ -272,18 +187,22 @@ void SimRunner::QueueInput() {
   view.Frame = next;
   view.ScreenSize = input.ScreenSize();
   view.FrameSeconds = _host->Step() * _world->GetTime().TimeScale;
-  if (Gameplay* gameplay = LiveGameplay()) {
-    level.RawLevel = _open->Report.RawLevel;
+  const LevelFollower::OpenLevel* open = _follower->Open();
+  if (Gameplay* gameplay = _follower->LiveGameplay()) {
+    level.RawLevel = open->Report.RawLevel;
     level.TheGameplay = gameplay;
-    level.Seconds = GameTime() - _open->LoadedAt;
+    level.Seconds = _world->GetTime().GameTime - open->LoadedAt;
     Node& root = gameplay->GetNode();
     level.Navigator = root.GetComponentInChildren<GatesNavigator>(true);
     level.Spawner = root.GetComponent<ArrowSpawner>();
     level.Mover = _world->FindWithTag("LeftRightMover");
     // The map of the run, once the navigator has found its partners (its set-up step has run).
     if (level.Navigator && level.Navigator->arrowHolder) {
-      if (!_open->Map) _open->Map = std::make_shared<const TrackMap>(ReadTrackMap(*_world, *level.Navigator));
-      level.Map = _open->Map.get();
+      if (!_map || _mapSerial != open->Serial) {
+        _map = std::make_shared<const TrackMap>(ReadTrackMap(*_world, *level.Navigator));
+        _mapSerial = open->Serial;
+      }
+      level.Map = _map.get();
       level.Ride = ReadRideState(*level.Map, *level.Navigator, level.Arrows(), level.MoverX());
       level.RideSpeed = level.Navigator->IsStarted() ? level.Navigator->arrowHolder->FollowSpeed : 0.0f;
     }
@@ -301,76 +220,6 @@ void SimRunner::QueueInput() {
   }
   _bot->Frame(view, _pointer);
   for (const PointerEvent& event : _pointer.TakeEvents()) input.QueueEvent(event);
-}
-
-void SimRunner::FollowLevel() {
-  if (!_open) return;
-  Gameplay* gameplay = LiveGameplay();
-  if (!gameplay) {
-    CloseLevel(Outcome::NOT_FINISHED, NotFinishedReason::LEFT);
-    return;
-  }
-  const double now = GameTime();
-  if (!_open->ResultAt) {
-    const double limit = static_cast<double>(_options.LevelTimeLimit);
-    const bool clockStopped = _world->GetTime().RealTime - _open->LoadedRealAt >= 4.0 * limit + 60.0;
-    if (now - _open->LoadedAt >= limit || clockStopped) {
-      Log::Info("quiver-sim: ", _open->Report.Scene, " has no result after ", _options.LevelTimeLimit,
-                " s of game time; the run ends here");
-      _stop = true;
-      CloseLevel(Outcome::NOT_FINISHED, NotFinishedReason::TIME_LIMIT);
-    }
-    return;
-  }
-  if (!_open->MovedOn && now - *_open->ResultAt >= static_cast<double>(MOVE_ON_SECONDS)) {
-    // The level end is waiting for a tap (a popup's button): tap on as a player would.
-    _open->MovedOn = true;
-    _open->MovedOnAt = now;
-    // Through the popup when it is up, so the payout and the restart go through the level's flow.
-    if (_open->Report.Won()) {
-      WinPopupRenderer* win = gameplay->WinPopupRenderer;
-      if (win && win->GetNode().ActiveInHierarchy() && win->TakesInput()) {
-        win->HandleRejectTapped();
-      } else {
-        gameplay->RaiseNextLevelRequested();
-      }
-    } else {
-      LosePopupRenderer* lose = gameplay->LosePopupRenderer;
-      if (lose && lose->GetNode().ActiveInHierarchy() && lose->TakesInput()) {
-        lose->Hide();
-      } else {
-        gameplay->RaiseRestartLevelRequested();
-      }
-    }
-    return;
-  }
-  if (_open->MovedOn && now - _open->MovedOnAt >= static_cast<double>(STUCK_SECONDS)) {
-    _error = _open->Report.Scene + " does not leave after its result and a request to move on";
-    _stop = true;
-    CloseLevel(Outcome::NOT_FINISHED, NotFinishedReason::LEFT);
-  }
-}
-
-void SimRunner::CloseLevel(const std::string& outcomeIfNone, const std::string& reasonIfNone) {
-  if (!_open) return;
-  LevelReport report = std::move(_open->Report);
-  if (!_open->ResultAt) {
-    report.Outcome = outcomeIfNone;
-    report.Reason = reasonIfNone;
-    report.GameSeconds = GameTime() - _open->LoadedAt;
-  }
-  report.CoinsAfter = WalletAPI::Instance().Coins();
-  report.Frames = _world->GetTime().FrameCount - _open->LoadedFrame;
-  _open.reset();
-  // Between levels the finger is up, as a player's is who has tapped through the level's end: a
-  // finger held into the next level would start its ride on the frame it loads.
-  if (!_replay) {
-    _pointer.Release();
-    Input& input = _world->GetSystem<Input>();
-    for (const PointerEvent& event : _pointer.TakeEvents()) input.QueueEvent(event);
-  }
-  _reports.push_back(report);
-  if (OnLevelReport) OnLevelReport(_reports.back());
 }
 
 void SimRunner::TakeScreenshot() {

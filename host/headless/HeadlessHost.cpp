@@ -19,6 +19,7 @@ struct HeadlessHost::Graphics {
 };
 
 void HeadlessHost::Boot(Application& app, PreferenceStore* preferences, int screenWidth, int screenHeight) {
+  _beforeFrame = [this, &app] { app.BeforeFrame(_world); };
   _afterFrame = [this, &app] { app.AfterFrame(_world); };
   _preferences = preferences;
   Input& input = _world.GetSystem<Input>();

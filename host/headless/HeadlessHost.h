@@ -32,8 +32,10 @@ class HeadlessHost {
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   // -- the frame loop --
-  // One frame; with an application booted, its AfterFrame follows World::Frame.
+  // One frame; with an application booted, its BeforeFrame and AfterFrame come either side of
+  // World::Frame. (The headless host always steps by its fixed step.)
   void RunFrame() {
+    if (_beforeFrame) _beforeFrame();
     _world.Frame(_step);
     if (_afterFrame) _afterFrame();
   }
@@ -78,7 +80,8 @@ class HeadlessHost {
 
   World& _world;
   float _step;
-  std::function<void()> _afterFrame;  // the booted application's AfterFrame
+  std::function<void()> _beforeFrame;  // the booted application's BeforeFrame
+  std::function<void()> _afterFrame;   // and AfterFrame
   Application* _attached = nullptr;  // the application whose AttachRenderer has run
   PreferenceStore* _preferences = nullptr;
   MemoryPreferenceStore _memoryPreferences;

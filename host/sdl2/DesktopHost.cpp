@@ -205,10 +205,16 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
       elapsed += delta;
 
       pointer.Update(window.Handle);
-      input.SetScreenSize(pointer.Drawable());
-      input.SetDevicePixelRatio(pointer.Scale());
-      world.Frame(delta);
-      app.AfterFrame(world);
+      const FramePacing pacing = app.Pacing();
+      const int frames = pacing.FixedStep > 0.0f ? std::max(pacing.FramesPerPicture, 1) : 1;
+      for (int i = 0; i < frames && !app.Pacing().Finished; ++i) {
+        input.SetScreenSize(pointer.Drawable());
+        input.SetDevicePixelRatio(pointer.Scale());
+        app.BeforeFrame(world);
+        world.Frame(pacing.FixedStep > 0.0f ? pacing.FixedStep : delta);
+        app.AfterFrame(world);
+      }
+      if (app.Pacing().Finished) running = false;
 
       const RenderTarget target{static_cast<int>(pointer.Drawable().x), static_cast<int>(pointer.Drawable().y), pointer.Scale(), 0};
       if (!minimised) app.Render(world, renderer, target);

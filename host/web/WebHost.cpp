@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -20,6 +21,12 @@
 EM_JS(void, quiver_page_publish, (const char* name, double value), {
   window.quiver = window.quiver || {};
   window.quiver[UTF8ToString(name)] = value;
+});
+
+EM_JS(void, quiver_page_append, (const char* name, const char* text), {
+  window.quiver = window.quiver || {};
+  const key = UTF8ToString(name);
+  (window.quiver[key] = window.quiver[key] || []).push(UTF8ToString(text));
 });
 
 EM_JS(void, quiver_page_first_frame, (), {
@@ -151,9 +158,15 @@ void Frame(void* data) {
   const double now = emscripten_get_now();
   const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
   s.LastTime = now;
-  FitCanvas(s);
-  s.TheWorld.Frame(delta);
-  s.App->AfterFrame(s.TheWorld);
+  const FramePacing pacing = s.App->Pacing();
+  const int frames = pacing.FixedStep > 0.0f ? std::max(pacing.FramesPerPicture, 1) : 1;
+  for (int i = 0; i < frames && !s.App->Pacing().Finished; ++i) {
+    FitCanvas(s);
+    s.App->BeforeFrame(s.TheWorld);
+    s.TheWorld.Frame(pacing.FixedStep > 0.0f ? pacing.FixedStep : delta);
+    s.App->AfterFrame(s.TheWorld);
+  }
+  FitCanvas(s);  // a finished application still draws at the page's size
   s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0});
   quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
   if (!s.FirstFrameShown) {
@@ -165,6 +178,10 @@ void Frame(void* data) {
 }  // namespace
 
 void PublishToPage(std::string_view name, double value) { quiver_page_publish(std::string(name).c_str(), value); }
+
+void AppendToPage(std::string_view name, std::string_view text) {
+  quiver_page_append(std::string(name).c_str(), std::string(text).c_str());
+}
 
 bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   auto* s = new WebState();  // lives as long as the page

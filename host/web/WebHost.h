@@ -29,6 +29,8 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options = {});
 
 // Sets window.quiver[name] = value for the page (and browser tests) to read.
 void PublishToPage(std::string_view name, double value);
+// Appends text to the list window.quiver[name] (made on first use).
+void AppendToPage(std::string_view name, std::string_view text);
 
 }  // namespace quiver
 #endif
