@@ -179,11 +179,14 @@ Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
   return slot.get();
 }
 
-void Renderer::DrawSky(const EnvironmentSettings& env) {
+void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(_skyProgram.Id());
+  const Mat4 inverse = glm::inverse(frame.ViewProjection);
+  glUniformMatrix4fv(_skyProgram.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(_skyProgram.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.Camera.Position));
   glUniform3fv(_skyProgram.Uniform("u_top"), 1, glm::value_ptr(env.SkyTopColor));
   glUniform3fv(_skyProgram.Uniform("u_horizon"), 1, glm::value_ptr(env.SkyHorizonColor));
   glBindBuffer(GL_ARRAY_BUFFER, _skyBuffer);
@@ -267,7 +270,7 @@ void Renderer::Draw(World& world, const DrawList& list, const CameraState& camer
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (_valid) {
-    DrawSky(env);
+    DrawSky(frame, env);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -72,7 +72,7 @@ class Renderer {
   };
 
   GpuMesh* MeshFor(const DrawBatch& batch);
-  void DrawSky(const EnvironmentSettings& env);
+  void DrawSky(const RenderFrame& frame, const EnvironmentSettings& env);
   void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env);
   void DrawShadows(const DrawList& list, const RenderFrame& frame);
   void RunPasses(const RenderFrame& frame);

@@ -83,11 +83,18 @@ void main() {
 }
 )";
 
+// The sky follows the world's horizon, not the screen: the camera's ray through each corner is
+// found from the inverse view-projection, so its colour at the horizon is the fog's, and a road
+// fogged out below the horizon melts into it whichever way the camera tilts.
 const char* const SKY_VERTEX = R"(
 attribute vec3 a_position;
-varying float v_height;
+uniform mat4 u_inverseViewProjection;
+uniform vec3 u_cameraPosition;
+varying vec3 v_ray;
 void main() {
-  v_height = a_position.y * 0.5 + 0.5;
+  vec4 corner = u_inverseViewProjection * vec4(a_position.xy, 1.0, 1.0);
+  // Linear across the screen (unlike corner.xyz / corner.w), so it interpolates; w keeps one sign.
+  v_ray = (corner.xyz - u_cameraPosition * corner.w) * sign(corner.w);
   gl_Position = vec4(a_position.xy, 0.999, 1.0);
 }
 )";
@@ -95,9 +102,10 @@ void main() {
 const char* const SKY_FRAGMENT = R"(
 uniform vec3 u_top;
 uniform vec3 u_horizon;
-varying float v_height;
+varying vec3 v_ray;
 void main() {
-  gl_FragColor = vec4(mix(u_horizon, u_top, smoothstep(0.25, 1.0, v_height)), 1.0);
+  float elevation = normalize(v_ray).y;  // sine of the angle above the horizon
+  gl_FragColor = vec4(mix(u_horizon, u_top, smoothstep(0.0, 0.3, elevation)), 1.0);
 }
 )";
 

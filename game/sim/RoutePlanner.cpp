@@ -75,7 +75,7 @@ struct Choice {
 struct State {
   int32_t Arrows = 0;
   MoverRange Places;
-  double Ridden = 0.0;  // track units along the way so far
+  double FreeFrom = 0.0;  // track units along the way from where the mover may slide again
   std::vector<PlanStep> Steps;
 };
 
@@ -94,10 +94,38 @@ class Planner {
     plan.ReachesFinish = true;
     plan.ArrowsAtFinish = best->Arrows;
     plan.Steps = std::move(best->Steps);
+    NarrowToWhatLeadsOn(plan.Steps);
     return plan;
   }
 
  private:
+  // The ride forward leaves each step the places reachable from the step before, but not every one
+  // of them reaches the next step: between two rows close together only the near end of the first
+  // gate leads on into the second. Walking back from the finish keeps just the places that lead on,
+  // so a bot aiming anywhere in a step's places can still make the next one.
+  void NarrowToWhatLeadsOn(std::vector<PlanStep>& steps) const {
+    std::vector<double> freeFrom(steps.size(), 0.0);
+    for (size_t k = 0; k < steps.size(); ++k) {
+      const double before = k > 0 ? freeFrom[k - 1] : 0.0;
+      freeFrom[k] = steps[k].Kind == StepKind::Fork ? std::max(before, steps[k].Ridden) : HeldUntil(steps[k].Ridden);
+    }
+    for (size_t k = steps.size(); k-- > 1;) {
+      const PlanStep& next = steps[k];
+      MoverRange& places = steps[k - 1].Places;
+      const float reach = ReachOver(next.Ridden - freeFrom[k - 1]);
+      const float lo = std::max(places.Lo, next.Places.Lo - reach);
+      const float hi = std::min(places.Hi, next.Places.Hi + reach);
+      if (lo <= hi) places = {true, lo, hi};
+    }
+  }
+
+  // Where the mover may slide again after a row or an enemy at ridden.
+  [[nodiscard]] double HeldUntil(double ridden) const {
+    return ridden + static_cast<double>(std::max(0.0f, _settings.Held));
+  }
+  // How far the mover slides over a free stretch.
+  [[nodiscard]] float ReachOver(double free) const { return _settings.Reach * static_cast<float>(std::max(0.0, free)); }
+
   const std::vector<SwarmSpan>& Spans(int32_t count) {
     const int32_t key = std::min<int32_t>(count, static_cast<int32_t>(_map.Swarm.FormationX.size()));
     auto it = _spans.find(key);
@@ -133,7 +161,7 @@ class Planner {
   std::vector<State> Pass(const std::vector<State>& states, const Event& event, double ridden, int32_t track) {
     std::map<int32_t, State> best;
     for (const State& s : states) {
-      const float reach = _settings.Reach * static_cast<float>(std::max(0.0, ridden - s.Ridden));
+      const float reach = ReachOver(ridden - s.FreeFrom);
       for (const Choice& c : Choices(event, s.Arrows)) {
         const float lo = std::max(s.Places.Lo - reach, c.Places.Lo);
         const float hi = std::min(s.Places.Hi + reach, c.Places.Hi);
@@ -141,7 +169,7 @@ class Planner {
         State next;
         next.Arrows = c.Arrows;
         next.Places = {true, lo, hi};
-        next.Ridden = ridden;
+        next.FreeFrom = HeldUntil(ridden);
         auto it = best.find(c.Option);
         if (it != best.end()) {
           const State& kept = it->second;
@@ -156,6 +184,7 @@ class Planner {
         step.Option = c.Option;
         step.Track = track;
         step.Distance = event.Distance;
+        step.Ridden = ridden;
         step.Places = next.Places;
         step.ArrowsAfter = c.Arrows;
         next.Steps.push_back(step);
@@ -238,19 +267,20 @@ class Planner {
                                                  : MoverRange{true, FORK_SIDE, 1.0f};
       std::vector<State> taken;
       for (const State& s : states) {
-        const float reach = _settings.Reach * static_cast<float>(std::max(0.0, riddenAtFork - s.Ridden));
+        const float reach = ReachOver(riddenAtFork - s.FreeFrom);
         const float lo = std::max(s.Places.Lo - reach, places.Lo);
         const float hi = std::min(s.Places.Hi + reach, places.Hi);
         if (lo > hi) continue;
         State next = s;
         next.Places = {true, lo, hi};
-        next.Ridden = riddenAtFork;
+        next.FreeFrom = std::max(s.FreeFrom, riddenAtFork);
         PlanStep step;
         step.Kind = StepKind::Fork;
         step.Index = forkIndex;
         step.Option = side;
         step.Track = track;
         step.Distance = fork->Distance;
+        step.Ridden = riddenAtFork;
         step.Places = next.Places;
         step.ArrowsAfter = s.Arrows;
         next.Steps.push_back(step);

@@ -7,9 +7,11 @@
 //   - the plan: every way along the track ahead (a gate or the gap of each row, strike or dodge
 //     each enemy, a branch at each fork), the one that reaches the finish with the most arrows.
 //     Each choice must be reachable from the last with the sideways speed the bot has
-//     (PlanSettings::Reach). Every count rule is monotone (more arrows in never gives fewer out),
-//     so for each choice at a row only the best count that reaches it needs keeping: a small
-//     dynamic programme, branching at forks.
+//     (PlanSettings::Reach) over the stretch the last one leaves free (PlanSettings::Held), and
+//     each step's places are narrowed to those from which the next step is reachable. Every
+//     count rule is monotone (more arrows in never gives fewer out), so for each choice at a row
+//     only the best count that reaches it needs keeping: a small dynamic programme, branching at
+//     forks.
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,10 @@ struct PlanSettings {
   float Reach = 0.45f;   // mover units the bot can slide per track unit ridden
   float Margin = 0.1f;   // clearance from an edge (the arrows' own radius included)
   float Step = 0.05f;    // grid of mover places tried, from -1 to 1
+  // Track units a row or an enemy holds the mover in place: from the arrows' tips touching it
+  // (about 0.65 before it: half an arrow and half a gate) until the bot lets it go (0.6 after).
+  // Only the rest of the way to the next thing is free for sliding.
+  float Held = 1.25f;
 };
 
 // A stretch of mover places (-1 .. 1).
@@ -59,7 +65,9 @@ struct PlanStep {
   int32_t Option = 0;  // Row: gate index or BETWEEN_GATES; Enemy: 1 strike, 0 ride past; Fork: 1 left, 2 right
   int32_t Track = 0;
   double Distance = 0.0;
-  MoverRange Places;        // where the mover may stand for it (reachable from the step before)
+  double Ridden = 0.0;      // track units from the ride's place to it, across forks
+  MoverRange Places;        // where the mover may stand for it: reachable from the step before, and
+                            // the next step reachable from anywhere in it
   int32_t ArrowsAfter = 0;  // the count after it
 };
 

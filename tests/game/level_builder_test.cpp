@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/anim/AnimationController.h"
@@ -43,7 +44,7 @@ class LevelBuilderTest : public testing::ShippedLevelsTest {
 };
 
 TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
-  StartWithLevel(2);
+  StartWithLevel(3);
   for (const char* tag : {"Gameplay", "Doors", "Arrows", "ArrowHolder", "LeftRightMover", "MidEnemies",
                           "ArrowFollowerCamera"}) {
     EXPECT_NE(world->FindWithTag(tag), nullptr) << tag;
@@ -70,7 +71,7 @@ TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
   }
 
   const std::vector<Enemy*> enemies = Tagged("Gameplay").GetComponentInChildren<GatesNavigator>(true)->AllEnemies();
-  ASSERT_EQ(enemies.size(), 4u);
+  ASSERT_EQ(enemies.size(), 5u);
   for (const Enemy* enemy : enemies) {
     const Node& node = enemy->GetNode();
     const EnemyHealth* health = node.GetComponent<EnemyHealth>();
@@ -89,12 +90,12 @@ TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
 }
 
 TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
-  LevelFile level = *LoadLevelFile((testing::ShippedLevelsFolder() / "Level_1.json").string()).Level;
+  LevelFile level = *LoadLevelFile((testing::ShippedLevelsFolder() / "Level_2.json").string()).Level;
   level.Gates[0].Right.Amount = 0;
   level.Gates[0].Right.Op = "divide";
   level.Enemies[0].Kind = "dragon";
   bool built = true;
-  world->Scenes().SetBuildList({{"Bad", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "Level_1.json"); }}});
+  world->Scenes().SetBuildList({{"Bad", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "Level_2.json"); }}});
   LogCapture log;
   log.SetQuiet(true);
   world->Scenes().LoadSceneAsync("Bad");
@@ -102,28 +103,40 @@ TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
   EXPECT_FALSE(built);
   ASSERT_NE(world->Scenes().GetSceneByName("Bad"), nullptr);
   EXPECT_TRUE(world->Scenes().GetSceneByName("Bad")->RootNodes().empty());
-  EXPECT_TRUE(log.Contains("Level_1.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"));
-  EXPECT_TRUE(log.ContainsSubstring("Level_1.json: enemies[0].kind:"));
+  EXPECT_TRUE(log.Contains("Level_2.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"));
+  EXPECT_TRUE(log.ContainsSubstring("Level_2.json: enemies[0].kind:"));
 }
 
 struct ForkCase {
   const char* what;
-  int level;
   float moverX;
+  bool zoneAtTheFork;  // an analyzer zone over the last stretch of the trunk
   const char* branch;  // the track node the swarm rides after the first fork
 };
 
+// Level_3 holds the first fork; the zone case lays an analyzer zone over the trunk's last fifth.
 TEST_F(LevelBuilderTest, TheSwarmTakesTheForkOnTheSideItSteersToUnlessAZoneHoldsItLeft) {
   const ForkCase cases[] = {
-      {"steering right", 2, 0.5f, "Track_right"},
-      {"steering left", 2, -0.5f, "Track_left"},
-      {"steering right inside an analyzer zone", 3, 0.8f, "Track_left"},
+      {"steering right", 0.5f, false, "Track_right"},
+      {"steering left", -0.5f, false, "Track_left"},
+      {"steering right inside an analyzer zone", 0.8f, true, "Track_left"},
   };
   for (const ForkCase& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    StartWithLevel(c.level);
+    std::optional<LevelFile> level = LoadLevel(3);
+    ASSERT_TRUE(level.has_value());
+    ASSERT_FALSE(level->Junctions.empty());
+    if (c.zoneAtTheFork) {
+      LevelAnalyzerZone zone;
+      zone.Track = level->StartTrack;
+      zone.From = 0.8;
+      zone.To = 1.0;
+      zone.HasFrom = zone.HasTo = true;
+      level->AnalyzerZones.push_back(zone);
+    }
+    StartGame([built = *level](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelFromFile(scene, built, "Level_3.json")); });
     Node& mover = Tagged("LeftRightMover");
     Press();
     host->RunFrame();

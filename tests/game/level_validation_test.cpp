@@ -67,22 +67,29 @@ TEST(LevelFiles, EveryShippedLevelValidates) {
   EXPECT_GE(checked, 2);
 }
 
-TEST(LevelFiles, ShippedLevelsTogetherHaveAForkAMovingGateAndEveryEnemyKind) {
-  bool fork = false;
-  bool moving = false;
+// The first five levels together use every piece of the road, and bring them in order: level 1 is
+// gates alone, enemies come on level 2, the first fork and moving gate on level 3.
+TEST(LevelFiles, TheFirstLevelsBringEveryPieceInTurn) {
+  struct Firsts {
+    int enemies = 0;
+    int fork = 0;
+    int moving = 0;
+  } first;
   std::vector<std::string> kinds;
-  for (int n = 1; n <= 3; ++n) {
+  for (int n = 1; n <= 5; ++n) {
     const LevelLoadResult result = LoadLevelFile((SourceLevels() / LevelFileName(n)).string());
     ASSERT_TRUE(result.Ok()) << Joined(result.Problems);
     const LevelFile& level = *result.Level;
-    fork = fork || !level.Junctions.empty();
+    if (first.fork == 0 && !level.Junctions.empty()) first.fork = n;
+    if (first.enemies == 0 && !level.Enemies.empty()) first.enemies = n;
     for (const LevelGateRow& row : level.Gates) {
-      moving = moving || row.Left.Moving || row.Middle.Moving || row.Right.Moving;
+      if (first.moving == 0 && (row.Left.Moving || row.Middle.Moving || row.Right.Moving)) first.moving = n;
     }
     for (const LevelEnemy& enemy : level.Enemies) kinds.push_back(enemy.Kind);
   }
-  EXPECT_TRUE(fork);
-  EXPECT_TRUE(moving);
+  EXPECT_EQ(first.enemies, 2) << "level 1 teaches steering with gates alone";
+  EXPECT_EQ(first.fork, 3);
+  EXPECT_EQ(first.moving, 3);
   for (const char* kind : {"giant", "regular", "minion", "horde", "shield"}) {
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
   }

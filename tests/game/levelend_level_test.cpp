@@ -39,7 +39,7 @@ TEST_F(LevelEndLevelTest, EveryShippedLevelHoldsBothEndsHiddenAndWiredIntoGamepl
     int level;
     int enemies;
     int bosses;
-  } cases[] = {{1, 5, 2}, {2, 4, 3}, {3, 6, 3}};
+  } cases[] = {{1, 3, 2}, {2, 5, 2}, {3, 4, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TearDown();

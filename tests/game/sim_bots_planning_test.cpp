@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,52 @@ TEST(SimBotsPlanner, TakesTheSmallerGainWhenItLeadsToTheBiggerOne) {
       {0, 30.0, {Gate(Op::multiply, 3, -1.5f, 1.2f), Gate(Op::add, 1, 1.5f, 1.2f)}},
   });
   EXPECT_EQ(sim::PlanRoute(apart, Start(10), settings).ArrowsAtFinish, 60);
+}
+
+// Two rows of narrow gates near the road's edges: "x2" left beside "+60" right, then "-40" left
+// beside "x2" right, `gap` units on. Doubling twice means sliding from the left lane to the right
+// one between the rows, and the first row holds the mover in place for a stretch of that gap. A
+// wide first "x2" reaches in towards the centre, where the slide across is shorter.
+sim::TrackMap LaneChangeMap(double gap, bool wideFirst) {
+  return StraightMap({
+      {0, 10.0, {wideFirst ? Gate(Op::multiply, 2, -1.6f, 2.6f) : Gate(Op::multiply, 2, -1.9f, 2.0f),
+                 Gate(Op::add, 60, 1.9f, 2.0f)}},
+      {0, 10.0 + gap, {Gate(Op::substract, 40, -1.9f, 2.0f), Gate(Op::multiply, 2, 1.9f, 2.0f)}},
+  });
+}
+
+TEST(SimBotsPlanner, ChangesLanesBetweenTwoRowsOnlyWhereTheStretchLeftAfterTheFirstAllowsIt) {
+  struct Case {
+    const char* Name;
+    double Gap;
+    bool WideFirst;
+    float Held;
+    int32_t Expected;  // from 79 arrows
+  };
+  const Case cases[] = {
+      {"far apart: double twice", 12.0, false, 1.25f, 79 * 4},
+      {"close, and the first row holds the swarm most of the way: add, then double", 4.0, false, 1.25f, (79 + 60) * 2},
+      {"as close, with a swarm free to slide at once: double twice", 4.0, false, 0.0f, 79 * 4},
+      {"closer still, doubled twice only from the inner end of a wide first gate", 3.5, true, 1.25f, 79 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    sim::PlanSettings settings;
+    settings.Held = c.Held;
+    const sim::Plan plan = sim::PlanRoute(LaneChangeMap(c.Gap, c.WideFirst), Start(79), settings);
+    ASSERT_TRUE(plan.ReachesFinish);
+    EXPECT_EQ(plan.ArrowsAtFinish, c.Expected);
+    ASSERT_EQ(plan.Steps.size(), 2u);
+    // Whatever place of the first row the bot aims at, the second row's places are within reach
+    // of it over the free stretch between them.
+    const sim::PlanStep& first = plan.Steps[0];
+    const sim::PlanStep& second = plan.Steps[1];
+    const float reach = settings.Reach * static_cast<float>(std::max(0.0, second.Ridden - first.Ridden - c.Held));
+    for (const float aim : {first.Places.Lo, first.Places.Centre(), first.Places.Hi}) {
+      EXPECT_GE(aim + reach, second.Places.Lo - 1e-4f) << aim;
+      EXPECT_LE(aim - reach, second.Places.Hi + 1e-4f) << aim;
+    }
+  }
 }
 
 TEST(SimBotsPlanner, RidesPastGatesAndEnemiesThatWouldCostArrows) {

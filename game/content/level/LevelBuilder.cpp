@@ -91,6 +91,12 @@ constexpr float RUN_OUT_EDGE_HEIGHT = 0.01f;
 // The standard end's platform: its top just over the road (under the blob shadows, drawn 2 cm up).
 constexpr float PLATFORM_TOP = 0.01f;
 constexpr float PLATFORM_THICKNESS = 0.3f;
+// The road runs on past the platform's far edge until the fog has swallowed it, so the end's
+// cameras never show the platform's edge standing against the sky. It tucks under the platform a
+// little and lies just below its top (the platform wins the depth test where they overlap).
+constexpr float END_RUN_ON_METRES = 150.0f;
+constexpr float END_RUN_ON_TUCK = 0.5f;
+constexpr float END_RUN_ON_SINK = 0.03f;
 
 // Gate labels: readable two rows ahead, gone before the far rows pile up at the horizon, and
 // thinned while the swarm goes through their gate (the camera is then right up against them).
@@ -571,6 +577,7 @@ class Builder {
       MeshChild(root, side < 0 ? "RimLeft" : "RimRight", MeshKind::Box, {side * (width * 0.5f + 0.15f), 0.05f, middle},
                 {0.3f, 0.3f, length}, PLATFORM_RIM);
     }
+    BuildEndRunOn(root, width, end.Gap + length);
 
     Node& spreaderNode = root.CreateChild("ArrowsSpreader");
     ArrowsSpreader& spreader = spreaderNode.AddComponent<ArrowsSpreader>();
@@ -594,6 +601,17 @@ class Builder {
     }
     root.SetActive(false);
     return platform;
+  }
+
+  // The road on from the platform's far edge (end frame: z ahead), as wide as the platform.
+  static void BuildEndRunOn(Node& root, float width, float farEdge) {
+    std::vector<Vec3> points;
+    for (float d = -END_RUN_ON_TUCK; d <= END_RUN_ON_METRES + 1e-3f; d += 2.0f) {
+      points.push_back({0.0f, PLATFORM_TOP - END_RUN_ON_SINK, farEdge + d});
+    }
+    TrackRibbonStyle style;
+    style.Width = width;
+    root.CreateChild("RunOn").AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
   }
 
   // A gold crown on a boss's head (on its body, so it falls with it).
