@@ -2,16 +2,17 @@
 // The engine's one log. Lines go to standard error (and, on the web, to the browser console) and to
 // any capture that is open, so tests can check the exact lines the game writes.
 //
-//   Log::Info("Loaded ", name);           // pieces are streamed together
+//   Log::Info("Loaded ", name);           // pieces are joined as JoinText joins them
 //   LogCapture capture;                    // collects every line while it lives
 //   EXPECT_TRUE(capture.Contains("Loaded Level_1"));
 //
 // Not thread-safe: like everything in the game, it is used from the main loop only.
 
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/JoinText.h"
 
 namespace quiver {
 
@@ -36,11 +37,7 @@ class Log {
   static LogLevel PrintLevel();
 
  private:
-  template <class... Parts> static std::string Join(const Parts&... parts) {
-    std::ostringstream out;
-    (out << ... << parts);
-    return out.str();
-  }
+  template <class... Parts> static std::string Join(const Parts&... parts) { return JoinText(parts...); }
 };
 
 // Collects every log line written while it is alive. Captures nest; each sees every line.

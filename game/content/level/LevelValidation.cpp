@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 #include <tuple>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/JoinText.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/core/GameplayConsts.h"
 
@@ -18,9 +18,7 @@ using LevelLayout::FindTrack;
 
 template <class... Parts>
 std::string Text(const Parts&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
+  return JoinText(parts...);
 }
 
 std::string Index(const std::string& path, size_t i) { return Text(path, "[", i, "]"); }
