@@ -1,5 +1,6 @@
 #include "app/game/ReplayApplication.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -11,8 +12,11 @@
 
 namespace quiver {
 
-ReplayApplication::ReplayApplication(sim::PointerTrace trace, const sim::SimOptions& options)
-    : GameApplication(options.Game()), _player(std::move(trace)), _settings{options.Levels, options.LevelTimeLimit} {}
+ReplayApplication::ReplayApplication(sim::PointerTrace trace, const sim::SimOptions& options, int framesPerPicture)
+    : GameApplication(options.Game()),
+      _player(std::move(trace)),
+      _settings{options.Levels, options.LevelTimeLimit},
+      _framesPerPicture(std::clamp(framesPerPicture, 1, 60)) {}
 
 void ReplayApplication::Boot(World& world, HostServices& services) {
   const sim::PointerTrace& trace = _player.Trace();
@@ -38,6 +42,6 @@ void ReplayApplication::AfterFrame(World& world) {
   if (_follower) _follower->AfterFrame();
 }
 
-FramePacing ReplayApplication::Pacing() const { return {STEP, FRAMES_PER_PICTURE, Done()}; }
+FramePacing ReplayApplication::Pacing() const { return {STEP, _framesPerPicture, Done()}; }
 
 }  // namespace quiver

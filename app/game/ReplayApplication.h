@@ -26,10 +26,13 @@ class ReplayApplication : public GameApplication {
  public:
   // The step of every frame: the headless host's.
   static constexpr float STEP = 1.0f / 60.0f;
-  // Frames run for each picture: a replay runs ahead of the screen, and still shows what it plays.
+  // Frames run for each picture by default: a replay runs ahead of the screen, and still shows what
+  // it plays.
   static constexpr int FRAMES_PER_PICTURE = 4;
 
-  ReplayApplication(sim::PointerTrace trace, const sim::SimOptions& options);
+  // framesPerPicture: how far ahead of the screen the replay runs (clamped to 1 .. 60); the result
+  // is the same at any speed.
+  ReplayApplication(sim::PointerTrace trace, const sim::SimOptions& options, int framesPerPicture = FRAMES_PER_PICTURE);
 
   // Each level's record, as it closes.
   std::function<void(const sim::LevelReport&)> OnLevelReport;
@@ -46,6 +49,7 @@ class ReplayApplication : public GameApplication {
  private:
   sim::TracePlayer _player;
   sim::LevelFollower::Settings _settings;
+  int _framesPerPicture = FRAMES_PER_PICTURE;
   std::unique_ptr<sim::LevelFollower> _follower;
 };
 

@@ -8,8 +8,9 @@
 //   - PlayHints for a test that plays a level with a finger: wantedX, state, dragUnitsPerPixel,
 //     spreading, spreadPercent, nextReady and nextLeft/Top/Width/Height (the won popup's decline
 //     control in CSS pixels);
-//   - replays: when the page sets window.quiverReplay = {trace: "<pointer trace text>", levels: N}
-//     before the game starts, the game plays that trace at the fixed step instead of taking touches,
+//   - replays: when the page sets window.quiverReplay = {trace: "<pointer trace text>", levels: N,
+//     framesPerPicture: F (optional, 4)} before the game starts, the game plays that trace at the
+//     fixed step, F frames a picture, instead of taking touches,
 //     with a fresh player, and appends each level's report (the JSON line quiver-sim prints) to
 //     window.quiver.replayReports; window.quiver.replayDone is 1 once the run is over and
 //     replayFailed 1 if it ended early or the trace was refused (the reason is in the console).
@@ -99,9 +100,10 @@ EM_JS(char*, quiver_page_replay_trace, (), {
   return buffer;
 });
 
-EM_JS(int, quiver_page_replay_levels, (), {
-  const levels = window.quiverReplay && Number(window.quiverReplay.levels);
-  return Number.isInteger(levels) && levels >= 1 && levels <= 1000 ? levels : 1;
+// A whole number the page set for the replay, or fallback when it set none or nonsense.
+EM_JS(int, quiver_page_replay_number, (const char* name, int low, int high, int fallback), {
+  const value = window.quiverReplay && Number(window.quiverReplay[UTF8ToString(name)]);
+  return Number.isInteger(value) && value >= low && value <= high ? value : fallback;
 });
 
 // The page's replay, or null when it asks for none (or its trace is refused, which the page is told).
@@ -119,7 +121,9 @@ std::unique_ptr<quiver::GameApplication> PageReplay() {
     return nullptr;
   }
   quiver::sim::SimOptions options;
-  options.Levels = quiver_page_replay_levels();
+  options.Levels = quiver_page_replay_number("levels", 1, 1000, 1);
+  const int framesPerPicture =
+      quiver_page_replay_number("framesPerPicture", 1, 60, quiver::ReplayApplication::FRAMES_PER_PICTURE);
 
   class PageReplayGame : public quiver::ReplayApplication {
    public:
@@ -137,7 +141,7 @@ std::unique_ptr<quiver::GameApplication> PageReplay() {
       }
     }
   };
-  auto replay = std::make_unique<PageReplayGame>(std::move(*trace), options);
+  auto replay = std::make_unique<PageReplayGame>(std::move(*trace), options, framesPerPicture);
   replay->OnLevelReport = [](const quiver::sim::LevelReport& report) {
     quiver::AppendToPage("replayReports", quiver::sim::ToJsonLine(report));
   };
