@@ -133,7 +133,7 @@ void LevelFollower::FollowLevel() {
     const double limit = static_cast<double>(_settings.LevelTimeLimit);
     const bool clockStopped = _world.GetTime().RealTime - _open->LoadedRealAt >= 4.0 * limit + 60.0;
     if (now - _open->LoadedAt >= limit || clockStopped) {
-      Log::Info("quiver-sim: ", _open->Report.Scene, " has no result after ", _settings.LevelTimeLimit,
+      Log::Info("LevelFollower: ", _open->Report.Scene, " has no result after ", _settings.LevelTimeLimit,
                 " s of game time; the run ends here");
       _stop = true;
       CloseLevel(Outcome::NOT_FINISHED, NotFinishedReason::TIME_LIMIT);
