@@ -15,6 +15,7 @@ std::string_view PictureName(Picture picture) {
     case Picture::ToggleOn: return "ToggleOn";
     case Picture::ToggleOff: return "ToggleOff";
     case Picture::Knob: return "Knob";
+    case Picture::Video: return "Video";
     case Picture::Count: break;
   }
   return "Unknown";

@@ -19,6 +19,7 @@ enum class Picture : uint8_t {
   ToggleOn,        // switch background, on
   ToggleOff,       // switch background, off
   Knob,            // the switch's knob
+  Video,           // a play badge: "watch a video" (the inline sprite of video offers)
   Count
 };
 

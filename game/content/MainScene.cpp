@@ -9,9 +9,12 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
 #include "game/content/MainCamera.h"
+#include "game/content/TrackerContent.h"
+#include "game/content/UpgradePanelBuilder.h"
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/hud/HudLayout.h"
 #include "game/run/RoadKill.h"
+#include "game/economy/IdleIncrementMediator.h"
 #include "game/economy/WalletPersistence.h"
 #include "game/services/AdsInitializer.h"
 #include "game/services/CrossPromoDisplayer.h"
@@ -46,6 +49,13 @@ void BuildMainScene(Scene& scene) {
 
   scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
+
+  // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
+  IdleIncrementMediator& upgrades = scene.CreateNode("IdleIncrement").AddComponent<IdleIncrementMediator>();
+  upgrades.LevelLoader = &loader;
+  upgrades.View = &BuildUpgradePanel(scene);
+  // The analytics follow the levels and the upgrades.
+  AddTracker(scene, loader, &upgrades);
 
   // The balance stays on screen across levels, over the popups that pay into it.
   BuildMainHud(CreateHudCanvas(scene, "MainHud", hud::MAIN_HUD_SORT_ORDER));

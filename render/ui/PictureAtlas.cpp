@@ -97,6 +97,21 @@ Vec4 Knob(Vec2 p, Vec2 s) {
   return Over(col, WithAlpha({1, 1, 1}, Cover(Disc(p, s * 0.5f + Vec2(0, 1), r - 3.0f))));
 }
 
+// A rounded red badge with a white play triangle.
+Vec4 Video(Vec2 p, Vec2 s) {
+  const Vec2 c = s * 0.5f;
+  Vec4 col = WithAlpha({0.62f, 0.10f, 0.12f}, Cover(RoundedBox(p, c, s * 0.5f - Vec2(3.0f), s.y * 0.22f)));
+  col = Over(col, WithAlpha({0.92f, 0.22f, 0.22f}, Cover(RoundedBox(p, c + Vec2(0, 2), s * 0.5f - Vec2(7.0f, 8.0f), s.y * 0.18f))));
+  // The triangle: inside all three edges, pointing right.
+  const Vec2 a = c + Vec2(-s.y * 0.16f, s.y * 0.22f), b = c + Vec2(-s.y * 0.16f, -s.y * 0.22f), t = c + Vec2(s.y * 0.24f, 0.0f);
+  const auto edge = [&p](Vec2 from, Vec2 to) {
+    const Vec2 d = glm::normalize(to - from);
+    return (p.x - from.x) * d.y - (p.y - from.y) * d.x;  // > 0 to the right of the edge
+  };
+  const float inside = std::max({-edge(a, t), -edge(t, b), -edge(b, a)});  // < 0 inside
+  return Over(col, WithAlpha({1, 1, 1}, Cover(inside)));
+}
+
 struct Layout {
   Picture Which;
   int X, Y, W, H;
@@ -119,6 +134,7 @@ PictureAtlas::PictureAtlas() : _pixels(static_cast<size_t>(SIZE) * SIZE * 4, 0) 
       {Picture::Knob, 384, 168, 96, 96, 0, Knob},
       {Picture::ToggleOn, 0, 300, 160, 80, 38, Pill({0.30f, 0.80f, 0.35f}, {0.16f, 0.50f, 0.20f})},
       {Picture::ToggleOff, 160, 300, 160, 80, 38, Pill({0.70f, 0.70f, 0.73f}, {0.45f, 0.45f, 0.48f})},
+      {Picture::Video, 320, 300, 112, 80, 0, Video},
   };
   for (const Layout& l : layout) {
     PictureRegion& r = _regions[static_cast<size_t>(l.Which)];

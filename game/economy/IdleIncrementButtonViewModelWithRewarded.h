@@ -1,0 +1,13 @@
+#pragma once
+// IdleIncrementButtonViewModelWithRewarded: an upgrade offered for watching a rewarded video.
+
+#include "game/economy/IdleIncrementButtonViewModel.h"
+
+namespace quiver {
+
+class IdleIncrementButtonViewModelWithRewarded : public IdleIncrementButtonViewModel {
+ public:
+  using IdleIncrementButtonViewModel::IdleIncrementButtonViewModel;
+};
+
+}  // namespace quiver
