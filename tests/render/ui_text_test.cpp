@@ -94,6 +94,13 @@ TEST(PictureAtlas, DrawsACoinAndTwoButtonLooks) {
   EXPECT_LT(p.TexelOf(Picture::Glass, 64, 64).a, 0.6f);        // see-through
   EXPECT_GT(p.TexelOf(Picture::Finger, 54, 130).a, 0.9f);      // the raised finger
   EXPECT_GT(p.Region(Picture::ButtonEnabled).Border, 0.0f);
+  // The video badge: a white play triangle in the middle of a red badge.
+  const PictureRegion& video = p.Region(Picture::Video);
+  const Vec4 play = p.TexelOf(Picture::Video, video.Width / 2, video.Height / 2);
+  const Vec4 badge = p.TexelOf(Picture::Video, 12, video.Height / 2);
+  EXPECT_GT(play.g, 0.9f);
+  EXPECT_GT(badge.r - badge.g, 0.4f);
+  EXPECT_GT(badge.a, 0.99f);
 }
 
 TEST(RichLabel, TheCoinStandsWhereTheSpriteTagIsAndIsAsTallAsTheLine) {
