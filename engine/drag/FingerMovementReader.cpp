@@ -14,6 +14,8 @@ Vec2 FingerMovementReader::Delta() const {
   // On the press frame the pointer's delta runs from wherever the last pointer was (the previous
   // release, or the screen's corner) to the press: that is a jump, not a drag.
   if (input->GetPointerDown()) return Vec2(0.0f);
+  // A press that began on a button or a panel drags nothing in the world.
+  if (input->PressBeganOverInterface()) return Vec2(0.0f);
   const float width = input->ScreenSize().x;
   if (!(width >= 1.0f)) {
     if (_warnedAboutWidth) return Vec2(0.0f);

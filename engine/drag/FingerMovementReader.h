@@ -11,7 +11,7 @@
 // The delta is read from the pointer as latched for this frame, so every reader of it in the frame
 // (whatever the order of their Updates) sees the same value. A disabled reader, or one whose node
 // is inactive, reads zero, and so does the frame of a new press (the press is where a drag
-// starts). The reader and the ManualTranslate it drives sit on the same node.
+// starts) and every frame of a press that began on the interface (a button's or a panel's). The reader and the ManualTranslate it drives sit on the same node.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

@@ -32,6 +32,7 @@ void Input::BeginFrame() {
   }
   _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(applied));
   _primaryDelta = _primaryHeld || _primaryUpThisFrame ? _primaryPosition - _deltaOrigin : Vec2(0.0f);
+  if (_primaryDownThisFrame) _pressBeganOverInterface = IsPointerOverInterface();
 }
 
 bool Input::Apply(const PointerEvent& e, std::vector<int>& changed) {

@@ -72,6 +72,9 @@ class Input : public WorldSystem {
     return _hitTester && _hitTester->IsOverInterface(_primaryPosition);
   }
   void SetInterfaceHitTester(const InterfaceHitTester* tester) { _hitTester = tester; }
+  // Whether the primary pointer's press, held now, began over such an element: the whole press
+  // (and any drag it makes) is the interface's until the pointer is lifted.
+  [[nodiscard]] bool PressBeganOverInterface() const { return _primaryHeld && _pressBeganOverInterface; }
 
   void BeginFrame() override;
 
@@ -93,6 +96,7 @@ class Input : public WorldSystem {
   Vec2 _primaryPosition{0.0f};
   Vec2 _primaryDelta{0.0f};
   Vec2 _deltaOrigin{0.0f};  // where this frame's primary movement is measured from
+  bool _pressBeganOverInterface = false;
 };
 
 }  // namespace quiver

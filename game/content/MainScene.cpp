@@ -8,6 +8,7 @@
 #include "game/core/Injector.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
+#include "game/content/CheatMenuContent.h"
 #include "game/content/MainCamera.h"
 #include "game/content/TrackerContent.h"
 #include "game/content/UpgradePanelBuilder.h"
@@ -59,6 +60,8 @@ void BuildMainScene(Scene& scene) {
 
   // The balance stays on screen across levels, over the popups that pay into it.
   BuildMainHud(CreateHudCanvas(scene, "MainHud", hud::MAIN_HUD_SORT_ORDER));
+  // The testers' menu (development build only), over all but the ad overlays.
+  BuildCheatMenu(scene);
 }
 
 }  // namespace quiver

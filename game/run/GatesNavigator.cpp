@@ -107,8 +107,8 @@ void GatesNavigator::Update() {
   if (_isLevelFinishPassed) return;
 
   Input& input = GetWorld().GetSystem<Input>();
-  // A press on a button of the interface is the button's, not the swarm's.
-  if (input.IsPointerOverInterface()) return;
+  // A press on a button of the interface is the button's, not the swarm's, even once it slides off.
+  if (input.PressBeganOverInterface() || input.IsPointerOverInterface()) return;
   if (!input.GetPointerHeld()) return;
 
   if (!_isStarted) {

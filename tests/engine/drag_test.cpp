@@ -227,3 +227,34 @@ TEST(LocalPositionClamp, HoldsADragWithinRangeInTheSameFrame) {
 
 }  // namespace
 }  // namespace quiver
+
+namespace quiver {
+namespace {
+
+// The left quarter of the screen stands for a button of the interface.
+struct LeftQuarterIsInterface : InterfaceHitTester {
+  [[nodiscard]] bool IsOverInterface(Vec2 pixels) const override { return pixels.x < 270.0f; }
+};
+
+TEST(FingerMovementReader, APressThatBeganOnTheInterfaceDragsNothingUntilItIsLifted) {
+  DragFixture f;
+  LeftQuarterIsInterface buttons;
+  f.input.SetInterfaceHitTester(&buttons);
+  f.Press({100.0f, 960.0f});
+  EXPECT_TRUE(f.input.PressBeganOverInterface());
+  f.Drag({540.0f, 0.0f}, 10);  // slides off the button, across the screen
+  EXPECT_TRUE(f.input.PressBeganOverInterface()) << "the press stays the button's after sliding off";
+  EXPECT_FLOAT_EQ(f.mover.LocalPosition().x, 0.0f);
+  f.Release();
+  EXPECT_FALSE(f.input.PressBeganOverInterface());
+
+  // A press that lands beside it drags as ever, also when it slides over the button.
+  f.Press({700.0f, 960.0f});
+  EXPECT_FALSE(f.input.PressBeganOverInterface());
+  f.Drag({-540.0f, 0.0f}, 10);
+  EXPECT_LT(f.mover.LocalPosition().x, -0.5f);
+  f.input.SetInterfaceHitTester(nullptr);
+}
+
+}  // namespace
+}  // namespace quiver
