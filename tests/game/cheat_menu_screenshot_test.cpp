@@ -14,6 +14,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/ui/UiRenderer.h"
+#include "node_pixels.h"
 
 namespace quiver::testing {
 namespace {
@@ -49,20 +50,6 @@ class CheatMenuPictureTest : public CheatMenuTest {
     });
     if (const char* folder = std::getenv("QUIVER_CHEAT_SHOTS")) WritePng(image, std::string(folder) + "/" + fileName);
     return image;
-  }
-
-  // The share of a node's pixels (as the last drawing laid it out) that pass the test.
-  template <class Test>
-  static float Share(const Image& image, const Node& node, Test test) {
-    const UiRect rect = node.GetComponent<RectTransform>()->ScreenRect();
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(rect.Min.y); y < static_cast<int>(rect.Max.y); ++y) {
-      for (int x = static_cast<int>(rect.Min.x); x < static_cast<int>(rect.Max.x); ++x) {
-        ++total;
-        if (test(image.At(x, HEIGHT - 1 - y))) ++hits;
-      }
-    }
-    return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
   }
 
   std::unique_ptr<OffscreenGlContext> gl;

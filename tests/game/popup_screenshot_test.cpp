@@ -23,6 +23,7 @@
 #include "render/Image.h"
 #include "render/Renderer.h"
 #include "render/ui/UiRenderer.h"
+#include "node_pixels.h"
 
 namespace quiver::testing {
 namespace {
@@ -32,20 +33,6 @@ constexpr int HEIGHT = 960;
 
 bool IsGreen(Rgba c) { return c.G > 110 && c.G > c.R + 40 && c.G > c.B + 40; }
 bool IsBright(Rgba c) { return c.R > 200 && c.G > 200 && c.B > 200; }
-
-// The share of pixels in the screen rectangle of a node (as the last drawing laid it out).
-template <class Test>
-float Share(const Image& image, const Node& node, Test test) {
-  const UiRect rect = node.GetComponent<RectTransform>()->ScreenRect();
-  int hits = 0, total = 0;
-  for (int y = static_cast<int>(rect.Min.y); y < static_cast<int>(rect.Max.y); ++y) {
-    for (int x = static_cast<int>(rect.Min.x); x < static_cast<int>(rect.Max.x); ++x) {
-      ++total;
-      if (test(image.At(x, HEIGHT - 1 - y))) ++hits;
-    }
-  }
-  return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
-}
 
 class PopupPictureTest : public PopupTest {
  protected:
