@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
@@ -84,16 +84,6 @@ void GameApplication::CountDrags(World& world) {
   }
 }
 
-CameraState GameApplication::Camera(World& world) {
-  if (const CameraBrain* brain = world.FindObjectOfType<CameraBrain>(); brain && brain->IsActiveAndEnabled()) {
-    return brain->State();
-  }
-  // No brain yet (the first frames): the live virtual camera of highest priority, as a brain picks.
-  const VirtualCamera* shown = nullptr;
-  for (const VirtualCamera* camera : world.FindObjectsOfType<VirtualCamera>()) {
-    if (camera->IsActiveAndEnabled() && (!shown || camera->Priority() > shown->Priority())) shown = camera;
-  }
-  return shown ? shown->State() : CameraState{};
-}
+CameraState GameApplication::Camera(World& world) { return world.GetSystem<CameraSystem>().Shown(); }
 
 }  // namespace quiver

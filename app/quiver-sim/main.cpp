@@ -19,16 +19,6 @@
 #include "game/sim/SimOptions.h"
 #include "game/sim/SimRunner.h"
 
-namespace {
-
-void PrintSummary(const quiver::sim::LevelReport& r) {
-  std::string arrows = r.ArrowsAtFinish ? std::to_string(*r.ArrowsAtFinish) + " arrows at the finish" : "no finish";
-  std::printf("%s (level %d): %s%s%s, %s, coins %lld -> %lld, %.2f s\n", r.Scene.c_str(), r.RawLevel,
-              r.Outcome.c_str(), r.Reason.empty() ? "" : " / ", r.Reason.c_str(), arrows.c_str(),
-              static_cast<long long>(r.CoinsBefore), static_cast<long long>(r.CoinsAfter), r.GameSeconds);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -54,7 +44,7 @@ int main(int argc, char** argv) {
     if (json) {
       std::puts(quiver::sim::ToJsonLine(report).c_str());
     } else {
-      PrintSummary(report);
+      std::puts(quiver::sim::ToSummaryLine(report).c_str());
     }
     std::fflush(stdout);
   };

@@ -65,7 +65,7 @@ int RunReplay(const std::vector<std::string>& replayArgs, quiver::DesktopOptions
     if (json) {
       std::puts(quiver::sim::ToJsonLine(report).c_str());
     } else {
-      std::printf("%s (level %d): %s %s\n", report.Scene.c_str(), report.RawLevel, report.Outcome.c_str(), report.Reason.c_str());
+      std::puts(quiver::sim::ToSummaryLine(report).c_str());
     }
     std::fflush(stdout);
   };

@@ -33,6 +33,12 @@ VirtualCamera* CameraSystem::HighestPriority() const {
   return best;
 }
 
+CameraState CameraSystem::Shown() const {
+  if (!_brains.empty()) return _brains.front()->State();
+  const VirtualCamera* camera = HighestPriority();
+  return camera ? camera->State() : CameraState{};
+}
+
 uint64_t CameraSystem::Register(VirtualCamera& camera) {
   if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) _cameras.push_back(&camera);
   return _nextStamp++;

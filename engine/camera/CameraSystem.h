@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/camera/CameraState.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace quiver {
@@ -22,6 +23,9 @@ class CameraSystem : public WorldSystem {
   // The active virtual camera a brain should show: highest priority, ties to the latest activated.
   [[nodiscard]] VirtualCamera* HighestPriority() const;
   [[nodiscard]] const std::vector<VirtualCamera*>& Cameras() const { return _cameras; }
+  // What the screen shows: the first live brain's picture; before any brain is live (the first
+  // frames of a start-up), the camera a brain would pick; with no camera at all, the default.
+  [[nodiscard]] CameraState Shown() const;
 
   // -- registration, by the components themselves --
   uint64_t Register(VirtualCamera& camera);  // returns its activation stamp

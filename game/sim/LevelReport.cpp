@@ -1,6 +1,8 @@
 #include "game/sim/LevelReport.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +42,15 @@ std::string ToJsonLine(const LevelReport& report) {
   line["events"] = std::move(events);
   // Names come from the game and the file system: never let a stray byte stop the report.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string ToSummaryLine(const LevelReport& r) {
+  const std::string arrows = r.ArrowsAtFinish ? std::to_string(*r.ArrowsAtFinish) + " arrows at the finish" : "no finish";
+  char line[512];
+  std::snprintf(line, sizeof line, "%s (level %d): %s%s%s, %s, coins %lld -> %lld, %.2f s", r.Scene.c_str(), r.RawLevel,
+                r.Outcome.c_str(), r.Reason.empty() ? "" : " / ", r.Reason.c_str(), arrows.c_str(),
+                static_cast<long long>(r.CoinsBefore), static_cast<long long>(r.CoinsAfter), r.GameSeconds);
+  return line;
 }
 
 }  // namespace quiver::sim

@@ -63,4 +63,8 @@ struct LevelReport {
 // reads the same on every host.
 [[nodiscard]] std::string ToJsonLine(const LevelReport& report);
 
+// The report as one line for a person, e.g.
+//   Level_3 (level 3): won, 42 arrows at the finish, coins 120 -> 310, 27.35 s
+[[nodiscard]] std::string ToSummaryLine(const LevelReport& report);
+
 }  // namespace quiver::sim

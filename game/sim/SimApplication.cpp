@@ -1,8 +1,7 @@
 #include "game/sim/SimApplication.h"
 
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraSystem.h"
 #include "render/GamePasses.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/scene/World.h"
 
 namespace quiver::sim {
@@ -11,14 +10,6 @@ void SimApplication::Boot(World& world, HostServices& /*services*/) { InstallGam
 
 void SimApplication::AttachRenderer(Renderer& renderer) { InstallGamePasses(renderer); }
 
-CameraState SimApplication::Camera(World& world) {
-  if (const CameraBrain* brain = world.FindObjectOfType<CameraBrain>()) return brain->State();
-  // No brain yet: the live virtual camera of highest priority, as the brain would pick it.
-  const VirtualCamera* shown = nullptr;
-  for (const VirtualCamera* camera : world.FindObjectsOfType<VirtualCamera>()) {
-    if (camera->IsActiveAndEnabled() && (!shown || camera->Priority() > shown->Priority())) shown = camera;
-  }
-  return shown ? shown->State() : CameraState{};
-}
+CameraState SimApplication::Camera(World& world) { return world.GetSystem<CameraSystem>().Shown(); }
 
 }  // namespace quiver::sim

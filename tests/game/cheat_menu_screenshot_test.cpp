@@ -4,17 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "cheat_fixture.h"
-#include "host/headless/OffscreenGlContext.h"
-#include "render/Gl.h"
 #include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/ui/UiRenderer.h"
-#include "node_pixels.h"
+#include "interface_pictures.h"
 
 namespace quiver::testing {
 namespace {
@@ -29,32 +21,13 @@ bool IsBlue(Rgba c) { return c.B > 150 && c.B > c.R + 40; }
 class CheatMenuPictureTest : public CheatMenuTest {
  protected:
   void SetUp() override {
-    gl = OffscreenGlContext::Create();
-    if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
-    gl->MakeCurrent();
-    renderer = std::make_unique<Renderer>();
-    ui = std::make_unique<UiRenderer>();
+    if (!pictures.Open()) GTEST_SKIP() << "no offscreen GL on this machine";
     CheatMenuTest::SetUp();
   }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-    CheatMenuTest::TearDown();
-  }
 
-  Image Shoot(const char* fileName) {
-    Image image = renderer->CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      ui->Draw(*world, CameraState{}, target);
-    });
-    if (const char* folder = std::getenv("QUIVER_CHEAT_SHOTS")) WritePng(image, std::string(folder) + "/" + fileName);
-    return image;
-  }
+  Image Shoot(const char* fileName) { return pictures.Shoot(*world, WIDTH, HEIGHT, "QUIVER_CHEAT_SHOTS", fileName); }
 
-  std::unique_ptr<OffscreenGlContext> gl;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> ui;
+  InterfacePictures pictures;
 };
 
 TEST_F(CheatMenuPictureTest, ThePanelAndTheLevelListShowReadableButtons) {

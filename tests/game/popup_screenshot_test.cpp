@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FadeGroup.h"
@@ -17,13 +13,9 @@
 #include "game/core/Gameplay.h"
 #include "game/ui/LosePopupRenderer.h"
 #include "game/ui/WinPopupRenderer.h"
-#include "host/headless/OffscreenGlContext.h"
 #include "popup_fixture.h"
-#include "render/Gl.h"
 #include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/ui/UiRenderer.h"
-#include "node_pixels.h"
+#include "interface_pictures.h"
 
 namespace quiver::testing {
 namespace {
@@ -37,33 +29,15 @@ bool IsBright(Rgba c) { return c.R > 200 && c.G > 200 && c.B > 200; }
 class PopupPictureTest : public PopupTest {
  protected:
   void SetUp() override {
-    gl = OffscreenGlContext::Create();
-    if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
-    gl->MakeCurrent();
-    renderer = std::make_unique<Renderer>();
-    ui = std::make_unique<UiRenderer>();
+    if (!pictures.Open()) GTEST_SKIP() << "no offscreen GL on this machine";
     flow = &world.CreateNode("Gameplay").AddComponent<Gameplay>();
     demo = BuildPopupDemo(world, flow);
     host.RunFrame();  // the lost popup's title listens from the level's start
   }
-  void TearDown() override {
-    ui.reset();
-    renderer.reset();
-  }
 
-  Image Shoot(const char* fileName) {
-    const Image image = renderer->CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      ui->Draw(world, CameraState{}, target);
-    });
-    if (const char* folder = std::getenv("QUIVER_POPUP_SHOTS")) WritePng(image, std::string(folder) + "/" + fileName);
-    return image;
-  }
+  Image Shoot(const char* fileName) { return pictures.Shoot(world, WIDTH, HEIGHT, "QUIVER_POPUP_SHOTS", fileName); }
 
-  std::unique_ptr<OffscreenGlContext> gl;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> ui;
+  InterfacePictures pictures;
   Gameplay* flow = nullptr;
   PopupDemo demo;
 };
