@@ -158,15 +158,14 @@ void Frame(void* data) {
   const double now = emscripten_get_now();
   const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
   s.LastTime = now;
+  FitCanvas(s);  // also once the application is finished: it still draws at the page's size
   const FramePacing pacing = s.App->Pacing();
   const int frames = pacing.FixedStep > 0.0f ? std::max(pacing.FramesPerPicture, 1) : 1;
   for (int i = 0; i < frames && !s.App->Pacing().Finished; ++i) {
-    FitCanvas(s);
     s.App->BeforeFrame(s.TheWorld);
     s.TheWorld.Frame(pacing.FixedStep > 0.0f ? pacing.FixedStep : delta);
     s.App->AfterFrame(s.TheWorld);
   }
-  FitCanvas(s);  // a finished application still draws at the page's size
   s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0});
   quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
   if (!s.FirstFrameShown) {
