@@ -48,6 +48,23 @@ json ForkLevel() {
 
 LevelLoadResult Load(const json& level) { return ParseLevelText("Level_3.json", level.dump()); }
 
+// A good rider and walker on the trunk, with some members replaced (null removes one).
+json WithChanges(json entry, const json& changes) {
+  for (const auto& [key, value] : changes.items()) {
+    if (value.is_null()) entry.erase(key);
+    else entry[key] = value;
+  }
+  return entry;
+}
+json Rider(const json& changes) {
+  return WithChanges(json{{"kind", "regular"}, {"track", "trunk"}, {"at", 0.5}, {"speed", 3}}, changes);
+}
+json Walker(const json& changes) {
+  return WithChanges(
+      json{{"kind", "minion"}, {"track", "trunk"}, {"at", 0.5}, {"x", -8}, {"target", {{"at", 0.5}, {"x", 0}}}},
+      changes);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line + "\n";
@@ -98,6 +115,14 @@ TEST(LevelFiles, TheFirstLevelsBringEveryPieceInTurn) {
 TEST(LevelFiles, TheForkFixtureIsAValidLevel) {
   const LevelLoadResult result = Load(ForkLevel());
   EXPECT_TRUE(result.Ok()) << Joined(result.Problems);
+  json moving = ForkLevel();
+  moving["riders"] = {Rider({{"direction", "backward"}, {"x", -1}}), Rider({{"track", "left"}, {"kind", "giant"}})};
+  moving["walkers"] = {Walker({}), Walker({{"paysCoins", false}, {"speed", 0.5}})};
+  const LevelLoadResult withMovers = Load(moving);
+  ASSERT_TRUE(withMovers.Ok()) << Joined(withMovers.Problems);
+  EXPECT_EQ(withMovers.Level->Riders[0].Direction, "backward");
+  EXPECT_EQ(withMovers.Level->Walkers[1].PaysCoins, false);
+  EXPECT_EQ(withMovers.Level->Walkers[0].Speed, 1.5f) << "the walker's default pace";
 }
 
 struct BadCase {
@@ -164,6 +189,31 @@ TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
        "Level_3.json: gates[0].left.amount: expected an integer that fits 32 bits, found a string \"5\""},
       {"an analyzer zone ending before it starts", [](json& l) { l["analyzerZones"][0]["to"] = 0.5; },
        "Level_3.json: analyzerZones[0].to: the zone must end after it starts (from 0.6), got 0.5"},
+      {"a rider of an unknown kind", [](json& l) { l["riders"] = {Rider({{"kind", "ghost"}})}; },
+       "Level_3.json: riders[0].kind: the kind is one of giant, regular, minion, horde, shield, got \"ghost\""},
+      {"a rider standing still", [](json& l) { l["riders"] = {Rider({{"speed", 0}})}; },
+       "Level_3.json: riders[0].speed: a rider rides above 0 and up to 8 units a second, got 0"},
+      {"a rider faster than the swarm", [](json& l) { l["riders"] = {Rider({{"speed", 9}})}; },
+       "Level_3.json: riders[0].speed: a rider rides above 0 and up to 8 units a second, got 9"},
+      {"a rider with a misspelt direction", [](json& l) { l["riders"] = {Rider({{"direction", "backwards"}})}; },
+       "Level_3.json: riders[0].direction: the direction is forward or backward, got \"backwards\""},
+      {"a rider off the road", [](json& l) { l["riders"] = {Rider({{"x", -3.5}})}; },
+       "Level_3.json: riders[0].x: the rider must stand on the track, within 3 of its centre line, got -3.5"},
+      {"a rider past the finish line", [](json& l) { l["riders"] = {Rider({{"track", "final"}, {"at", 0.9}})}; },
+       "Level_3.json: riders[0].at: the rider stands at or past the finish line (0.9), got 0.9"},
+      {"a rider on an unknown track", [](json& l) { l["riders"] = {Rider({{"track", "side"}})}; },
+       "Level_3.json: riders[0].track: no track is called \"side\"; name one of the level's tracks"},
+      {"a walker with nowhere to go", [](json& l) { l["walkers"] = {Walker({{"target", nullptr}})}; },
+       "Level_3.json: walkers[0].target: missing: give the point it walks to, {\"at\", \"x\"} on its track"},
+      {"a walker whose target is off the road", [](json& l) { l["walkers"] = {Walker({{"target", {{"at", 0.5}, {"x", 4}}}})}; },
+       "Level_3.json: walkers[0].target.x: the walker's target must stand on the track, within 3 of its centre line, got 4"},
+      {"a walker whose target is past the finish line",
+       [](json& l) { l["walkers"] = {Walker({{"track", "final"}, {"target", {{"at", 0.95}}}})}; },
+       "Level_3.json: walkers[0].target.at: the walker's target stands at or past the finish line (0.9), got 0.95"},
+      {"a walker starting far out of sight", [](json& l) { l["walkers"] = {Walker({{"x", 25}})}; },
+       "Level_3.json: walkers[0].x: a walker starts within 20 of the centre line, got 25"},
+      {"a walker without a place along the track", [](json& l) { l["walkers"] = {Walker({{"at", nullptr}})}; },
+       "Level_3.json: walkers[0].at: missing: give a walker, a fraction of the track from 0.01 to 1"},
   };
   for (const BadCase& c : cases) {
     json level = ForkLevel();

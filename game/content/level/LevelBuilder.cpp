@@ -18,6 +18,7 @@
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TrackRibbon.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
@@ -50,13 +51,16 @@
 #include "game/run/ArrowSpawner.h"
 #include "game/run/ArrowSpreadData.h"
 #include "game/run/CoinCarrier.h"
+#include "game/run/CubeAI.h"
 #include "game/run/Door.h"
 #include "game/run/Enemy.h"
 #include "game/run/EnemyHealth.h"
 #include "game/run/FinishLine.h"
 #include "game/run/GatesNavigator.h"
+#include "game/run/JunctionScript.h"
 #include "game/run/JunctionSwitcher.h"
 #include "game/run/MovingDoor.h"
+#include "game/run/MovingEnemy.h"
 #include "game/run/PathAnalyzer.h"
 #include "game/run/Swarm.h"
 #include "game/run/WallShieldArrowResponse.h"
@@ -346,6 +350,66 @@ class Builder {
       Place(node, entry.Track, entry.At, entry.X);
       BuildEnemyParts(node, type, entry.PaysCoins);
     }
+    BuildRiders(enemies);
+    BuildWalkers(enemies);
+  }
+
+  // Riders: the node rides the track (its follower waits for the ride, its junction script picks
+  // each branch at random); the figure stands at the rider's sideways offset below it, facing the
+  // swarm whichever way it rides.
+  void BuildRiders(Node& enemies) {
+    for (size_t r = 0; r < _level.Riders.size(); ++r) {
+      const LevelRider& entry = _level.Riders[r];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+      const SplineDirection direction = *LevelLayout::ParseRideDirection(entry.Direction);
+      Node& rider = enemies.CreateChild("Rider_" + std::to_string(r) + "_" + entry.Kind);
+      SplineFollower& follower = rider.AddComponent<SplineFollower>();
+      follower.Direction = direction;
+      follower.SetSpline(&TrackOf(entry.Track), entry.At);
+      rider.AddComponent<JunctionScript>();
+      rider.AddComponent<MovingEnemy>().RideSpeed = entry.Speed;
+      Node& figure = rider.CreateChild("Enemy");
+      if (direction == SplineDirection::Backward) {
+        // The rider's node looks back down the track: turn the figure round to face the swarm, and
+        // its offset with it.
+        figure.SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        figure.SetLocalPosition({-entry.X, 0.0f, 0.0f});
+      } else {
+        figure.SetLocalPosition({entry.X, 0.0f, 0.0f});
+      }
+      BuildEnemyParts(figure, type, entry.PaysCoins);
+    }
+  }
+
+  // Walkers: they stand where the file puts them (beside the road, usually), facing the swarm, and
+  // walk straight to their target on the road once the ride starts.
+  void BuildWalkers(Node& enemies) {
+    if (_level.Walkers.empty()) return;
+    Node& targets = _scene.CreateNode("WalkerTargets");
+    for (size_t w = 0; w < _level.Walkers.size(); ++w) {
+      const LevelWalker& entry = _level.Walkers[w];
+      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+      const Spline& track = TrackOf(entry.Track);
+      Node& target = targets.CreateChild("WalkerTarget_" + std::to_string(w));
+      target.SetPosition(TrackPoint(track, entry.Target.At, entry.Target.X));
+
+      Node& walker = enemies.CreateChild("Walker_" + std::to_string(w) + "_" + entry.Kind);
+      walker.SetPosition(TrackPoint(track, entry.At, entry.X));
+      walker.SetRotation(track.Evaluate(entry.At).Rotation);
+      NavAgent& agent = walker.AddComponent<NavAgent>();
+      agent.Speed = entry.Speed;
+      agent.UpdateRotation = false;  // it keeps facing the swarm as it steps sideways
+      agent.IsStopped = true;
+      walker.AddComponent<CubeAI>().target = &target;
+      walker.AddComponent<MovingEnemy>();
+      BuildEnemyParts(walker, type, entry.PaysCoins);
+    }
+  }
+
+  // The world point at a fraction along a track, offset sideways in the track's frame.
+  static Vec3 TrackPoint(const Spline& track, double at, float x) {
+    const SplineSample sample = track.Evaluate(at);
+    return sample.Position + sample.Rotation * Vec3(x, 0.0f, 0.0f);
   }
 
   // Everything of an enemy below its placed node: figure, chest point, trigger, death, health.

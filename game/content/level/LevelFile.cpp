@@ -81,6 +81,35 @@ void LevelEnemy::Read(JsonReader& reader) {
   reader.Field("paysCoins", PaysCoins);
 }
 
+void LevelRider::Read(JsonReader& reader) {
+  reader.Field("kind", Kind);
+  reader.Field("track", Track);
+  HasAt = reader.Has("at");
+  reader.Field("at", At);
+  reader.Field("x", X);
+  reader.Field("speed", Speed);
+  reader.Field("direction", Direction);
+  reader.Field("paysCoins", PaysCoins);
+}
+
+void LevelWalkTarget::Read(JsonReader& reader) {
+  HasAt = reader.Has("at");
+  reader.Field("at", At);
+  reader.Field("x", X);
+}
+
+void LevelWalker::Read(JsonReader& reader) {
+  reader.Field("kind", Kind);
+  reader.Field("track", Track);
+  HasAt = reader.Has("at");
+  reader.Field("at", At);
+  reader.Field("x", X);
+  HasTarget = reader.Has("target");
+  reader.Field("target", Target);
+  reader.Field("speed", Speed);
+  reader.Field("paysCoins", PaysCoins);
+}
+
 void LevelFinishLine::Read(JsonReader& reader) {
   reader.Field("track", Track);
   HasAt = reader.Has("at");
@@ -153,6 +182,8 @@ void LevelFile::Read(JsonReader& reader) {
   reader.Field("analyzerZones", AnalyzerZones);
   reader.Field("gates", Gates);
   reader.Field("enemies", Enemies);
+  reader.Field("riders", Riders);
+  reader.Field("walkers", Walkers);
   HasFinishLine = reader.Has("finishLine");
   reader.Field("finishLine", FinishLine);
   reader.Field("arrows", Arrows);

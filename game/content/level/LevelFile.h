@@ -100,6 +100,47 @@ struct LevelEnemy {
   void Read(JsonReader& reader);
 };
 
+// An enemy that rides a track: it waits until the ride starts, then rides at Speed, the way the
+// swarm rides or toward it, and at each junction it reaches takes any of the junction's
+// connections at random (the one it came on included). It stops at a track's end and where it falls.
+struct LevelRider {
+  std::string Kind;   // giant, regular, minion, horde, shield
+  std::string Track;  // "" = the start track
+  double At = 0.0;
+  bool HasAt = false;
+  float X = 0.0f;                  // sideways offset from the centre line, kept while riding
+  float Speed = 2.0f;              // track units a second
+  std::string Direction = "forward";  // forward (as the swarm rides) or backward (toward it)
+  bool PaysCoins = true;
+
+  void Read(JsonReader& reader);
+};
+
+// Where a walker goes: a point on its own track.
+struct LevelWalkTarget {
+  double At = 0.0;  // fraction along the walker's track
+  bool HasAt = false;
+  float X = 0.0f;   // sideways offset, on the road
+
+  void Read(JsonReader& reader);
+};
+
+// An enemy that walks onto the road once: it stands at At/X (off the road, usually), and when the
+// ride starts it walks straight to its target at Speed and stays there.
+struct LevelWalker {
+  std::string Kind;   // giant, regular, minion, horde, shield
+  std::string Track;  // "" = the start track
+  double At = 0.0;
+  bool HasAt = false;
+  float X = 0.0f;      // where it stands at first, sideways from the centre line
+  LevelWalkTarget Target;
+  bool HasTarget = false;
+  float Speed = 1.5f;  // units a second
+  bool PaysCoins = true;
+
+  void Read(JsonReader& reader);
+};
+
 struct LevelFinishLine {
   std::string Track;  // "" = the start track
   double At = 0.0;
@@ -203,6 +244,8 @@ struct LevelFile {
   std::vector<LevelAnalyzerZone> AnalyzerZones;
   std::vector<LevelGateRow> Gates;
   std::vector<LevelEnemy> Enemies;
+  std::vector<LevelRider> Riders;    // mid-track enemies that ride the track
+  std::vector<LevelWalker> Walkers;  // mid-track enemies that walk onto the road
   LevelFinishLine FinishLine;
   bool HasFinishLine = false;
   LevelArrowPool Arrows;

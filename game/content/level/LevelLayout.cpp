@@ -40,6 +40,12 @@ std::optional<EnemyType> ParseEnemyKind(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<SplineDirection> ParseRideDirection(std::string_view name) {
+  if (name == "forward") return SplineDirection::Forward;
+  if (name == "backward") return SplineDirection::Backward;
+  return std::nullopt;
+}
+
 const char* OperationName(PassThroughBonus bonus) {
   switch (bonus) {
     case PassThroughBonus::add: return "add";

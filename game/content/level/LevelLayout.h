@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/spline/SplineDirection.h"
 #include "game/content/level/LevelFile.h"
 #include "game/core/GameEnums.h"
 
@@ -31,6 +32,8 @@ inline constexpr float JUNCTION_TOLERANCE = 0.05f;
 
 [[nodiscard]] std::optional<PassThroughBonus> ParseOperation(std::string_view name);
 [[nodiscard]] std::optional<EnemyType> ParseEnemyKind(std::string_view name);
+// A rider's "direction": "forward" (the way the swarm rides) or "backward" (toward it).
+[[nodiscard]] std::optional<SplineDirection> ParseRideDirection(std::string_view name);
 [[nodiscard]] const char* OperationName(PassThroughBonus bonus);
 [[nodiscard]] const char* EnemyKindName(EnemyType type);
 

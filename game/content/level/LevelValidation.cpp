@@ -25,6 +25,11 @@ std::string Index(const std::string& path, size_t i) { return Text(path, "[", i,
 std::string Member(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// Riders and walkers stay slower than the swarm's default ride, so the swarm meets them.
+constexpr float MAX_MOVER_SPEED = 8.0f;
+// Walkers start beside the road, on the ground the camera shows.
+constexpr float MAX_WALKER_OFFSET = 20.0f;
+
 class Validator {
  public:
   explicit Validator(const LevelFile& level) : _level(level) {}
@@ -416,24 +421,71 @@ class Validator {
     }
   }
 
+  void CheckEnemyKind(const std::string& kind, const std::string& path) {
+    if (kind.empty()) {
+      Problem(Member(path, "kind"), "missing: give the kind, one of giant, regular, minion, horde, shield");
+    } else if (!LevelLayout::ParseEnemyKind(kind)) {
+      Problem(Member(path, "kind"), Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(kind)));
+    }
+  }
+
+  // Kind, track and place of a mid-track enemy, standing or moving; returns its track.
+  // what: "enemy", "rider" or "walker".
+  std::optional<size_t> CheckMidTrackPlace(const std::string& kind, const std::string& trackName, double at, bool hasAt,
+                                           const std::string& path, const std::string& what) {
+    CheckEnemyKind(kind, path);
+    const std::optional<size_t> track = TrackOf(trackName, Member(path, "track"));
+    const std::string article = what == "enemy" ? "an " : "a ";
+    CheckFraction(at, hasAt, Member(path, "at"), 0.01, 1.0, (article + what).c_str());
+    CheckRidden(track, Member(path, "track"), "the " + what);
+    CheckPastFinish(track, at, hasAt, Member(path, "at"), ("the " + what).c_str());
+    return track;
+  }
+
+  void CheckOnRoad(float x, std::optional<size_t> track, const std::string& path, const char* what) {
+    const float width = WidthOf(track);
+    if (!(std::fabs(x) <= width * 0.5f)) {
+      Problem(path, Text(what, " must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
+    }
+  }
+
   void CheckEnemies() {
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& enemy = _level.Enemies[e];
       const std::string path = Index("enemies", e);
-      if (enemy.Kind.empty()) {
-        Problem(Member(path, "kind"), "missing: give the kind, one of giant, regular, minion, horde, shield");
-      } else if (!LevelLayout::ParseEnemyKind(enemy.Kind)) {
-        Problem(Member(path, "kind"),
-                Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(enemy.Kind)));
+      const std::optional<size_t> track = CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, "enemy");
+      CheckOnRoad(enemy.X, track, Member(path, "x"), "the enemy");
+    }
+    for (size_t r = 0; r < _level.Riders.size(); ++r) {
+      const LevelRider& rider = _level.Riders[r];
+      const std::string path = Index("riders", r);
+      const std::optional<size_t> track = CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, "rider");
+      CheckOnRoad(rider.X, track, Member(path, "x"), "the rider");
+      if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
+        Problem(Member(path, "speed"), Text("a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed));
       }
-      const std::optional<size_t> track = TrackOf(enemy.Track, Member(path, "track"));
-      CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 1.0, "an enemy");
-      CheckRidden(track, Member(path, "track"), "the enemy");
-      CheckPastFinish(track, enemy.At, enemy.HasAt, Member(path, "at"), "the enemy");
-      const float width = WidthOf(track);
-      if (!(std::fabs(enemy.X) <= width * 0.5f)) {
-        Problem(Member(path, "x"), Text("the enemy must stand on the track, within ", width * 0.5f,
-                                        " of its centre line, got ", enemy.X));
+      if (!LevelLayout::ParseRideDirection(rider.Direction)) {
+        Problem(Member(path, "direction"), Text("the direction is forward or backward, got ", Quoted(rider.Direction)));
+      }
+    }
+    for (size_t w = 0; w < _level.Walkers.size(); ++w) {
+      const LevelWalker& walker = _level.Walkers[w];
+      const std::string path = Index("walkers", w);
+      const std::optional<size_t> track =
+          CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, "walker");
+      if (!(std::fabs(walker.X) <= MAX_WALKER_OFFSET)) {
+        Problem(Member(path, "x"), Text("a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X));
+      }
+      if (!walker.HasTarget) {
+        Problem(Member(path, "target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
+      } else {
+        const std::string target = Member(path, "target");
+        CheckFraction(walker.Target.At, walker.Target.HasAt, Member(target, "at"), 0.01, 1.0, "the walker's target");
+        CheckPastFinish(track, walker.Target.At, walker.Target.HasAt, Member(target, "at"), "the walker's target");
+        CheckOnRoad(walker.Target.X, track, Member(target, "x"), "the walker's target");
+      }
+      if (!(walker.Speed > 0.0f && walker.Speed <= MAX_MOVER_SPEED)) {
+        Problem(Member(path, "speed"), Text("a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed));
       }
     }
   }
