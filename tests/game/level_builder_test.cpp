@@ -64,7 +64,7 @@ TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
   }
 
   const std::vector<Door*>& doors = spawner->AllDoors();
-  EXPECT_EQ(doors.size(), 13u);
+  EXPECT_EQ(doors.size(), 15u);
   for (const Door* door : doors) {
     EXPECT_NE(door->GetNode().Parent()->GetComponent<SplinePositioner>(), nullptr) << door->GetNode().Name();
     EXPECT_NE(door->GetNode().GetComponent<BoxCollider>(), nullptr);

@@ -39,7 +39,7 @@ TEST_F(LevelEndLevelTest, EveryShippedLevelHoldsBothEndsHiddenAndWiredIntoGamepl
     int level;
     int enemies;
     int bosses;
-  } cases[] = {{1, 3, 2}, {2, 5, 2}, {3, 4, 3}};
+  } cases[] = {{1, 3, 1}, {2, 5, 1}, {3, 4, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     TearDown();
@@ -115,21 +115,24 @@ namespace {
 
 struct ThrowCase {
   const char* what;
+  int level;
   float dragPixels;  // sideways drag during the spread; 0 = none
   bool won;
 };
 
-TEST_F(LevelEndLevelTest, OnLevelOneAnUnspreadThrowMissesTheBossesAndAFannedOutOneFellsThem) {
+// The first level's boss stands where any throw meets it; from level 3 the bosses stand wide.
+TEST_F(LevelEndLevelTest, AnUnspreadThrowFellsTheFirstBossButMissesWideOnesThatAFanFells) {
   const ThrowCase cases[] = {
-      {"no spread", 0.0f, false},
-      {"a quarter-screen fan", 270.0f, true},
+      {"level 1, no spread", 1, 0.0f, true},
+      {"level 3, no spread", 3, 0.0f, false},
+      {"level 3, a quarter-screen fan", 3, 270.0f, true},
   };
   for (const ThrowCase& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     SetRemote("EndOfLevelType", "0");
-    StartWithLevel(1);
+    StartWithLevel(c.level);
     Gameplay* gameplay = LoadedGameplay();
     ASSERT_NE(gameplay, nullptr);
     int passed = -1;

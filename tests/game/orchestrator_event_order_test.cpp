@@ -24,10 +24,17 @@ namespace {
 
 // Level_1 as shipped, or with its gates replaced by one gate across the track that takes every
 // arrow: the swarm runs out on the track.
-LevelFile LevelOne(bool emptiedOnTheTrack) {
+// Level 1, emptied by a "-1000" gate on the track, or with its boss moved out of an unsteered
+// throw's reach (the first level's boss stands where any throw meets it).
+LevelFile LevelOne(bool emptiedOnTheTrack, bool bossOutOfReach) {
   std::optional<LevelFile> level = LoadLevel(1);
   EXPECT_TRUE(level.has_value());
   if (!level) return {};
+  if (bossOutOfReach) {
+    for (LevelEndEnemy& enemy : level->StandardEnd.Enemies) {
+      if (enemy.Boss) enemy.Place[0] = 4.0f;
+    }
+  }
   if (emptiedOnTheTrack) {
     LevelGateRow row;
     row.At = 0.2;
@@ -48,6 +55,7 @@ struct RoadCase {
   const char* endType;  // "EndOfLevelType"
   bool emptiedOnTheTrack;
   Ending ending;
+  bool bossOutOfReach;
   // The events with "N" for the number of arrows that crossed the finish line.
   std::vector<std::string> order;
   const char* nextScene;  // what the loader plays afterwards
@@ -76,11 +84,11 @@ class EventOrderTest : public GameTest {
 TEST_F(EventOrderTest, EachLevelRaisesItsEventsInOrderOnceAndTheLoaderFollows) {
   const RoadCase cases[] = {
       {"won, the multiplied coins claimed", "1", false, Ending::Claim,
-       {"started", "finish:N", "finished", "claimed", "next"}, "Level_2"},
-      {"won, the plain coins taken", "2", false, Ending::Decline, {"started", "finish:N", "finished", "next"}, "Level_2"},
-      {"lost on the track", "0", true, Ending::Retry,
+       false, {"started", "finish:N", "finished", "claimed", "next"}, "Level_2"},
+      {"won, the plain coins taken", "2", false, Ending::Decline, false, {"started", "finish:N", "finished", "next"}, "Level_2"},
+      {"lost on the track", "0", true, Ending::Retry, false,
        {"started", "failed:out_of_arrows:0", "levelFailed", "restart"}, "Level_1"},
-      {"lost at the standard end", "0", false, Ending::Retry,
+      {"lost at the standard end", "0", false, Ending::Retry, true,
        {"started", "finish:N", "failed:missed_boss:N", "levelFailed", "restart"}, "Level_1"},
   };
   for (const RoadCase& c : cases) {
@@ -88,7 +96,7 @@ TEST_F(EventOrderTest, EachLevelRaisesItsEventsInOrderOnceAndTheLoaderFollows) {
     TearDown();
     SetUp();
     SetRemote("EndOfLevelType", c.endType);
-    const LevelFile level = LevelOne(c.emptiedOnTheTrack);
+    const LevelFile level = LevelOne(c.emptiedOnTheTrack, c.bossOutOfReach);
     StartGame([level](Scene& scene, int32_t n) {
       if (n == 1) {
         ASSERT_TRUE(BuildLevelFromFile(scene, level, "Level_1.json"));
