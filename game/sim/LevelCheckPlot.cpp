@@ -150,12 +150,15 @@ void Axes(Svg& svg, int32_t count) {
   svg.Text((LEFT + RIGHT) / 2, labelsY + 20, "level", "middle", " font-weight=\"bold\"");
 }
 
-void Limits(Svg& svg, int32_t count) {
-  const double slot = SlotWidth(count);
-  // The planner's target band.
+// The planner's target band, behind its ride.
+void TargetBand(Svg& svg) {
   svg.Rect(LEFT, SecondsY(PLANNER_SECONDS_MAX), RIGHT - LEFT, SecondsY(PLANNER_SECONDS_MIN) - SecondsY(PLANNER_SECONDS_MAX),
            "#dbe6f7", " fill-opacity=\"0.6\"");
-  // The random bots' limits, over the levels they hold for.
+}
+
+// The random bots' limits, over the levels they hold for, drawn over the bars.
+void ShareLimits(Svg& svg, int32_t count) {
+  const double slot = SlotWidth(count);
   const double easy = ShareY(RANDOM_EASY_SHARE_MIN_PERCENT / 100.0);
   svg.Line(Column(1, count) - slot / 2, easy, Column(std::min(LAST_EASY_LEVEL, count), count) + slot / 2, easy, "#3b7a48", 2.0,
            " stroke-dasharray=\"6 3\"");
@@ -213,7 +216,7 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
     svg.Text(x + 4, middle, "missing or broken", "middle",
              (" fill=\"#999999\" transform=\"rotate(-90 " + Num(x + 4) + " " + Num(middle) + ")\"").c_str());
   }
-  Limits(svg, count);
+  TargetBand(svg);
   Axes(svg, count);
 
   std::string secondsPath;
@@ -233,6 +236,7 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
     Mark(svg, x, MARKS_TOP, level.Straight, "straight");
     Mark(svg, x, MARKS_TOP + MARK_ROW, level.Greedy, "greedy");
   }
+  ShareLimits(svg, count);
   if (!secondsPath.empty()) {
     svg.Raw("<path d=\"" + secondsPath + "\" fill=\"none\" stroke=\"" + SECONDS_COLOUR + "\" stroke-width=\"2.5\"/>");
   }
