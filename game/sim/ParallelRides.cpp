@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -239,6 +240,10 @@ std::string SelfProgram() {
 }
 
 int32_t ProcessorCount() {
+  // The processors this process may run on (a CI runner or container may allow fewer than it has).
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n < 1 ? 1 : (n > 1024 ? 1024 : static_cast<int32_t>(n));
 }

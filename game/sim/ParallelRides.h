@@ -40,7 +40,7 @@ struct RideResult {
 // This program's own file (/proc/self/exe), so a runner can start copies of itself.
 [[nodiscard]] std::string SelfProgram();
 
-// The processors this machine has online (at least 1): --jobs' default.
+// The processors this process may run on (at least 1): --jobs' default.
 [[nodiscard]] int32_t ProcessorCount();
 
 }  // namespace quiver::sim
