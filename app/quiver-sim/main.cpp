@@ -6,7 +6,8 @@
 //   quiver-sim --level-file levels/Level_3.json --bot idle
 //   quiver-sim --data-dir /tmp/player --levels 2              a later run goes on from here
 //   quiver-sim --screenshot shot.png --at 3                   a picture 3 s into the run
-//   quiver-sim --validate [--levels-dir DIR]                  the bots judge every level file
+//   quiver-sim --validate [--levels-dir DIR] [--jobs N]       the bots judge every level (a table)
+//   quiver-sim --validate --plot docs/level-curve.svg         ... and draw the table as a picture
 //
 // Reports go to standard output, the game's log to standard error. Exit status: 0 when every level
 // asked for was played (whatever its outcome), 1 when the run failed, 2 for a bad command line.
@@ -16,9 +17,9 @@
 #include <vector>
 
 #include "game/sim/LevelCheck.h"
+#include "game/sim/ParallelRides.h"
 #include "game/sim/SimOptions.h"
 #include "game/sim/SimRunner.h"
-
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.Options.Validate) {
-    return quiver::sim::RunValidation(parsed.Options, [](const std::string& line) {
+    // The rides are copies of this program, each playing one level (or the whole game) alone.
+    return quiver::sim::RunValidation(parsed.Options, quiver::sim::SelfProgram(), [](const std::string& line) {
       std::puts(line.c_str());
       std::fflush(stdout);
     });

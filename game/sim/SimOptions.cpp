@@ -105,7 +105,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     static constexpr std::string_view KNOWN[] = {
         "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
         "--level-dir", "--remote",  "--remote-config", "--ads", "--data-dir", "--report",
-        "--screenshot", "--at",     "--size", "--time-limit"};
+        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot"};
     bool known = false;
     for (std::string_view k : KNOWN) known = known || name == k;
     if (!known) return fail("unknown option '" + args[i] + "' (see --help)");
@@ -157,6 +157,12 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       if (!ParseSize(value, o.ScreenshotWidth, o.ScreenshotHeight)) {
         return fail("--size wants WIDTHxHEIGHT such as 540x960, got '" + value + "'");
       }
+    } else if (name == "--jobs") {
+      if (!ParseInt(value, 1, 1024, number)) return fail("--jobs wants a whole number of processes from 1 to 1024, got '" + value + "'");
+      o.Jobs = static_cast<int32_t>(number);
+    } else if (name == "--plot") {
+      if (value.empty()) return fail("--plot wants the file to draw the picture in");
+      o.PlotPath = value;
     } else if (name == "--time-limit") {
       if (!ParseSeconds(value, o.LevelTimeLimit) || o.LevelTimeLimit <= 0.0f) {
         return fail("--time-limit wants seconds above 0, got '" + value + "'");
@@ -165,6 +171,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
   }
 
   if (o.ScreenshotAt && o.ScreenshotPath.empty()) return fail("--at needs --screenshot FILE");
+  // Both only shape --validate; alone they would be ignored without a word.
+  if (o.Jobs != 0 && !o.Validate) return fail("--jobs needs --validate (one run is one process)");
+  if (!o.PlotPath.empty() && !o.Validate) return fail("--plot needs --validate (the picture draws its table)");
   if (!o.RecordPath.empty() && !o.ReplayPath.empty() && o.RecordPath == o.ReplayPath) {
     return fail("--record and --replay name the same file '" + o.RecordPath + "'; the recording would overwrite the trace");
   }
@@ -190,9 +199,13 @@ const char* SimUsage() {
          "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
          "  --size WxH            screenshot size (default 540x960)\n"
          "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
-         "  --validate            play the planner and straight bots over every level file of --level-dir\n"
-         "                        (or --levels-dir); exit 1 with a line per level the planner cannot win\n"
-         "                        or, from level 3 on, the straight bot wins\n";
+         "  --validate            check levels 1 to 20 of --level-dir (or --levels-dir): each must exist and\n"
+         "                        build; rides each with the planner, straight, greedy and 20 seeded random\n"
+         "                        bots, and the whole game once per end of level; prints a table a level\n"
+         "                        (planner seconds and arrows, straight and greedy outcomes, random wins)\n"
+         "                        and a FAIL line per broken rule, exit 1 when any is broken\n"
+         "  --jobs N              --validate's rides in N processes at once (default: one per processor)\n"
+         "  --plot FILE           --validate also draws its table as an SVG picture in FILE\n";
 }
 
 }  // namespace quiver::sim

@@ -20,8 +20,13 @@
 //   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
 //   --size WxH            the screenshot's size (default 540x960)
 //   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
-//   --validate            instead of one run: play the planner and the straight bot over every
-//                         level file of --level-dir (alias --levels-dir) and judge them (LevelCheck.h)
+//   --validate            instead of one run: check that levels 1 to MAX_LEVELS of --level-dir
+//                         (alias --levels-dir) exist and build, ride each with the planner, straight,
+//                         greedy and seeded random bots, play the whole game once per end of level,
+//                         print a table a level and judge them (LevelCheck.h)
+//   --jobs N              --validate's rides run in N child processes at once (default: one per
+//                         processor); the results are the same for every N
+//   --plot FILE           --validate also draws its table as an SVG picture (LevelCheckPlot.h)
 //   --help
 //
 // Parsing never exits or throws: a bad command line gives an Error naming the option and what it
@@ -58,6 +63,8 @@ struct SimOptions {
   float LevelTimeLimit = 120.0f;
   bool Help = false;
   bool Validate = false;
+  int32_t Jobs = 0;      // --validate's child processes at once; 0: one per processor
+  std::string PlotPath;  // --validate's picture; empty: none
 
   // A run has no player to close an ad or watch a video: every ad ends by itself, no video pays.
   static constexpr const char* DEFAULT_ADS = "closes-early";

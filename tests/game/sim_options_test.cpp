@@ -61,6 +61,23 @@ const GoodCase GOOD[] = {
      }},
     {"the time limit is in seconds", {"--time-limit", "7.5"}, [](const SimOptions& o) { EXPECT_EQ(o.LevelTimeLimit, 7.5f); }},
     {"help is a flag", {"--help"}, [](const SimOptions& o) { EXPECT_TRUE(o.Help); }},
+    {"validation takes its processes and its picture", {"--validate", "--jobs", "3", "--plot=docs/level-curve.svg"},
+     [](const SimOptions& o) {
+       EXPECT_TRUE(o.Validate);
+       EXPECT_EQ(o.Jobs, 3);
+       EXPECT_EQ(o.PlotPath, "docs/level-curve.svg");
+     }},
+    {"validation runs one process per processor and draws nothing unless asked", {"--validate"},
+     [](const SimOptions& o) {
+       EXPECT_EQ(o.Jobs, 0);
+       EXPECT_TRUE(o.PlotPath.empty());
+     }},
+    {"the flags may come before --validate", {"--jobs=1", "--plot", "c.svg", "--levels-dir", "lv", "--validate"},
+     [](const SimOptions& o) {
+       EXPECT_EQ(o.Jobs, 1);
+       EXPECT_EQ(o.PlotPath, "c.svg");
+       EXPECT_EQ(o.LevelDir, "lv");
+     }},
 };
 
 TEST(SimOptionsTest, GoodCommandLinesFillTheOptions) {
@@ -94,6 +111,13 @@ const BadCase BAD[] = {
     {{"--size", "0x960"}, "WIDTHxHEIGHT"},
     {{"--time-limit", "0"}, "--time-limit"},
     {{"--record", "same.trace", "--replay", "same.trace"}, "same file"},
+    {{"--validate", "--jobs", "0"}, "--jobs wants a whole number"},
+    {{"--validate", "--jobs", "two"}, "'two'"},
+    {{"--validate", "--jobs", "1025"}, "1 to 1024"},
+    {{"--validate", "--jobs"}, "--jobs needs a value"},
+    {{"--jobs", "4"}, "--jobs needs --validate"},
+    {{"--validate", "--plot="}, "--plot wants the file"},
+    {{"--plot", "c.svg", "--bot", "planner"}, "--plot needs --validate"},
     {{"--fast"}, "unknown option '--fast'"},
     {{"levels"}, "unknown option 'levels'"},
 };
