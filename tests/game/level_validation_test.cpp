@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -109,6 +110,63 @@ TEST(LevelFiles, TheFirstLevelsBringEveryPieceInTurn) {
   EXPECT_EQ(first.moving, 3);
   for (const char* kind : {"giant", "regular", "minion", "horde", "shield"}) {
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+  }
+}
+
+// All twenty levels exist, and together they use every piece the game has: moving enemies in
+// several levels, zones that force a fork, levels with more than one fork, giants on the track,
+// enemies that pay nothing, bosses standing wide and deep.
+TEST(LevelFiles, TheTwentyLevelsAllExistAndTogetherUseEveryPiece) {
+  int withMovers = 0;
+  int withRiders = 0;
+  int withWalkers = 0;
+  int withZones = 0;
+  int withSeveralForks = 0;
+  int withGiantsOnTheTrack = 0;
+  int withUnpaidEnemies = 0;
+  float widestBoss = 0.0f;
+  float deepestBoss = 0.0f;
+  std::vector<std::string> ops;
+  for (int n = 1; n <= 20; ++n) {
+    const LevelLoadResult result = LoadLevelFile((SourceLevels() / LevelFileName(n)).string());
+    ASSERT_TRUE(result.Ok()) << Joined(result.Problems);
+    const LevelFile& level = *result.Level;
+    withRiders += level.Riders.empty() ? 0 : 1;
+    withWalkers += level.Walkers.empty() ? 0 : 1;
+    withMovers += level.Riders.empty() && level.Walkers.empty() ? 0 : 1;
+    withZones += level.AnalyzerZones.empty() ? 0 : 1;
+    const auto forks = std::count_if(level.Junctions.begin(), level.Junctions.end(), [](const LevelJunction& j) {
+      return j.Connections.size() >= 3 && j.Connections[1].Track != j.Connections[2].Track;
+    });
+    withSeveralForks += forks >= 2 ? 1 : 0;
+    const bool giant = std::any_of(level.Enemies.begin(), level.Enemies.end(),
+                                   [](const LevelEnemy& e) { return e.Kind == "giant"; });
+    withGiantsOnTheTrack += giant ? 1 : 0;
+    const bool unpaid = std::any_of(level.Enemies.begin(), level.Enemies.end(),
+                                    [](const LevelEnemy& e) { return !e.PaysCoins; });
+    withUnpaidEnemies += unpaid ? 1 : 0;
+    for (const LevelEndEnemy& enemy : level.StandardEnd.Enemies) {
+      if (!enemy.Boss) continue;
+      widestBoss = std::max(widestBoss, std::fabs(enemy.Place[0]));
+      deepestBoss = std::max(deepestBoss, enemy.Place[1]);
+    }
+    for (const LevelGateRow& row : level.Gates) {
+      for (const LevelGate* gate : {&row.Left, &row.Middle, &row.Right}) {
+        if (gate->Present) ops.push_back(gate->Op);
+      }
+    }
+  }
+  EXPECT_GE(withMovers, 4) << "riders and walkers";
+  EXPECT_GE(withRiders, 2);
+  EXPECT_GE(withWalkers, 2);
+  EXPECT_GE(withZones, 2);
+  EXPECT_GE(withSeveralForks, 3);
+  EXPECT_GE(withGiantsOnTheTrack, 5);
+  EXPECT_GE(withUnpaidEnemies, 5);
+  EXPECT_GE(widestBoss, 5.0f);
+  EXPECT_GE(deepestBoss, 38.0f);
+  for (const char* op : {"add", "substract", "multiply", "divide"}) {
+    EXPECT_NE(std::find(ops.begin(), ops.end(), op), ops.end()) << op;
   }
 }
 
