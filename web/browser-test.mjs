@@ -1,5 +1,6 @@
 // Browser test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
-// Chromium loads the page, sees it drawn, drags a finger across it and reloads it.
+// Chromium loads the page, sees it drawn, drags a finger across it and reloads it; saves at later
+// levels start their level, and no uncaught error reaches the page.
 //   node browser-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/dist/)
 // scripts/browser-test.sh builds, serves and runs this in one go.
 import { writeFileSync } from "node:fs";
@@ -48,12 +49,16 @@ async function waitForGame(page) {
   await page.waitForFunction(() => window.quiver && window.quiver.ready && window.quiver.frames > 10, null, { timeout: 60000 });
 }
 
+const uncaught = [];      // errors no code of the page caught
+const consoleLines = [];  // what the page wrote to its console since the last clear
+
 const phone = await openPhone();
 const { context } = phone;
 try {
   const page = context.pages()[0] || (await context.newPage());
   page.on("console", (m) => { if (m.type() === "error" || m.type() === "warning") console.log(`  [page] ${m.text()}`); });
-  page.on("pageerror", (e) => console.log(`  [page error] ${e.message}`));
+  page.on("pageerror", (e) => { uncaught.push(e.message); console.log(`  [page error] ${e.message}`); });
+  page.on("console", (m) => consoleLines.push(m.text()));
   await page.goto(url);
   await waitForGame(page);
 
@@ -106,7 +111,32 @@ try {
   // What the game writes itself survives too: leaving the page stored the coin balance.
   check(reloaded.coins !== null && /^i:\d+$/.test(reloaded.coins),
         `the coin balance stored when the page was left is in local storage (${reloaded.coins})`);
+
+  // -- saves at later levels start their level, and a finger moves its swarm --
+  for (const saved of [6, 13, 20]) {
+    await page.evaluate((n) => localStorage.setItem("quiver:Level", `i:${n}`), saved);
+    consoleLines.length = 0;
+    await page.reload();
+    await waitForGame(page);
+    await page.waitForFunction((n) => window.quiver.inLevel === 1 && window.quiver.loadedLevel === n, saved, { timeout: 30000 })
+      .catch(() => {});
+    const at = await page.evaluate(() => ({ loaded: window.quiver.loadedLevel, x: window.quiver.moverX }));
+    check(at.loaded === saved && !consoleLines.some((line) => line.includes("fallback level")),
+          `a save at level ${saved} plays its authored level after a reload (level ${at.loaded})`);
+    const cdpLevel = await context.newCDPSession(page);
+    const swipe = (type, x) => cdpLevel.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y: 600, id: 1 }] });
+    await swipe("touchStart", 195);
+    for (let x = 185; x >= 95; x -= 10) {
+      await swipe("touchMove", x);
+      await page.waitForTimeout(20);
+    }
+    await page.waitForFunction((b) => window.quiver.moverX < b - 0.3, at.x, { timeout: 10000 }).catch(() => {});
+    const moved = await page.evaluate(() => window.quiver.moverX);
+    await swipe("touchEnd", 95);
+    check(moved < at.x - 0.3, `a finger dragged left slides the swarm in level ${saved} (mover x ${at.x.toFixed(2)} -> ${moved.toFixed(2)})`);
+  }
 } finally {
   await phone.close();
 }
+check(uncaught.length === 0, `no uncaught error in the page (${uncaught.length}${uncaught.length ? ": " + uncaught[0] : ""})`);
 finish();

@@ -4,6 +4,8 @@
 //   - Wanted: the mover x the planner bot would steer for now (its plan of the whole way to the
 //     finish, made again every few frames as the counts change), -1 .. 1;
 //   - State: the level flow's GameplayState as a number (-1 without a level);
+//   - RideDistance: how far along its track the swarm is (-1 before the map is read), so a test
+//     sees the ride move;
 //   - DragUnitsPerPixel: mover units per screen pixel of horizontal drag;
 //   - Spreading / SpreadPercent: the standard end takes its fan drag now, and the fan the planner
 //     would make (-1 until chosen);
@@ -48,6 +50,7 @@ class PlayHints {
 
   float Wanted = 0.0f;
   int32_t State = -1;
+  double RideDistance = -1.0;
   float DragUnitsPerPixel = 0.0f;
   bool Spreading = false;
   float SpreadPercent = -1.0f;
@@ -92,6 +95,7 @@ class PlayHints {
       level.Map = _map.get();
       level.Ride = sim::ReadRideState(*_map, *level.Navigator, level.Arrows(), level.MoverX());
       level.RideSpeed = level.Navigator->IsStarted() ? level.Navigator->arrowHolder->FollowSpeed : 0.0f;
+      RideDistance = level.Ride.Distance;
       Plan(view);
     }
 
@@ -117,6 +121,7 @@ class PlayHints {
     _spreadFinger = {};
     Wanted = 0.0f;
     State = -1;
+    RideDistance = -1.0;
     Spreading = false;
     SpreadPercent = -1.0f;
     NextReady = false;

@@ -5,15 +5,18 @@
 //
 // The test page (built with QUIVER_PAGE_TEST_HOOKS, into dist-test/) adds what browser tests need
 // and players never download:
-//   - PlayHints for a test that plays a level with a finger: wantedX, state, dragUnitsPerPixel,
-//     spreading, spreadPercent, nextReady and nextLeft/Top/Width/Height (the won popup's decline
-//     control in CSS pixels);
+//   - PlayHints for a test that plays a level with a finger: wantedX, state, rideDistance,
+//     dragUnitsPerPixel, spreading, spreadPercent, nextReady and nextLeft/Top/Width/Height (the won
+//     popup's decline control in CSS pixels);
 //   - replays: when the page sets window.quiverReplay = {trace: "<pointer trace text>", levels: N,
 //     framesPerPicture: F (optional, 4)} before the game starts, the game plays that trace at the
 //     fixed step, F frames a picture, instead of taking touches,
 //     with a fresh player, and appends each level's report (the JSON line quiver-sim prints) to
 //     window.quiver.replayReports; window.quiver.replayDone is 1 once the run is over and
-//     replayFailed 1 if it ended early or the trace was refused (the reason is in the console).
+//     replayFailed 1 if it ended early or the trace was refused (the reason is in the console);
+//   - a missing level: with ?missingLevel=N in the page's address, level N is looked for as a file
+//     the page does not carry, as if its file had never been built in, so a test sees the game
+//     play the fallback level and go on.
 
 #include <cstdlib>
 #include <memory>
@@ -34,6 +37,8 @@
 #include "app/web/PlayHints.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/content/level/AuthoredLevels.h"
+#include "game/content/level/LevelLoading.h"
 #endif
 
 namespace {
@@ -48,6 +53,8 @@ void PublishGame(const quiver::GameApplication& game) {
 
 class WebGame : public quiver::GameApplication {
  public:
+  using GameApplication::GameApplication;
+
   void Boot(quiver::World& world, quiver::HostServices& services) override {
     // The game keeps its progress where the page keeps it: local storage.
     world.GetSystem<quiver::Preferences>().SetStore(std::make_unique<quiver::LocalStoragePreferenceStore>());
@@ -71,6 +78,7 @@ class WebGame : public quiver::GameApplication {
     const float ratio = input.DevicePixelRatio() > 0.0f ? input.DevicePixelRatio() : 1.0f;
     quiver::PublishToPage("wantedX", static_cast<double>(_hints.Wanted));
     quiver::PublishToPage("state", static_cast<double>(_hints.State));
+    quiver::PublishToPage("rideDistance", _hints.RideDistance);
     // Per CSS pixel: the page's touches are in CSS pixels.
     quiver::PublishToPage("dragUnitsPerPixel", static_cast<double>(_hints.DragUnitsPerPixel * ratio));
     quiver::PublishToPage("spreading", _hints.Spreading ? 1.0 : 0.0);
@@ -105,6 +113,27 @@ EM_JS(int, quiver_page_replay_number, (const char* name, int low, int high, int 
   const value = window.quiverReplay && Number(window.quiverReplay[UTF8ToString(name)]);
   return Number.isInteger(value) && value >= low && value <= high ? value : fallback;
 });
+
+// N of the page's ?missingLevel=N, or 0 when the address names none.
+EM_JS(int, quiver_page_missing_level, (), {
+  const value = Number(new URLSearchParams(window.location.search).get("missingLevel"));
+  return Number.isInteger(value) && value > 0 ? value : 0;
+});
+
+// The game's start-up: the authored levels, but for the level the address names as missing, whose
+// file is looked for in a folder the page does not carry (the page has no files but its own).
+quiver::GameOptions PageGameOptions() {
+  quiver::GameOptions options;
+  const int missing = quiver_page_missing_level();
+  if (missing > 0) {
+    options.Levels = [missing](quiver::Scene& scene, int32_t level) {
+      if (level == missing) quiver::SetLevelDirectory("/levels-not-built-in");
+      quiver::BuildAuthoredLevel(scene, level);
+      quiver::SetLevelDirectory("");
+    };
+  }
+  return options;
+}
 
 // The page's replay, or null when it asks for none (or its trace is refused, which the page is told).
 std::unique_ptr<quiver::GameApplication> PageReplay() {
@@ -158,7 +187,9 @@ int main() {
     quiver::RunWeb(std::move(replay));
     return 0;
   }
-#endif
+  quiver::RunWeb(std::make_unique<WebGame>(PageGameOptions()));
+#else
   quiver::RunWeb(std::make_unique<WebGame>());
+#endif
   return 0;
 }

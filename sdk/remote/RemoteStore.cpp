@@ -1,28 +1,13 @@
 #include "sdk/remote/RemoteStore.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "sdk/remote/QueryString.h"
 #include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver::sdk {
-namespace {
-
-// Reads a whole file with <cstdio> (the web build avoids <fstream>). False when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> RemoteStore::Find(std::string_view key) const {
   for (auto layer = _layers.rbegin(); layer != _layers.rend(); ++layer) {
@@ -61,15 +46,15 @@ void RemoteStore::Set(RemoteSource source, std::string_view key, std::string_vie
 }
 
 bool RemoteStore::LoadFile(const std::string& path, bool required) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) {
+  const FileReadResult read = ReadWholeFile(path);
+  if (!read.Ok()) {
     if (required) {
       Log::Warning("Remote config file \"", path, "\" could not be opened; check the path. ",
                    "Playing without it.");
     }
     return false;
   }
-  return LoadJsonText(text, path);
+  return LoadJsonText(read.Bytes, path);
 }
 
 bool RemoteStore::LoadJsonText(std::string_view jsonText, std::string_view sourceName) {

@@ -1,11 +1,10 @@
 #include "game/content/level/LevelLoading.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/core/EmbeddedFiles.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 #include "game/content/level/LevelValidation.h"
@@ -69,25 +68,15 @@ LevelLoadResult ParseLevelText(std::string_view fileName, std::string_view text)
 LevelLoadResult LoadLevelFile(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  const FileReadResult read = ReadWholeFile(path);
+  if (!read.Ok()) {
     LevelLoadResult result;
-    result.Problems.push_back(name + ": cannot be opened at " + path + " (" + std::strerror(errno) +
-                              "); check the level folder (QUIVER_LEVELS_DIR)");
+    std::string problem = name + ": " + read.Error();
+    if (read.Failure == FileReadFailure::CannotOpen) problem += "; check the level folder (QUIVER_LEVELS_DIR)";
+    result.Problems.push_back(std::move(problem));
     return result;
   }
-  std::string text;
-  char buffer[8192];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    LevelLoadResult result;
-    result.Problems.push_back(name + ": could not be read in full at " + path);
-    return result;
-  }
-  return ParseLevelText(name, text);
+  return ParseLevelText(name, read.Bytes);
 }
 
 std::string LevelFileName(int32_t level) { return "Level_" + std::to_string(level) + ".json"; }
@@ -108,15 +97,18 @@ std::string LevelDirectory() {
 
 std::string LevelFilePath(int32_t level) { return LevelDirectory() + "/" + LevelFileName(level); }
 
-std::optional<LevelFile> LoadLevel(int32_t level) {
+LevelLoadResult ReadLevel(int32_t level) {
   // A build that carries its levels inside (the web page) reads them from there, unless a level
   // folder was named explicitly.
   const EmbeddedFile* embedded =
       DirectoryOverride().empty() ? FindEmbeddedFile("levels/" + LevelFileName(level)) : nullptr;
-  LevelLoadResult result =
-      embedded ? ParseLevelText(LevelFileName(level),
-                                std::string_view(reinterpret_cast<const char*>(embedded->Data), embedded->Size))
-               : LoadLevelFile(LevelFilePath(level));
+  return embedded ? ParseLevelText(LevelFileName(level),
+                                   std::string_view(reinterpret_cast<const char*>(embedded->Data), embedded->Size))
+                  : LoadLevelFile(LevelFilePath(level));
+}
+
+std::optional<LevelFile> LoadLevel(int32_t level) {
+  LevelLoadResult result = ReadLevel(level);
   for (const std::string& problem : result.Problems) Log::Error(problem);
   return std::move(result.Level);
 }

@@ -38,7 +38,10 @@ struct LevelLoadResult {
 void SetLevelDirectory(std::string directory);  // "" returns to the default search
 [[nodiscard]] std::string LevelFilePath(int32_t level);
 
-// Loads authored level n from the level directory, writing every problem to the log as an error.
+// Reads and judges authored level n: built into this program when it carries its levels (the web
+// page) and no level folder was named, else from the level directory. Logs nothing.
+[[nodiscard]] LevelLoadResult ReadLevel(int32_t level);
+// ReadLevel, writing every problem to the log as an error.
 [[nodiscard]] std::optional<LevelFile> LoadLevel(int32_t level);
 
 }  // namespace quiver

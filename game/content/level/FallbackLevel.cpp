@@ -1,0 +1,58 @@
+#include "game/content/level/FallbackLevel.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/content/level/LevelLoading.h"
+
+namespace quiver {
+
+namespace {
+
+// Steering pays on every row: the middle gate always costs arrows and both enemies stand on the
+// centre line, so a ride that never steers runs out of arrows before the finish.
+constexpr std::string_view TEXT = R"({
+  "format": 1,
+  "name": "Fallback",
+  "tracks": [
+    {"name": "main", "width": 6, "points": [[0, 0, 0], [0, 0, 30], [2, 0, 60], [0, 0, 90], [0, 0, 120]]}
+  ],
+  "gates": [
+    {"at": 0.12, "left": {"op": "add", "amount": 10}, "middle": {"op": "substract", "amount": 6}, "right": {"op": "multiply", "amount": 2}},
+    {"at": 0.36, "left": {"op": "multiply", "amount": 2}, "middle": {"op": "divide", "amount": 3}, "right": {"op": "add", "amount": 15}},
+    {"at": 0.62, "left": {"op": "add", "amount": 20}, "middle": {"op": "substract", "amount": 15}, "right": {"op": "multiply", "amount": 2}}
+  ],
+  "enemies": [
+    {"kind": "minion", "at": 0.24, "x": 0},
+    {"kind": "regular", "at": 0.5, "x": 0}
+  ],
+  "finishLine": {"at": 0.92},
+  "arrows": {"pool": 200, "active": 10},
+  "standardEnd": {
+    "enemies": [
+      {"kind": "minion", "place": [0, 22]},
+      {"kind": "regular", "boss": true, "place": [0, 30]}
+    ]
+  },
+  "bonusEnd": {
+    "platforms": [{"at": 0.2}, {"at": 0.4}, {"at": 0.6}, {"at": 0.8}],
+    "enemies": [{"kind": "minion", "at": 0.3, "x": 0}],
+    "finishAt": 0.92
+  }
+})";
+
+}  // namespace
+
+std::string_view FallbackLevelText() { return TEXT; }
+
+const LevelFile* FallbackLevel() {
+  static const std::optional<LevelFile> level = [] {
+    LevelLoadResult read = ParseLevelText(FALLBACK_LEVEL_NAME, TEXT);
+    for (const std::string& problem : read.Problems) Log::Error(problem);
+    return std::move(read.Level);
+  }();
+  return level ? &*level : nullptr;
+}
+
+}  // namespace quiver
