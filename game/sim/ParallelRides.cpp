@@ -109,8 +109,8 @@ void Drain(int& fd, std::string& into, bool keepTail) {
 std::string DescribeStatus(int status) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
-    const char* name = sigabbrev_np(sig);
-    return std::string("the ride crashed (signal ") + std::to_string(sig) + (name ? std::string(", SIG") + name : "") + ")";
+    const char* name = strsignal(sig);  // "Segmentation fault", "Killed", ...
+    return std::string("the ride crashed (signal ") + std::to_string(sig) + (name ? std::string(", ") + name : "") + ")";
   }
   if (WIFEXITED(status)) return "the ride exited with status " + std::to_string(WEXITSTATUS(status));
   return "the ride ended oddly (status " + std::to_string(status) + ")";
