@@ -11,7 +11,8 @@ namespace quiver {
 namespace {
 
 // Steering pays on every row: the middle gate always costs arrows and both enemies stand on the
-// centre line, so a ride that never steers runs out of arrows before the finish.
+// centre line, so a ride that never steers runs out of arrows before the finish. A ride that steers
+// at all wins with room to spare: a player who lands here has met a fault, not a test.
 constexpr std::string_view TEXT = R"({
   "format": 1,
   "name": "Fallback",
@@ -19,19 +20,20 @@ constexpr std::string_view TEXT = R"({
     {"name": "main", "width": 6, "points": [[0, 0, 0], [0, 0, 30], [2, 0, 60], [0, 0, 90], [0, 0, 120]]}
   ],
   "gates": [
-    {"at": 0.12, "left": {"op": "add", "amount": 10}, "middle": {"op": "substract", "amount": 6}, "right": {"op": "multiply", "amount": 2}},
-    {"at": 0.36, "left": {"op": "multiply", "amount": 2}, "middle": {"op": "divide", "amount": 3}, "right": {"op": "add", "amount": 15}},
-    {"at": 0.62, "left": {"op": "add", "amount": 20}, "middle": {"op": "substract", "amount": 15}, "right": {"op": "multiply", "amount": 2}}
+    {"at": 0.12, "left": {"op": "add", "amount": 10}, "middle": {"op": "substract", "amount": 2}, "right": {"op": "multiply", "amount": 2}},
+    {"at": 0.36, "left": {"op": "multiply", "amount": 2}, "middle": {"op": "divide", "amount": 2}, "right": {"op": "add", "amount": 15}},
+    {"at": 0.62, "left": {"op": "add", "amount": 20}, "middle": {"op": "substract", "amount": 3}, "right": {"op": "multiply", "amount": 2}}
   ],
   "enemies": [
     {"kind": "minion", "at": 0.24, "x": 0},
     {"kind": "regular", "at": 0.5, "x": 0}
   ],
   "finishLine": {"at": 0.92},
-  "arrows": {"pool": 200, "active": 10},
+  "arrows": {"pool": 200, "active": 15},
   "standardEnd": {
     "enemies": [
-      {"kind": "minion", "place": [0, 22]},
+      {"kind": "minion", "place": [-1.5, 22]},
+      {"kind": "minion", "place": [1.5, 22]},
       {"kind": "regular", "boss": true, "place": [0, 30]}
     ]
   },
