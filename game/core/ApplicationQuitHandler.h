@@ -1,6 +1,7 @@
 #pragma once
 // ApplicationQuitHandler: keeps progress safe when the application quits. It pays the wallet's
-// held-back coins in and stores the balance, and if the player quits while a won level's popup is
+// held-back coins in as they stand (once, the bonus run's multiplier not applied again) and stores
+// the balance, and if the player quits while a won level's popup is
 // open (won, next level not yet requested), it advances the level so the next launch starts the
 // next one. A player who quits mid-level or at the lose popup replays that level.
 //

@@ -32,6 +32,9 @@ void IdleIncrementUpgradeButton::Render(const IdleIncrementButtonViewModel* view
     DrawCommon(*rewarded);
     SetText(RewardedAds, "FREE <sprite=0>");
     ShowPictures(true);
+    // A free offer must be tappable whatever the last price left: a paid upgrade made before any
+    // video had loaded leaves the button untappable, and the next level may offer it for a video.
+    if (Button) Button->Interactable = true;
   }
 }
 

@@ -4,8 +4,8 @@
 //
 //   cash offer       Cost "{price} <sprite=0>", RewardedAds empty, Enabled or Disabled pictures
 //                    by CanAfford, the button takes taps only when CanAfford
-//   rewarded offer   Cost empty, RewardedAds "FREE <sprite=0>", Enabled pictures; the button is
-//                    left taking taps or not as it was
+//   rewarded offer   Cost empty, RewardedAds "FREE <sprite=0>", Enabled pictures; the button
+//                    takes taps (also when the last price left it untappable)
 //
 // A tap buzzes (heavy impact) before the callback of the last render runs.
 

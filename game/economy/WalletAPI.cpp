@@ -76,7 +76,15 @@ void WalletAPI::MoveTemporaryToRegular(int32_t withMultiplication) {
 }
 
 void WalletAPI::Flush() {
-  MoveTemporaryToRegular(1);
+  // Held-back coins already carry the multiplier in force when they were earned (the bonus run's):
+  // they are paid as they stand, once. Scaling them again on quit paid a run left halfway several
+  // times what finishing it pays, and a player could farm that by quitting and replaying.
+  const int32_t held = _temporary;
+  _addDirectly = true;
+  const int32_t from = _current;
+  _current = coins::SaturatingAdd(from, held);
+  OnWalletUpdated.Raise(WalletUpdate{from, _current});
+  _temporary = 0;
   Write();
 }
 

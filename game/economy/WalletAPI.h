@@ -78,7 +78,8 @@ class WalletAPI {
   // Pays the held-back coins times the factor into the balance (Multiplier applies on top) and
   // clears them; pays directly again.
   void MoveTemporaryToRegular(int32_t withMultiplication);
-  // Pays the held-back coins in (factor 1) and writes the balance under "Coins".
+  // Pays the held-back coins in as they stand (factor 1, Multiplier not applied again: they carry
+  // it from when they were earned), raises OnWalletUpdated and writes the balance under "Coins".
   void Flush();
   // Writes the balance as it is, held-back coins left out (pause, background).
   void StoreBalance();

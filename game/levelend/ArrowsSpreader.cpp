@@ -75,7 +75,9 @@ void ArrowsSpreader::Update() {
       // Any leftward spread flips the formation at once: the depth collapses before it widens.
       p = std::min(p, LEFT_JUMP);
       if (p < -1.0f) {
-        _touchedAt = x;
+        // Re-anchor so that this finger position reads exactly -1: held there (or further left)
+        // the fan stays at its full mirrored width, and it narrows only as the finger comes back.
+        _touchedAt = x + (1.0f + _currentPercent) * halfWidth;
         p = -1.0f;
       }
     }

@@ -14,7 +14,8 @@
 //   Update()    the drag, from 0.2 s into the spread phase
 //
 // The drag (W screen width, x pointer x, pixels): held, p = kept + (x - anchor) / (W / 2); a
-// leftward p jumps to -0.065 at once and stops at -1 (anchor follows); p stops at 1 with the
+// leftward p jumps to -0.065 at once and stops at -1 with the anchor where x reads -1 (kept +
+// (x - anchor) / (W / 2) = -1), so a finger held past that point keeps -1; p stops at 1 with the
 // anchor at x - W / 2; each arrow goes to ((30p + 1) x0, (0.6p + 1) y0, (15p + 1) z0) of its
 // formation place. Released: kept = clamp(kept + (x - anchor) / (W / 2), 0, 1), arrows stay put.
 

@@ -120,8 +120,11 @@ void ArrowSpawner::HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amo
   }
   const double position = positioner->Percent();
   if (std::abs(_lastDoorHitZ - position) < DOOR_HIT_GUARD) return;
+  const Spline* track = positioner->GetSpline();
+  if (IsCountedRow(track, position)) return;
 
   _lastDoorHitZ = position;
+  _countedRows.push_back({track, position});
   HapticAPI::Instance().TriggerGatePassed();
 
   switch (bonus) {
@@ -135,6 +138,13 @@ void ArrowSpawner::HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amo
       break;
   }
   OnArrowCountChanged.Raise(_currentArrowCount);
+}
+
+bool ArrowSpawner::IsCountedRow(const Spline* track, double position) const {
+  for (const CountedRow& row : _countedRows) {
+    if (row.Track == track && std::abs(row.At - position) < DOOR_HIT_GUARD) return true;
+  }
+  return false;
 }
 
 void ArrowSpawner::Add(int32_t amount) {

@@ -16,6 +16,10 @@
 //
 // One crossing counts once: a gate hit is ignored while its track position lies within 0.01 of the
 // last counted one, so the many arrows entering a gate, and the twin gate beside it, count once.
+// Each row counts once for the whole run, too: a hit within 0.01 of any row already counted on the
+// same track is ignored. Arrows a gate shows stand behind the swarm's head and may still ride into
+// a row the head has passed (rows 0.01 apart are closer than the swarm is deep); they must not
+// count it again.
 //
 // Arithmetic never wraps: a sum or product beyond 32 bits saturates, a removal or a division ends
 // at 0 or above, and a divide gate with an operand below 1 (refused by level validation) changes
@@ -35,6 +39,7 @@ namespace quiver {
 class Arrow;
 class Door;
 class Node;
+class Spline;
 
 class ArrowSpawner : public Component {
  public:
@@ -78,11 +83,18 @@ class ArrowSpawner : public Component {
   void Divide(int32_t by);
   void Render();
   void StartWiggle();
+  [[nodiscard]] bool IsCountedRow(const Spline* track, double position) const;
 
   std::vector<Door*> _doors;
   std::vector<NodeRef> _doorNodes;  // to unsubscribe only from gates still alive
   std::vector<Arrow*> _arrows;
   double _lastDoorHitZ = 0.0;
+  // Every row counted so far: its track and its position along it.
+  struct CountedRow {
+    const Spline* Track = nullptr;
+    double At = 0.0;
+  };
+  std::vector<CountedRow> _countedRows;
   std::vector<TweenHandle> _tweens;
   Node* _arrowsObject = nullptr;
   int32_t _currentArrowCount = 0;

@@ -31,6 +31,11 @@ TEST_F(ApplicationQuitHandlerTest, QuittingStoresTheBalanceAndAdvancesOnlyAWonLe
   const auto outOfArrows = [](Gameplay& g) { g.RaiseLevelFailed(LevelFailReason::out_of_arrows, 0); };
   const auto earn35 = [](Gameplay&) { Earn(35); };
   const auto earn20 = [](Gameplay&) { Earn(20); };
+  // The bonus run raises the multiplier platform by platform; a kill there is held back already
+  // multiplied (7 held back at 3.3 is 23 coins, what finishing the run pays at factor 1).
+  const auto bonusPlatform = [](Gameplay&) { WalletAPI::Instance().Multiplier = 3.3f; };
+  const auto earn7 = [](Gameplay&) { Earn(7); };
+  const auto lastPlatform = [](Gameplay&) { WalletAPI::Instance().Multiplier = 7.3f; };
 
   const QuitCase cases[] = {
       {"during the gate run", {started, earn35}, 135, 7},
@@ -38,6 +43,9 @@ TEST_F(ApplicationQuitHandlerTest, QuittingStoresTheBalanceAndAdvancesOnlyAWonLe
       {"after the next level was requested, before the old scene unloaded", {started, finishLine, earn20, won, next}, 100, 7},
       {"at the lose popup of the standard end", {started, finishLine, earn20, failed}, 120, 7},
       {"at the lose popup on the track", {started, earn20, outOfArrows}, 120, 7},
+      {"in the bonus run with coins held back", {started, finishLine, bonusPlatform, earn7}, 123, 7},
+      {"in the bonus run after the multiplier rose further", {started, finishLine, bonusPlatform, earn7, lastPlatform},
+       123, 7},
   };
   for (const QuitCase& c : cases) {
     TearDown();

@@ -2,6 +2,7 @@
 // release rule, the hint on the first three levels, the cameras and the throw request at 2 s.
 
 #include <cmath>
+#include <vector>
 
 #include "levelend_fixture.h"
 
@@ -84,7 +85,7 @@ TEST_F(SpreadTest, DragsSetTheSpreadAndReleasesKeepItBetweenZeroAndOne) {
       {"beyond half screen right holds at 1", 300.0f, W * 0.6f, 1.0f, 1.0f, 300.0f + W * 0.6f - W * 0.5f},
       {"smallest leftward jumps to -0.065", 540.0f, -1.0f, -0.065f, 0.0f, 540.0f},
       {"quarter screen left", 700.0f, -W * 0.25f, -0.5f, 0.0f, 700.0f},
-      {"beyond half screen left holds at -1", 700.0f, -W * 0.52f, -1.0f, 0.0f, 700.0f - W * 0.52f},
+      {"beyond half screen left holds at -1", 700.0f, -W * 0.52f, -1.0f, 0.0f, 700.0f - W * 0.52f + W * 0.5f},
   };
   for (const DragCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +105,58 @@ TEST_F(SpreadTest, DragsSetTheSpreadAndReleasesKeepItBetweenZeroAndOne) {
     EXPECT_NEAR(spreader->CurrentPercent(), c.keptAfter, 1e-6f);
     EXPECT_FLOAT_EQ(spreader->TouchedAt(), -1.0f);
     ExpectScaled(30.0f * c.p + 1.0f, 0.6f * c.p + 1.0f, 15.0f * c.p + 1.0f);  // release leaves them
+  }
+}
+
+TEST_F(SpreadTest, AFingerHeldPastTheLeftEndKeepsTheFullMirroredSpreadUntilItComesBack) {
+  // From a kept spread of 0 and of 0.5: the finger goes past -1, stays there, goes further, then
+  // comes back right. The spread follows the finger and never snaps back to the kept one.
+  struct Step {
+    float x;  // pixels, held
+    float p;  // the spread it shows
+  };
+  struct Case {
+    const char* name;
+    float kept;
+    float pressAt;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"from the formation", 0.0f, 800.0f,
+       {{800.0f - W * 0.6f, -1.0f}, {800.0f - W * 0.6f, -1.0f}, {800.0f - W * 0.7f, -1.0f},
+        {800.0f - W * 0.7f + W * 0.25f, -0.5f}, {800.0f - W * 0.7f + W * 0.5f, 0.0f}}},
+      {"from a kept half spread", 0.5f, 1000.0f,
+       {{1000.0f - W * 0.8f, -1.0f}, {1000.0f - W * 0.8f, -1.0f}, {1000.0f - W * 0.8f + W * 0.125f, -0.75f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    BuildSpreader();
+    StartSpread();
+    host->RunSeconds(0.25f);
+    if (c.kept > 0.0f) {
+      Press(100.0f);
+      host->RunFrame();
+      MoveTo(100.0f + W * 0.5f * c.kept);
+      host->RunFrame();
+      Release();
+      host->RunFrame();
+      ASSERT_NEAR(spreader->CurrentPercent(), c.kept, 1e-6f);
+    }
+    Press(c.pressAt);
+    host->RunFrame();
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      MoveTo(c.steps[i].x);
+      host->RunFrame();
+      const float p = c.steps[i].p;
+      ExpectScaled(30.0f * p + 1.0f, 0.6f * p + 1.0f, 15.0f * p + 1.0f);
+    }
+    Release();
+    host->RunFrame();
+    EXPECT_GE(spreader->CurrentPercent(), 0.0f);
+    EXPECT_LE(spreader->CurrentPercent(), 1.0f);
   }
 }
 

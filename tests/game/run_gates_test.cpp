@@ -156,6 +156,59 @@ TEST_F(GateRunTest, GatesCloserThanOneHundredthOfTheTrackCountAsOneCrossing) {
   }
 }
 
+TEST_F(GateRunTest, RowsOneHundredthApartEachCountOnceWhileNewlyShownArrowsRideThroughThem) {
+  // A deep formation: the arrows a gate shows stand behind the swarm's head, so they ride into
+  // rows the head has already passed, which must not count those rows again.
+  struct Case {
+    const char* name;
+    GateSpec first, second;
+    int32_t expected;  // from 10
+  };
+  const std::vector<Case> cases = {
+      {"+5 then +7", {PassThroughBonus::add, 5}, {PassThroughBonus::add, 7}, 22},
+      {"x2 then x2", {PassThroughBonus::multiply, 2}, {PassThroughBonus::multiply, 2}, 40},
+      {"-4 then x3", {PassThroughBonus::substract, 4}, {PassThroughBonus::multiply, 3}, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SetRemote("GameSpeed", "20");
+    RunLevel level;
+    level.TrackLength = 100.0f;
+    level.PoolSize = 300;
+    level.ActiveAtStart = 10;
+    level.ArrowSpacing = 0.4f;  // the swarm is deeper than the gap between the rows
+    level.Rows = {{0.30, 0.0f, {c.first}}, {0.31, 0.0f, {c.second}}};
+    BuildRun(level);
+    Press();
+    ASSERT_TRUE(RideTo(0.45));
+    EXPECT_EQ(spawner->CurrentArrowCount(), c.expected);
+    EXPECT_EQ(VisibleArrows(), c.expected);
+    EXPECT_EQ(HapticCount(sdk::HapticKind::HeavyImpact), 2) << "one buzz a row";
+  }
+}
+
+TEST_F(GateRunTest, ARowCountsOnceByItsFirstGateHoweverOftenItsGatesAreEnteredLater) {
+  // Raised by hand, in the order a swarm that weaves between close rows would enter them.
+  RunLevel level;
+  level.ActiveAtStart = 10;
+  level.Rows = {{0.30, 0.0f, {{PassThroughBonus::multiply, 2, -1.0f, 1.8f}, {PassThroughBonus::substract, 5, 1.0f, 1.8f}}},
+                {0.31, 0.0f, {{PassThroughBonus::add, 7}}},
+                {0.50, 0.0f, {{PassThroughBonus::add, 1}}}};
+  BuildRun(level);
+  const auto enter = [](Door& door) { door.OnDoorHit.Raise(door, door.Bonus, door.Amount); };
+  enter(*rows[0][0]);  // x2: 20
+  enter(*rows[1][0]);  // +7: 27
+  enter(*rows[0][1]);  // the first row's twin: nothing
+  enter(*rows[0][0]);  // the first row again: nothing
+  enter(*rows[1][0]);  // the second row again: nothing
+  enter(*rows[2][0]);  // +1: 28
+  enter(*rows[0][0]);  // far behind now: still nothing
+  EXPECT_EQ(spawner->CurrentArrowCount(), 28);
+  EXPECT_EQ(HapticCount(sdk::HapticKind::HeavyImpact), 3);
+}
+
 TEST_F(GateRunTest, StartingCountOfOneKeepsTheLevelsOwnSize) {
   RunLevel level;
   level.ActiveAtStart = 6;

@@ -29,11 +29,11 @@ TEST_F(UpgradePanelTest, EachOfferDrawsItsTextsPicturesAndTapState) {
        {"Income", "Level 12", "1500 <sprite=0>", "", true, Picture::ButtonEnabled}},
       {"an unaffordable price", std::make_shared<IdleIncrementButtonViewModelWithCash>("Arrow", 10, 2000, false),
        {"Arrow", "Level 10", "2000 <sprite=0>", "", false, Picture::ButtonDisabled}},
-      {"a video offer leaves the tap state as the last price set it",
+      {"a video offer takes taps after an unaffordable price",
        std::make_shared<IdleIncrementButtonViewModelWithRewarded>("Income", 3),
-       {"Income", "Level 3", "", "FREE <sprite=0>", false, Picture::ButtonEnabled}},
+       {"Income", "Level 3", "", "FREE <sprite=0>", true, Picture::ButtonEnabled}},
       {"a model of neither kind leaves the drawing", std::make_shared<IdleIncrementButtonViewModel>("Arrow", 99),
-       {"Income", "Level 3", "", "FREE <sprite=0>", false, Picture::ButtonEnabled}},
+       {"Income", "Level 3", "", "FREE <sprite=0>", true, Picture::ButtonEnabled}},
   };
   StartAt(2, 0);
   IdleIncrementUpgradeButton& button = IncomeButton();
@@ -66,6 +66,29 @@ TEST_F(UpgradePanelTest, EveryTapBuzzesBeforeTheUpgradeRunsEvenWhenTheVideoFails
   host->RunSeconds(0.5f);
   EXPECT_EQ(haptics.Count(sdk::HapticKind::HeavyImpact), 2);
   EXPECT_EQ(Mediator().IncomeLevel(), 2);
+}
+
+TEST_F(UpgradePanelTest, AVideoOfferDrawnOnAButtonLeftUntappableStillTakesTheTap) {
+  // No video is loaded yet when the player pays for Income with their last coins: the wallet then
+  // pays for neither upgrade, so the button is drawn as an unaffordable price and stops taking
+  // taps. In the next level a video is ready and the same button offers Income for it.
+  StartAt(2, 80, "pays,init=0,load=3,video=0.1");
+  Tap(IncomeButton());
+  ASSERT_EQ(Coins(), 30);
+  ASSERT_EQ(Describe(Mediator().IncomeViewModel()), "cash Income 2 125 unaffordable");
+  ASSERT_FALSE(IncomeButton().Button->Interactable);
+
+  host->RunSeconds(3.5f);  // the video loads
+  WinAndLoadNext();
+  host->RunFrames(3);
+  ASSERT_EQ(Describe(Mediator().IncomeViewModel()), "video Income 2");
+  EXPECT_EQ(DrawnOn(IncomeButton()).rewarded, "FREE <sprite=0>");
+  EXPECT_TRUE(DrawnOn(IncomeButton()).takesTaps);
+
+  Tap(IncomeButton());
+  host->RunSeconds(0.5f);  // the video plays to its end
+  EXPECT_EQ(Mediator().IncomeLevel(), 3);
+  EXPECT_EQ(Coins(), 30);
 }
 
 TEST_F(UpgradePanelTest, APressOnAButtonBuysWithoutStartingTheRunAndAPressElsewhereStartsIt) {
