@@ -103,6 +103,9 @@ TEST(LevelLimits, EachLimitPassedIsOneProblemWithFileFieldAndValue) {
       {"an end camera out of the world",
        [](json& l) { l["standardEnd"] = {{"wideCamera", {{"lookAt", {3e38, 0, 22}}}}}; },
        "Level_7.json: standardEnd.wideCamera.lookAt[0]: a coordinate lies within 10000 of 0, got 3e+38"},
+      {"a spread divisor that throws the fan to infinity", [](json& l) { l["steering"] = {{"curve", {{0, 1e-45}, {1, 3e38}}}}; },
+       "Level_7.json: steering.curve[0][1]: the spread divisor is at least 0.01 (a smaller one throws the fan out of the "
+       "world), got 1.4013e-45"},
       {"a platform of a million units", [](json& l) { l["standardEnd"] = {{"size", {12, 1e6}}}; },
        "Level_7.json: standardEnd.size[1]: the platform is at most 1000 wide and long, got 1e+06"},
   };

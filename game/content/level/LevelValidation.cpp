@@ -29,6 +29,9 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 constexpr float MAX_MOVER_SPEED = 8.0f;
 // Walkers start beside the road, on the ground the camera shows.
 constexpr float MAX_WALKER_OFFSET = 20.0f;
+// Below this the steering fans the arrows out hundreds of units (1e-45 sent them to infinity and
+// stalled the physics).
+constexpr float MIN_SPREAD_DIVISOR = 0.01f;
 // Problems listed for one file; the rest are counted in one last line. A thousand rows at one place
 // would otherwise list half a million clashes.
 constexpr size_t MAX_LISTED_PROBLEMS = 200;
@@ -662,7 +665,12 @@ class Validator {
         Problem(Index(path, 0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
       }
       // The arrows' spread is divided by the curve, which must therefore stay away from 0.
-      if (!(curve[k][1] > 0.0f)) Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+      if (!(curve[k][1] > 0.0f)) {
+        Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+      } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
+        Problem(Index(path, 1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
+                                     " (a smaller one throws the fan out of the world), got ", curve[k][1]));
+      }
     }
   }
 
