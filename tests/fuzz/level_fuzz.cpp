@@ -43,7 +43,7 @@ struct Options {
   int64_t Cases = 300;
   uint64_t Seed = 1;
   int64_t First = 0;
-  int Frames = 90;
+  int Frames = 240;
   int HangSeconds = 120;
   std::string Levels;
   bool Show = false;
