@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelFile.h"
+#include "game/content/level/LevelValidation.h"
 #include "game/run/ArrowSpawner.h"
 
 namespace {
@@ -56,6 +58,9 @@ LevelFile BenchLevel() {
   level.HasFinishLine = true;
   level.Arrows.Pool = 300;
   level.Arrows.Active = 300;
+  // The ends a file that leaves them out gets: a level needs a boss to be won.
+  level.StandardEnd.Enemies = DefaultStandardEndEnemies();
+  level.BonusEnd.Platforms = DefaultBonusPlatforms();
   return level;
 }
 
@@ -71,7 +76,10 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   input.SetScreenSize({1080.0f, 1920.0f});
   world.Frame(1.0f / 60.0f);
   if (!built) {
-    state.SkipWithError("the bench level did not build");
+    // Name the first rule the level breaks, so a new rule of validation says what to mend here.
+    const std::vector<LevelProblem> problems = ValidateLevel(level);
+    const std::string why = problems.empty() ? std::string("no problem reported") : FormatProblem("bench", problems.front());
+    state.SkipWithError(("the bench level did not build: " + why).c_str());
     return;
   }
   input.QueueEvent({PointerEvent::Kind::Down, 0, {540.0f, 600.0f}});

@@ -54,6 +54,10 @@ std::string ReaderProblem(const std::string& error) {
 LevelLoadResult ParseLevelText(std::string_view fileName, std::string_view text) {
   LevelLoadResult result;
   const std::string name(fileName);
+  if (const std::optional<LevelProblem> size = ValidateLevelTextSize(text.size())) {
+    result.Problems.push_back(FormatProblem(name, *size));
+    return result;
+  }
   LevelFile level;
   const JsonResult read = ReadJson(text, level);
   if (!read) {

@@ -29,12 +29,22 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 constexpr float MAX_MOVER_SPEED = 8.0f;
 // Walkers start beside the road, on the ground the camera shows.
 constexpr float MAX_WALKER_OFFSET = 20.0f;
+// Below this the steering fans the arrows out hundreds of units (1e-45 sent them to infinity and
+// stalled the physics).
+constexpr float MIN_SPREAD_DIVISOR = 0.01f;
+// Problems listed for one file; the rest are counted in one last line. A thousand rows at one place
+// would otherwise list half a million clashes.
+constexpr size_t MAX_LISTED_PROBLEMS = 200;
 
 class Validator {
  public:
   explicit Validator(const LevelFile& level) : _level(level) {}
 
   std::vector<LevelProblem> Run() {
+    // A file beyond the limits is judged no further: some checks below take time that grows with
+    // the square of the counts.
+    CheckLimits();
+    if (!_problems.empty()) return Finish();
     CheckTop();
     CheckTracks();
     const bool tracksUsable = _problems.empty();
@@ -49,11 +59,21 @@ class Validator {
     CheckCamera();
     CheckStandardEnd();
     CheckBonusEnd();
-    return std::move(_problems);
+    return Finish();
   }
 
  private:
-  void Problem(std::string path, std::string message) { _problems.push_back({std::move(path), std::move(message)}); }
+  std::vector<LevelProblem> Finish() {
+    if (_unlisted > 0) _problems.push_back({"", Text("and ", _unlisted, " more problems")});
+    return std::move(_problems);
+  }
+  void Problem(std::string path, std::string message) {
+    if (_problems.size() < MAX_LISTED_PROBLEMS) {
+      _problems.push_back({std::move(path), std::move(message)});
+    } else {
+      ++_unlisted;
+    }
+  }
 
   // -- helpers --
   // The track index a field names, reporting a bad name; nullopt when it names none.
@@ -88,6 +108,125 @@ class Validator {
   }
   void CheckVec3(const std::vector<float>& v, const std::string& path) {
     if (v.size() != 3) Problem(path, Text("expected three numbers [x, y, z], got ", v.size()));
+  }
+
+  // -- limits --
+  void CheckCount(size_t count, size_t max, const std::string& path, const char* what) {
+    if (count > max) Problem(path, Text("at most ", max, " ", what, ", got ", count));
+  }
+  void CheckText(const std::string& text, const std::string& path) {
+    if (text.size() > LevelLayout::MAX_TEXT_LENGTH) {
+      Problem(path, Text("a name or word is at most ", LevelLayout::MAX_TEXT_LENGTH, " bytes long, got ", text.size()));
+    }
+  }
+  // Each of the numbers (x, y, z) of a point or offset; a wrong count is reported with the rest.
+  void CheckCoordinates(const std::vector<float>& v, const std::string& path) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!(std::fabs(v[i]) <= LevelLayout::MAX_COORDINATE)) {
+        Problem(Index(path, i), Text("a coordinate lies within ", LevelLayout::MAX_COORDINATE, " of 0, got ", v[i]));
+      }
+    }
+  }
+  // A track's points: their count, their coordinates and the length they span.
+  void CheckTrackExtent(const std::vector<std::vector<float>>& points, const std::string& path) {
+    CheckCount(points.size(), LevelLayout::MAX_TRACK_POINTS, path, "control points in a track");
+    if (points.size() > LevelLayout::MAX_TRACK_POINTS) return;
+    const size_t before = _problems.size();
+    for (size_t p = 0; p < points.size(); ++p) CheckCoordinates(points[p], Index(path, p));
+    if (_problems.size() != before) return;
+    double length = 0.0;
+    for (size_t p = 1; p < points.size(); ++p) {
+      if (points[p].size() == 3 && points[p - 1].size() == 3) {
+        const glm::dvec3 a(points[p - 1][0], points[p - 1][1], points[p - 1][2]);
+        const glm::dvec3 b(points[p][0], points[p][1], points[p][2]);
+        length += glm::length(b - a);
+      }
+    }
+    if (length > LevelLayout::MAX_TRACK_LENGTH) {
+      Problem(path, Text("a track is at most ", LevelLayout::MAX_TRACK_LENGTH, " units long from point to point, got ",
+                         length));
+    }
+  }
+
+  void CheckLimits() {
+    using namespace LevelLayout;
+    const LevelFile& l = _level;
+    CheckText(l.Name, "name");
+    CheckText(l.StartTrack, "startTrack");
+    CheckCount(l.Tracks.size(), MAX_TRACKS, "tracks", "tracks in a level");
+    CheckCount(l.Junctions.size(), MAX_JUNCTIONS, "junctions", "junctions in a level");
+    CheckCount(l.AnalyzerZones.size(), MAX_ZONES, "analyzerZones", "analyzer zones in a level");
+    CheckCount(l.Gates.size(), MAX_ROWS, "gates", "rows of gates in a level");
+    CheckCount(l.Enemies.size(), MAX_ENEMIES, "enemies", "enemies on the tracks");
+    CheckCount(l.Riders.size(), MAX_RIDERS, "riders", "riders in a level");
+    CheckCount(l.Walkers.size(), MAX_WALKERS, "walkers", "walkers in a level");
+    CheckCount(l.Steering.Curve.size(), MAX_CURVE_KEYS, "steering.curve", "keys in the steering curve");
+    CheckCount(l.StandardEnd.Enemies.size(), MAX_END_ENEMIES, "standardEnd.enemies", "enemies on the platform");
+    CheckCount(l.BonusEnd.Platforms.size(), MAX_PLATFORMS, "bonusEnd.platforms", "multiplier platforms");
+    CheckCount(l.BonusEnd.Enemies.size(), MAX_BONUS_ENEMIES, "bonusEnd.enemies", "enemies on the bonus track");
+    CheckCount(l.BonusEnd.Ladder.size(), MAX_LADDER, "bonusEnd.ladder", "rungs in the ladder");
+    if (!_problems.empty()) return;  // the lists below are within their counts from here on
+    for (size_t t = 0; t < l.Tracks.size(); ++t) {
+      const std::string path = Index("tracks", t);
+      CheckText(l.Tracks[t].Name, Member(path, "name"));
+      CheckTrackExtent(l.Tracks[t].Points, Member(path, "points"));
+    }
+    CheckTrackExtent(l.BonusEnd.Points, "bonusEnd.points");
+    for (size_t j = 0; j < l.Junctions.size(); ++j) {
+      const std::string path = Index("junctions", j);
+      CheckText(l.Junctions[j].Name, Member(path, "name"));
+      CheckCount(l.Junctions[j].Connections.size(), MAX_CONNECTIONS, Member(path, "connections"),
+                 "connections in a junction");
+      for (size_t c = 0; c < l.Junctions[j].Connections.size() && c < MAX_CONNECTIONS; ++c) {
+        CheckText(l.Junctions[j].Connections[c].Track, Member(Index(Member(path, "connections"), c), "track"));
+      }
+    }
+    for (size_t z = 0; z < l.AnalyzerZones.size(); ++z) CheckText(l.AnalyzerZones[z].Track, Member(Index("analyzerZones", z), "track"));
+    for (size_t r = 0; r < l.Gates.size(); ++r) {
+      const std::string path = Index("gates", r);
+      CheckText(l.Gates[r].Track, Member(path, "track"));
+      for (const LevelLayout::GateSlot& slot : LevelLayout::Slots(l.Gates[r])) {
+        CheckText(slot.Gate->Op, Member(Member(path, slot.Name), "op"));
+      }
+    }
+    for (size_t e = 0; e < l.Enemies.size(); ++e) {
+      CheckText(l.Enemies[e].Kind, Member(Index("enemies", e), "kind"));
+      CheckText(l.Enemies[e].Track, Member(Index("enemies", e), "track"));
+    }
+    for (size_t r = 0; r < l.Riders.size(); ++r) {
+      CheckText(l.Riders[r].Kind, Member(Index("riders", r), "kind"));
+      CheckText(l.Riders[r].Track, Member(Index("riders", r), "track"));
+      CheckText(l.Riders[r].Direction, Member(Index("riders", r), "direction"));
+    }
+    for (size_t w = 0; w < l.Walkers.size(); ++w) {
+      CheckText(l.Walkers[w].Kind, Member(Index("walkers", w), "kind"));
+      CheckText(l.Walkers[w].Track, Member(Index("walkers", w), "track"));
+    }
+    CheckText(l.FinishLine.Track, "finishLine.track");
+    CheckCoordinates(l.Camera.ShoulderOffset, "camera.shoulderOffset");
+    CheckCoordinates(l.Camera.TrackedOffset, "camera.trackedOffset");
+    if (!(l.Camera.Distance <= MAX_COORDINATE)) {
+      Problem("camera.distance", Text("the distance is at most ", MAX_COORDINATE, ", got ", l.Camera.Distance));
+    }
+    const LevelStandardEnd& end = l.StandardEnd;
+    for (size_t i = 0; i < end.Size.size(); ++i) {
+      if (!(end.Size[i] <= MAX_END_SIZE)) {
+        Problem(Index("standardEnd.size", i), Text("the platform is at most ", MAX_END_SIZE, " wide and long, got ", end.Size[i]));
+      }
+    }
+    for (size_t e = 0; e < end.Enemies.size(); ++e) CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
+    for (const auto& [camera, path] : {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
+      CheckCoordinates(camera->Position, Member(path, "position"));
+      CheckCoordinates(camera->LookAt, Member(path, "lookAt"));
+    }
+    const LevelBonusEnd& bonus = l.BonusEnd;
+    for (size_t k = 0; k < bonus.Platforms.size(); ++k) CheckText(bonus.Platforms[k].Label, Member(Index("bonusEnd.platforms", k), "label"));
+    for (size_t e = 0; e < bonus.Enemies.size(); ++e) CheckText(bonus.Enemies[e].Kind, Member(Index("bonusEnd.enemies", e), "kind"));
+    CheckCoordinates(bonus.Camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
+    CheckCoordinates(bonus.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
+    if (!(bonus.Camera.Distance <= MAX_COORDINATE)) {
+      Problem("bonusEnd.camera.distance", Text("the distance is at most ", MAX_COORDINATE, ", got ", bonus.Camera.Distance));
+    }
   }
 
   // -- the document --
@@ -526,7 +665,12 @@ class Validator {
         Problem(Index(path, 0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
       }
       // The arrows' spread is divided by the curve, which must therefore stay away from 0.
-      if (!(curve[k][1] > 0.0f)) Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+      if (!(curve[k][1] > 0.0f)) {
+        Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+      } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
+        Problem(Index(path, 1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
+                                     " (a smaller one throws the fan out of the world), got ", curve[k][1]));
+      }
     }
   }
 
@@ -654,6 +798,7 @@ class Validator {
 
   const LevelFile& _level;
   std::vector<LevelProblem> _problems;
+  size_t _unlisted = 0;
   bool _junctionsUsable = true;
   bool _ridesKnown = false;
   std::set<size_t> _ridden;
@@ -664,6 +809,11 @@ class Validator {
 }  // namespace
 
 std::vector<LevelProblem> ValidateLevel(const LevelFile& level) { return Validator(level).Run(); }
+
+std::optional<LevelProblem> ValidateLevelTextSize(size_t bytes) {
+  if (bytes <= LevelLayout::MAX_FILE_BYTES) return std::nullopt;
+  return LevelProblem{"", Text("the file holds ", bytes, " bytes; a level file holds at most ", LevelLayout::MAX_FILE_BYTES)};
+}
 
 std::string FormatProblem(const std::string& fileName, const LevelProblem& problem) {
   if (problem.Path.empty()) return fileName + ": " + problem.Message;

@@ -8,6 +8,8 @@
 //
 // The builder builds nothing for a level with any problem.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct LevelProblem {
 };
 
 [[nodiscard]] std::vector<LevelProblem> ValidateLevel(const LevelFile& level);
+
+// A level file's text of this many bytes is refused unread when it exceeds LevelLayout::MAX_FILE_BYTES.
+[[nodiscard]] std::optional<LevelProblem> ValidateLevelTextSize(size_t bytes);
 
 // "Level_3.json: gates[4].right.amount: a divide gate needs ..." (the path left out when empty).
 [[nodiscard]] std::string FormatProblem(const std::string& fileName, const LevelProblem& problem);
