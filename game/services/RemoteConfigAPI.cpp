@@ -88,7 +88,11 @@ float FloatWithin(const char* key, float fallback, float low, bool lowExcluded, 
 
 }  // namespace
 
-void RemoteConfigAPI::Attach(std::shared_ptr<const sdk::RemoteStore> store) { State().store = std::move(store); }
+void RemoteConfigAPI::Attach(std::shared_ptr<const sdk::RemoteStore> store) {
+  // The store is filled before the game reads it: a key the game never reads is a typo to point out now.
+  if (store) store->ReportUnknownKeys(RemoteKeys::ALL);
+  State().store = std::move(store);
+}
 
 const sdk::RemoteStore& RemoteConfigAPI::Store() {
   static const sdk::RemoteStore empty;

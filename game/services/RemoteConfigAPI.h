@@ -43,7 +43,8 @@ class RemoteConfigAPI {
   RemoteConfigAPI() = delete;
 
   // -- the store --
-  // Reads from store from now on. The cached documents stay as they are.
+  // Reads from store from now on, and has it name any key it holds that the game never reads
+  // (RemoteKeys::ALL lists those it does). The cached documents stay as they are.
   static void Attach(std::shared_ptr<const sdk::RemoteStore> store);
   // The attached store, or an empty one. For the six keys read directly by their only reader.
   [[nodiscard]] static const sdk::RemoteStore& Store();
