@@ -13,7 +13,8 @@
 //     fixed step, F frames a picture, instead of taking touches,
 //     with a fresh player, and appends each level's report (the JSON line quiver-sim prints) to
 //     window.quiver.replayReports; window.quiver.replayDone is 1 once the run is over and
-//     replayFailed 1 if it ended early or the trace was refused (the reason is in the console).
+//     replayFailed 1 if it ended early or the trace was refused (the reason is in the console);
+//   - settings from the page's address ("?GameSpeed=9.5"), which the players' page never reads.
 
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "host/web/LocalStoragePreferenceStore.h"
 #include "host/web/WebHost.h"
 #include "sdk/haptics/WebVibrationBackend.h"
+#include "sdk/remote/WebPageQuery.h"
 
 #ifdef QUIVER_PAGE_TEST_HOOKS
 #include <emscripten/emscripten.h>
@@ -154,6 +156,8 @@ std::unique_ptr<quiver::GameApplication> PageReplay() {
 
 int main() {
 #ifdef QUIVER_PAGE_TEST_HOOKS
+  // The browser tests tune this page through its address; the players' page never reads it.
+  quiver::sdk::MarkAsTestPage();
   if (std::unique_ptr<quiver::GameApplication> replay = PageReplay()) {
     quiver::RunWeb(std::move(replay));
     return 0;
