@@ -1,6 +1,7 @@
 // Outside tuning can never break the game: the real game, headless, started with each remote key
-// set to values that would break the economy or the run, plays the first level to a result. The
-// table prints one line a case and a summary at the end.
+// set to values that would break the economy or the run, plays a short level (a gate row, an enemy
+// and the finish: short enough for the sanitizer build) to a result. The table prints one line a
+// case and a summary at the end.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,16 @@
 namespace quiver {
 namespace {
 
-using RemoteRobustnessTest = testing::SimTest;
+class RemoteRobustnessTest : public testing::SimTest {
+ protected:
+  // The short test level, ridden by the planner, with the given remote pairs.
+  [[nodiscard]] sim::SimOptions ShortLevel(std::vector<std::string> remotePairs) const {
+    sim::SimOptions options = LevelOptions("planner");
+    options.Levels = 1;
+    options.RemotePairs = std::move(remotePairs);
+    return options;
+  }
+};
 
 // What the game must make of a value.
 enum class Expect {
@@ -92,24 +102,15 @@ const char* ExpectName(Expect expect) {
   return "?";
 }
 
-// The first level, ridden by the planner, with the given remote pairs.
-sim::SimOptions FirstLevel(std::vector<std::string> remotePairs) {
-  sim::SimOptions options;
-  options.Bot = "planner";
-  options.Levels = 1;
-  options.RemotePairs = std::move(remotePairs);
-  return options;
-}
-
-TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysTheFirstLevelToAResultAndTakesNoCoins) {
+TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysALevelToAResultAndTakesNoCoins) {
   std::vector<sim::LevelReport> baseline;
   {
     LogCapture quiet;
     quiet.SetQuiet(true);
-    baseline = Run(FirstLevel({}));
+    baseline = Run(ShortLevel({}));
   }
   ASSERT_EQ(baseline.size(), 1u);
-  ASSERT_TRUE(baseline[0].Won()) << "the default tuning wins the first level";
+  ASSERT_TRUE(baseline[0].Won()) << "the default tuning wins the level";
 
   // Every key the game reads has a case.
   for (const char* key : RemoteKeys::ALL) {
@@ -127,7 +128,7 @@ TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysTheFirstLevelToA
     SCOPED_TRACE(label);
     LogCapture capture;
     capture.SetQuiet(true);
-    const std::vector<sim::LevelReport> reports = Run(FirstLevel({std::string(c.key) + "=" + c.value}));
+    const std::vector<sim::LevelReport> reports = Run(ShortLevel({std::string(c.key) + "=" + c.value}));
     ASSERT_EQ(reports.size(), 1u);
     const sim::LevelReport& r = reports[0];
     EXPECT_NE(r.Outcome, sim::Outcome::NOT_FINISHED) << "the level never ended (" << r.Reason << ")";
@@ -160,7 +161,7 @@ TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysTheFirstLevelToA
     lines.push_back(line);
   }
 
-  std::printf("remote robustness: the first level with one harmful remote value (default tuning: %s, %d arrows, "
+  std::printf("remote robustness: a short level with one harmful remote value (default tuning: %s, %d arrows, "
               "coins %lld, %.2f s)\n",
               baseline[0].Outcome.c_str(), baseline[0].ArrowsAtFinish.value_or(0),
               static_cast<long long>(baseline[0].CoinsAfter), baseline[0].GameSeconds);
@@ -177,7 +178,7 @@ TEST_F(RemoteRobustnessTest, AKeyTheGameNeverReadsIsNamedOnceAtStartAndChangesNo
   {
     LogCapture quiet;
     quiet.SetQuiet(true);
-    baseline = Run(FirstLevel({}));
+    baseline = Run(ShortLevel({}));
   }
   const std::string file = dir + "/tuning.json";
   WriteText(file, R"({"EnemyCoins": "{\"Minion\": 500}", "GameSpeed": 8.5})");
@@ -193,7 +194,7 @@ TEST_F(RemoteRobustnessTest, AKeyTheGameNeverReadsIsNamedOnceAtStartAndChangesNo
   };
   for (const Given& c : cases) {
     SCOPED_TRACE(c.key);
-    sim::SimOptions options = FirstLevel(c.pairs);
+    sim::SimOptions options = ShortLevel(c.pairs);
     options.RemoteConfigPath = c.configPath;
     LogCapture capture;
     capture.SetQuiet(true);
