@@ -1,7 +1,6 @@
 #include "game/services/RemoteConfigAPI.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <set>
@@ -177,8 +176,8 @@ int32_t RemoteConfigAPI::RESTART_FROM_LEVEL() {
 }
 
 float RemoteConfigAPI::GAME_SPEED() {
-  // 0 or below never reaches the finish line; beyond MAX_GAME_SPEED the swarm passes gates and
-  // triggers between two frames.
+  // 0 or below never reaches the finish line; no level is meant to be crossed faster than
+  // MAX_GAME_SPEED, so a value beyond it is a slip of the publisher's hand.
   return FloatWithin(RemoteKeys::GAME_SPEED, RemoteKeys::GAME_SPEED_DEFAULT, 0.0f, true, MAX_GAME_SPEED,
                      "the swarm's speed is above 0 and at most 1000 units a second");
 }
