@@ -135,6 +135,26 @@ try {
     await swipe("touchEnd", 95);
     check(moved < at.x - 0.3, `a finger dragged left slides the swarm in level ${saved} (mover x ${at.x.toFixed(2)} -> ${moved.toFixed(2)})`);
   }
+
+  // -- the players' page takes no tuning from its address --
+  // A shared link "?EnemyCoin=..." would be a coin cheat: only the test page and development builds
+  // read settings from the address. A page that reads them names the misspelt key at start, so the
+  // console tells whether the address was read.
+  const query = "?EnemyCoin=%7B%22Minion%22%3A100000%7D&GameSpeeed=9";
+  const typoWarnings = async (pageUrl) => {
+    const heard = [];
+    const listen = (m) => heard.push(m.text());
+    page.on("console", listen);
+    await page.goto(pageUrl + query);
+    await waitForGame(page);
+    await page.waitForFunction(() => window.quiver.inLevel === 1, null, { timeout: 30000 });
+    page.off("console", listen);
+    return heard.filter((t) => t.includes('"GameSpeeed"')).length;
+  };
+  const onPlayers = await typoWarnings(url);
+  check(onPlayers === 0, `the players' page reads no settings from its address (${query})`);
+  const onTest = await typoWarnings(url.replace(/\/dist\/?$/, "/dist-test/"));
+  check(onTest === 1, `the test page does read them (${onTest} warning naming the misspelt key)`);
 } finally {
   await phone.close();
 }

@@ -17,6 +17,7 @@
 //   - a missing level: with ?missingLevel=N in the page's address, level N is looked for as a file
 //     the page does not carry, as if its file had never been built in, so a test sees the game
 //     play the fallback level and go on.
+//   - settings from the page's address ("?GameSpeed=9.5"), which the players' page never reads.
 
 #include <cstdlib>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "host/web/LocalStoragePreferenceStore.h"
 #include "host/web/WebHost.h"
 #include "sdk/haptics/WebVibrationBackend.h"
+#include "sdk/remote/WebPageQuery.h"
 
 #ifdef QUIVER_PAGE_TEST_HOOKS
 #include <emscripten/emscripten.h>
@@ -183,6 +185,8 @@ std::unique_ptr<quiver::GameApplication> PageReplay() {
 
 int main() {
 #ifdef QUIVER_PAGE_TEST_HOOKS
+  // The browser tests tune this page through its address; the players' page never reads it.
+  quiver::sdk::MarkAsTestPage();
   if (std::unique_ptr<quiver::GameApplication> replay = PageReplay()) {
     quiver::RunWeb(std::move(replay));
     return 0;

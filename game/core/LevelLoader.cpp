@@ -31,7 +31,7 @@ LevelLoader::LevelLoader() { OnLevelLoaded.Subscribe([](int32_t, Gameplay&) {});
 
 PreferenceStore& LevelLoader::Prefs() const { return GetWorld().GetSystem<Preferences>().Store(); }
 
-int32_t LevelLoader::RawLevel() const { return Prefs().GetInt(PreferenceKeys::Level, 1); }
+int32_t LevelLoader::RawLevel() const { return RawLevelFromStored(Prefs().GetInt(PreferenceKeys::Level, 1)); }
 
 int32_t LevelLoader::CurrentLevel() const {
   const int32_t restartFrom = ClampRestartFromLevel(RemoteConfigAPI::RESTART_FROM_LEVEL());
@@ -41,6 +41,12 @@ int32_t LevelLoader::CurrentLevel() const {
 std::string LevelLoader::SceneNameOf(int32_t currentLevel) { return "Level_" + std::to_string(currentLevel); }
 
 void LevelLoader::Start() {
+  // A stored level below 1 is played as level 1: store that, so the level bar, the ads' rules and
+  // the quit handler's advance all count from the level actually played.
+  PreferenceStore& prefs = Prefs();
+  if (prefs.HasKey(PreferenceKeys::Level) && prefs.GetInt(PreferenceKeys::Level, 1) < 1) {
+    prefs.SetInt(PreferenceKeys::Level, RawLevel());
+  }
   GetWorld().GetSystem<sdk::Services>().Analytics().LevelStarted(CurrentLevel());
   LoadCurrentLevel();
 }

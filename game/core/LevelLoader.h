@@ -3,8 +3,8 @@
 // of "Main". It lives on the node of "Main" named and tagged "LevelLoader" (the cheat menu finds it
 // by name, the level bar by tag).
 //
-// Two level numbers: the raw level is the progress counter stored under "Level" (1 when absent,
-// one more for every level won); the current level is the authored scene played, folded from the
+// Two level numbers: the raw level is the progress counter stored under "Level" (1 when absent or
+// below 1, one more for every level won); the current level is the authored scene played, folded from the
 // raw level (FoldLevel). Everything handed to other parts of the game is the raw level; only scene
 // names, unload indexes and the start-up report use the current level. Both are read from the
 // preference store on every call; nothing is cached.
@@ -16,8 +16,8 @@
 // two level scenes.
 //
 // Steps:
-//   Start()   reports level started (current level) to the analytics service, then loads the
-//             current level
+//   Start()   stores 1 over a stored "Level" below 1, reports level started (current level) to the
+//             analytics service, then loads the current level
 //
 //   loader.OnLevelLoaded.Subscribe([](int32_t rawLevel, Gameplay& gameplay) { ... });
 

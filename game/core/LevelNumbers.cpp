@@ -33,6 +33,19 @@ int32_t ClampRestartFromLevel(int32_t restartFromLevel) {
   return clamped;
 }
 
+int32_t RawLevelFromStored(int32_t storedLevel) {
+  static std::optional<int32_t> lastReported;
+  if (storedLevel >= 1) {
+    lastReported.reset();
+    return storedLevel;
+  }
+  if (lastReported != storedLevel) {
+    lastReported = storedLevel;
+    Log::Warning("Stored \"Level\" ", storedLevel, " is no level (levels start at 1); playing level 1 instead.");
+  }
+  return 1;
+}
+
 int32_t NextRawLevel(int32_t rawLevel) {
   return rawLevel == std::numeric_limits<int32_t>::max() ? rawLevel : rawLevel + 1;
 }

@@ -19,6 +19,11 @@ namespace quiver {
 // of range is logged as a warning once, and again only after the remote value has changed.
 [[nodiscard]] int32_t ClampRestartFromLevel(int32_t restartFromLevel);
 
+// The stored progress counter as a raw level: 1 to the top of the range. A stored value of 0 or
+// less (a damaged or hand-edited store) would name no level scene, so it reads as 1; it is logged as
+// a warning once, and again only after the stored value has changed.
+[[nodiscard]] int32_t RawLevelFromStored(int32_t storedLevel);
+
 // rawLevel + 1, staying at the top of the 32-bit range instead of wrapping.
 [[nodiscard]] int32_t NextRawLevel(int32_t rawLevel);
 

@@ -8,6 +8,12 @@ namespace quiver {
 struct EnemyCoinConfig : EnemyTypeValues {
   using EnemyTypeValues::EnemyTypeValues;
   constexpr EnemyCoinConfig() : EnemyTypeValues(10, 5, 3, 1) {}
+
+  // A kill never takes coins away.
+  void Read(JsonReader& reader) {
+    EnemyTypeValues::Read(reader);
+    RequireAtLeast(reader, 0, "a kill pays 0 coins or more");
+  }
 };
 
 }  // namespace quiver

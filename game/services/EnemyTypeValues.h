@@ -3,6 +3,9 @@
 // order (shields have none). The shape shared by the hit-point, coin and income records.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/json/JsonReader.h"
 #include "game/core/GameEnums.h"
@@ -23,6 +26,15 @@ struct EnemyTypeValues {
     reader.Field("Regular", Regular);
     reader.Field("Minion", Minion);
     reader.Field("Horde", Horde);
+  }
+
+  // For a record's own check after Read: fails the read at the first member below minimum, naming
+  // it and its value ("member \"Giant\": is -3; <rule>"), so the whole document falls back.
+  void RequireAtLeast(JsonReader& reader, int32_t minimum, std::string_view rule) const {
+    const std::pair<const char*, int32_t> members[] = {{"Giant", Giant}, {"Regular", Regular}, {"Minion", Minion}, {"Horde", Horde}};
+    for (const auto& [name, value] : members) {
+      if (reader.Ok() && value < minimum) reader.Fail(name, "is " + std::to_string(value) + "; " + std::string(rule));
+    }
   }
 
   // The type's value; `otherwise` for a type without an entry (shield, or a value outside the enum).

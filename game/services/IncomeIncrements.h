@@ -9,6 +9,12 @@ namespace quiver {
 struct IncomeIncrements : EnemyTypeValues {
   using EnemyTypeValues::EnemyTypeValues;
   constexpr IncomeIncrements() : EnemyTypeValues(2, 2, 2, 2) {}
+
+  // An upgrade never makes a kill pay less.
+  void Read(JsonReader& reader) {
+    EnemyTypeValues::Read(reader);
+    RequireAtLeast(reader, 0, "an income upgrade adds 0 coins or more");
+  }
 };
 
 }  // namespace quiver

@@ -1,11 +1,15 @@
 #include "game/services/RemoteConfigAPI.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "game/core/LevelNumbers.h"
+#include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver {
 
@@ -17,6 +21,7 @@ struct Slots {
   std::optional<EnemyHPConfig> _enemyHpConfig;
   std::optional<EnemyCoinConfig> _enemyCoinConfig;
   std::optional<FollowerCameraSettings> _followerCameraSettings;
+  std::set<std::string, std::less<>> refusedReported;  // "key=value" of every refused value reported
 };
 
 Slots& State() {
@@ -31,8 +36,11 @@ Record MapDocument(const std::string& text, const char* key, const char* recordN
   Record record = fallback;
   const JsonResult result = ReadJson(text, record);
   if (!result) {
-    Log::Warning("Remote value \"", key, "\" is not a valid ", recordName, " document (", result.Error,
-                 "); using the built-in defaults. Fix the JSON of \"", key, "\" in the remote configuration.");
+    constexpr size_t SHOWN = 200;  // a document can be long; its start is enough to find it
+    const std::string shown = text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text;
+    Log::Warning("Remote value \"", key, "\" = '", shown, "' is not a usable ", recordName, " document (",
+                 result.Error, "); using the built-in defaults. Fix the JSON of \"", key,
+                 "\" in the remote configuration.");
     return fallback;
   }
   return record;
@@ -46,9 +54,44 @@ const Record& Cached(std::optional<Record>& slot, const char* key, const char* r
   return *slot;
 }
 
+// A plain value that parses but would break the economy or the run is replaced by the key's
+// default. Plain values are read anew on every call, so each key and value is reported once.
+template <class Value>
+Value Refused(const char* key, std::string_view text, std::string_view rule, Value fallback) {
+  std::string reported = std::string(key) + "=" + std::string(text);
+  if (State().refusedReported.insert(std::move(reported)).second) {
+    Log::Warning("Remote value \"", key, "\" = \"", text, "\" is refused: ", rule, "; using the default ", fallback,
+                 " instead. Fix \"", key, "\" in the remote configuration.");
+  }
+  return fallback;
+}
+
+// An integer value, kept when it is at least minimum.
+int32_t IntAtLeast(const char* key, int32_t fallback, int32_t minimum, std::string_view rule) {
+  const std::optional<std::string> text = RemoteConfigAPI::Store().Find(key);
+  if (!text) return fallback;
+  const std::optional<int32_t> value = sdk::ParseRemoteInt(*text);
+  if (!value) return fallback;  // not an integer: the default, as with every getter
+  return *value >= minimum ? *value : Refused(key, *text, rule, fallback);
+}
+
+// A float value, kept when it is within [low, high] (above low when lowExcluded).
+float FloatWithin(const char* key, float fallback, float low, bool lowExcluded, float high, std::string_view rule) {
+  const std::optional<std::string> text = RemoteConfigAPI::Store().Find(key);
+  if (!text) return fallback;
+  const std::optional<float> value = sdk::ParseRemoteFloat(*text);
+  if (!value) return sdk::IsNonFiniteFloatText(*text) ? Refused(key, *text, rule, fallback) : fallback;
+  const bool aboveLow = lowExcluded ? *value > low : *value >= low;
+  return aboveLow && *value <= high ? *value : Refused(key, *text, rule, fallback);
+}
+
 }  // namespace
 
-void RemoteConfigAPI::Attach(std::shared_ptr<const sdk::RemoteStore> store) { State().store = std::move(store); }
+void RemoteConfigAPI::Attach(std::shared_ptr<const sdk::RemoteStore> store) {
+  // The store is filled before the game reads it: a key the game never reads is a typo to point out now.
+  if (store) store->ReportUnknownKeys(RemoteKeys::ALL);
+  State().store = std::move(store);
+}
 
 const sdk::RemoteStore& RemoteConfigAPI::Store() {
   static const sdk::RemoteStore empty;
@@ -98,7 +141,9 @@ bool RemoteConfigAPI::ARE_ALL_GATES_BLUE() {
 }
 
 float RemoteConfigAPI::TOUCH_SENSITIVITY() {
-  return static_cast<float>(Store().GetInt(RemoteKeys::TOUCH_SENSITIVITY, RemoteKeys::TOUCH_SENSITIVITY_DEFAULT));
+  // 0 leaves the swarm where it is whatever the finger does; below 0 steers the wrong way.
+  return static_cast<float>(IntAtLeast(RemoteKeys::TOUCH_SENSITIVITY, RemoteKeys::TOUCH_SENSITIVITY_DEFAULT, 1,
+                                       "steering needs a sensitivity of 1 or more"));
 }
 
 bool RemoteConfigAPI::IS_CROSS_PROMO_ENABLED() {
@@ -115,17 +160,26 @@ bool RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP() {
 }
 
 float RemoteConfigAPI::DELAY_NO_THANKS() {
-  return Store().GetFloat(RemoteKeys::DELAY_NO_THANKS, RemoteKeys::DELAY_NO_THANKS_DEFAULT);
+  // With no video to watch, the decline is the only way on from the won popup: it must come.
+  return FloatWithin(RemoteKeys::DELAY_NO_THANKS, RemoteKeys::DELAY_NO_THANKS_DEFAULT, 0.0f, false, MAX_DELAY_NO_THANKS,
+                     "the decline must appear within 0 to 60 seconds");
 }
 
 int32_t RemoteConfigAPI::LEVEL_END_MULTIPLIER() {
-  return Store().GetInt(RemoteKeys::LEVEL_END_MULTIPLIER, RemoteKeys::LEVEL_END_MULTIPLIER_DEFAULT);
+  // A watched video must pay at least what declining pays: 0 pays nothing, below 0 takes coins.
+  return IntAtLeast(RemoteKeys::LEVEL_END_MULTIPLIER, RemoteKeys::LEVEL_END_MULTIPLIER_DEFAULT, 1,
+                    "a watched video multiplies the level's coins by 1 or more");
 }
 
 int32_t RemoteConfigAPI::RESTART_FROM_LEVEL() {
   return Store().GetInt(RemoteKeys::RESTART_FROM_LEVEL, RemoteKeys::RESTART_FROM_LEVEL_DEFAULT);
 }
 
-float RemoteConfigAPI::GAME_SPEED() { return Store().GetFloat(RemoteKeys::GAME_SPEED, RemoteKeys::GAME_SPEED_DEFAULT); }
+float RemoteConfigAPI::GAME_SPEED() {
+  // 0 or below never reaches the finish line; no level is meant to be crossed faster than
+  // MAX_GAME_SPEED, so a value beyond it is a slip of the publisher's hand.
+  return FloatWithin(RemoteKeys::GAME_SPEED, RemoteKeys::GAME_SPEED_DEFAULT, 0.0f, true, MAX_GAME_SPEED,
+                     "the swarm's speed is above 0 and at most 1000 units a second");
+}
 
 }  // namespace quiver

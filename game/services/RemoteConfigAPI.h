@@ -14,6 +14,14 @@
 // the wrong kind, gives the default record and one warning naming the key; members left out keep
 // their defaults. Main loop only.
 //
+// Values that would break the economy or the run are refused: the key's default (for a document,
+// the whole default record) and one warning a process naming the key and value. Refused are a
+// TouchSensitivity below 1, a DelayNoThanks outside 0 to 60 s, a LevelEndMultiplier below 1, a
+// GameSpeed not above 0, above 1000 or not finite, hit points below 1, and coins, income
+// increments or prices below 0. (RestartFromLevel is brought into range by the level arithmetic;
+// an EndOfLevelType out of range plays the standard end.) A text a getter cannot read at all is
+// the default without a word, as the store's getters have it.
+//
 //   float speed = RemoteConfigAPI::GAME_SPEED();
 //   const EnemyHPConfig& hp = RemoteConfigAPI::ENEMY_HP();
 
@@ -35,7 +43,8 @@ class RemoteConfigAPI {
   RemoteConfigAPI() = delete;
 
   // -- the store --
-  // Reads from store from now on. The cached documents stay as they are.
+  // Reads from store from now on, and has it name any key it holds that the game never reads
+  // (RemoteKeys::ALL lists those it does). The cached documents stay as they are.
   static void Attach(std::shared_ptr<const sdk::RemoteStore> store);
   // The attached store, or an empty one. For the six keys read directly by their only reader.
   [[nodiscard]] static const sdk::RemoteStore& Store();
@@ -51,6 +60,8 @@ class RemoteConfigAPI {
   [[nodiscard]] static const FollowerCameraSettings& ArrowFollowerCameraSettings(int32_t rawLevel);
 
   // -- plain values --
+  static constexpr float MAX_GAME_SPEED = 1000.0f;       // units a second
+  static constexpr float MAX_DELAY_NO_THANKS = 60.0f;    // seconds
   [[nodiscard]] static EndOfLevelType END_OF_LEVEL_TYPE();  // 0, 1 or 2; anything else is standard
   [[nodiscard]] static bool ARE_ALL_GATES_BLUE();
   [[nodiscard]] static float TOUCH_SENSITIVITY();  // stored as an integer

@@ -1,8 +1,12 @@
 #pragma once
 // Every remote-configuration key the game reads, with its built-in default. The first fourteen are
 // read through RemoteConfigAPI; the last six by their only reader, straight from the store
-// (RemoteConfigAPI::Store()), with the key and default named here.
+// (RemoteConfigAPI::Store()), with the key and default named here. ALL lists every one of them: the
+// store names any other key it was given as one the game never reads (a typo in the tuning).
+//
+// A new key goes here, with its default, and into ALL.
 
+#include <array>
 #include <cstdint>
 
 namespace quiver::RemoteKeys {
@@ -48,5 +52,15 @@ inline constexpr const char* CAN_FAIL_AT_LEVEL_END = "CanFailAtLevelEnd";  // Ar
 inline constexpr bool CAN_FAIL_AT_LEVEL_END_DEFAULT = true;
 inline constexpr const char* ROAD_KILL = "RoadKill";  // RoadKill (its RoadKillKey)
 inline constexpr bool ROAD_KILL_DEFAULT = true;
+
+// -- every key above, once --
+inline constexpr std::array<const char*, 20> ALL = {
+    IDLE_INCREMENT, ENEMY_HP, ENEMY_COINS, ARROW_FOLLOWER_CAMERA,
+    END_OF_LEVEL_TYPE, ARE_ALL_GATES_BLUE, TOUCH_SENSITIVITY, IS_CROSS_PROMO_ENABLED,
+    IS_IDLE_INCREMENT_ACTIVE, SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP, DELAY_NO_THANKS,
+    LEVEL_END_MULTIPLIER, RESTART_FROM_LEVEL, GAME_SPEED,
+    INTERSTITIAL_FREQUENCY, INTERSTITIAL_COOLDOWN, SHOW_INTERSTITIALS_AFTER_LEVEL,
+    RATE_US_AFTER_FINISHING_LEVEL, CAN_FAIL_AT_LEVEL_END, ROAD_KILL,
+};
 
 }  // namespace quiver::RemoteKeys

@@ -1,5 +1,12 @@
 #include "sdk/remote/RemoteStore.h"
 
+<<<<<<< HEAD
+=======
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+>>>>>>> i14-remote
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileRead.h"
@@ -8,6 +15,56 @@
 #include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver::sdk {
+<<<<<<< HEAD
+=======
+namespace {
+
+// Reads a whole file with <cstdio> (the web build avoids <fstream>). False when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  std::fclose(file);
+  return true;
+}
+
+char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Edits (insert, delete, replace) from one key to the other, letter case ignored.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      const size_t replace = diagonal + (ToLowerAscii(a[i - 1]) == ToLowerAscii(b[j - 1]) ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, replace});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The known key a typo most likely meant: within a third of its length in edits (at least 1), or none.
+std::string_view ClosestKey(std::string_view key, std::span<const char* const> knownKeys) {
+  std::string_view best;
+  size_t bestDistance = std::max<size_t>(1, key.size() / 3) + 1;
+  for (const char* known : knownKeys) {
+    const size_t distance = EditDistance(key, known);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = known;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+>>>>>>> i14-remote
 
 std::optional<std::string> RemoteStore::Find(std::string_view key) const {
   for (auto layer = _layers.rbegin(); layer != _layers.rend(); ++layer) {
@@ -58,6 +115,7 @@ bool RemoteStore::LoadFile(const std::string& path, bool required) {
 }
 
 bool RemoteStore::LoadJsonText(std::string_view jsonText, std::string_view sourceName) {
+  _fileName = std::string{sourceName};
   const nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     Log::Warning("Remote config \"", sourceName, "\" is not valid JSON; none of its values are used. ",
@@ -103,6 +161,38 @@ void RemoteStore::Clear(RemoteSource source) { _layers[static_cast<size_t>(sourc
 
 void RemoteStore::ClearAll() {
   for (auto& layer : _layers) layer.clear();
+}
+
+void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) const {
+  const auto isKnown = [knownKeys](std::string_view key) {
+    return std::any_of(knownKeys.begin(), knownKeys.end(), [key](const char* known) { return key == known; });
+  };
+  // Keys in order, each with every layer that holds it.
+  std::map<std::string, std::string, std::less<>> sources;
+  for (size_t layer = 0; layer < _layers.size(); ++layer) {
+    for (const auto& entry : _layers[layer]) {
+      const std::string& key = entry.first;
+      if (isKnown(key) || _unknownReported.count(key) > 0) continue;
+      std::string& where = sources[key];
+      if (!where.empty()) where += " and ";
+      switch (static_cast<RemoteSource>(layer)) {
+        case RemoteSource::File: where += "in \"" + _fileName + "\""; break;
+        case RemoteSource::CommandLine: where += "on the command line (--remote)"; break;
+        case RemoteSource::PageQuery: where += "in the page's address"; break;
+      }
+    }
+  }
+  for (const auto& [key, where] : sources) {
+    _unknownReported.insert(key);
+    const std::string_view closest = ClosestKey(key, knownKeys);
+    if (closest.empty()) {
+      Log::Warning("Remote key \"", key, "\" (given ", where, ") is not a key the game reads; it has no effect. ",
+                   "Check its spelling against the game's remote keys.");
+    } else {
+      Log::Warning("Remote key \"", key, "\" (given ", where, ") is not a key the game reads; it has no effect. ",
+                   "Did you mean \"", closest, "\"?");
+    }
+  }
 }
 
 }  // namespace quiver::sdk

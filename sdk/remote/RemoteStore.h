@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,9 +71,17 @@ class RemoteStore {
   void Clear(RemoteSource source);
   void ClearAll();
 
+  // Names every key the store holds that is not among knownKeys (one no part of the game reads,
+  // most likely a typo), each in one warning with where it was given and the known key it is
+  // closest to. A key is named once for the store's life, however often this is called. The store
+  // knows no keys itself: the game hands over its own list.
+  void ReportUnknownKeys(std::span<const char* const> knownKeys) const;
+
  private:
   using Layer = std::map<std::string, std::string, std::less<>>;
   std::array<Layer, 3> _layers;
+  std::string _fileName;  // the last file (or JSON text) read into the File layer, for warnings
+  mutable std::set<std::string, std::less<>> _unknownReported;
 };
 
 }  // namespace quiver::sdk

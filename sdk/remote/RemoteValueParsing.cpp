@@ -166,4 +166,13 @@ std::optional<bool> ParseRemoteBool(std::string_view text) {
   return std::nullopt;
 }
 
+bool IsNonFiniteFloatText(std::string_view text) {
+  if (ParseRemoteFloat(text)) return false;
+  FloatShape shape;
+  if (ReadFloatShape(text, shape)) return true;  // well formed, so refused for its size
+  text = TrimBlanks(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return EqualsIgnoringCase(text, "inf") || EqualsIgnoringCase(text, "infinity") || EqualsIgnoringCase(text, "nan");
+}
+
 }  // namespace quiver::sdk

@@ -29,4 +29,10 @@ namespace quiver::sdk {
 [[nodiscard]] std::optional<float> ParseRemoteFloat(std::string_view text);
 [[nodiscard]] std::optional<bool> ParseRemoteBool(std::string_view text);
 
+// Whether a text ParseRemoteFloat refuses is meant as a number beyond every float: a number of the
+// accepted style whose value overflows ("1e39"), or the words "inf", "infinity" and "nan" in any
+// letter case with an optional sign and blanks. A caller that refuses such values on purpose can
+// tell them from mere typos and say so.
+[[nodiscard]] bool IsNonFiniteFloatText(std::string_view text);
+
 }  // namespace quiver::sdk

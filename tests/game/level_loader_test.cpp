@@ -234,6 +234,34 @@ TEST_F(LevelLoaderTest, ALevelWithoutGameplayIsReportedAndRaisesNoEvent) {
   EXPECT_TRUE(capture.ContainsSubstring("\"Level_1\" has no active object tagged \"Gameplay\""));
 }
 
+// A stored level of 0 or less names no level scene ("Level_0"): the game would start black on every
+// launch. It is read as 1, with a warning naming the value, and 1 is stored so that every reader
+// of the progress agrees with the level played; the first win then stores 2.
+TEST_F(LevelLoaderTest, AStoredLevelOf0OrLessPlaysLevel1WithAWarningAndIsStoredAs1) {
+  for (const int32_t stored : {0, -1, -20, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(stored);
+    TearDown();
+    SetUp();
+    prefs->MemoryPreferenceStore::SetInt("Level", stored);
+    LogCapture capture;
+    capture.SetQuiet(true);
+    Start(0);
+    EXPECT_EQ(LoadedLevelName(), "Level_1");
+    EXPECT_EQ(Loader().RawLevel(), 1);
+    EXPECT_EQ(Loader().CurrentLevel(), 1);
+    EXPECT_EQ(Prefs().GetInt("Level", 1), 1);
+    ASSERT_FALSE(Services().Recorder().Events().empty());
+    EXPECT_EQ(Services().Recorder().Events()[0].Level, 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.ContainsSubstring("\"Level\" " + std::to_string(stored))) << "names the key and the value";
+
+    history.clear();
+    Loader().HandleNextTapped();
+    ASSERT_TRUE(host->RunUntil([this] { return history.size() >= 4; }, 10));
+    EXPECT_EQ(history, (History{"unload Level_1", "store Level 2", "load Level_2", "loaded 2"}));
+  }
+}
+
 TEST_F(LevelLoaderTest, IncrementLevelSaturatesAtTheTopOfTheRange) {
   Start(0);
   const int32_t top = std::numeric_limits<int32_t>::max();

@@ -75,6 +75,20 @@ TEST(LevelNumbers, RestartLevelsInRangeAreUsedAsTheyAreWithoutAWord) {
   EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
 }
 
+TEST(LevelNumbers, AStoredLevelBelow1ReadsAs1AndIsReportedOncePerValue) {
+  for (const int32_t stored : {0, -1, std::numeric_limits<int32_t>::min()}) {
+    (void)RawLevelFromStored(5);  // a good value in between: the next bad one is news again
+    LogCapture capture;
+    capture.SetQuiet(true);
+    EXPECT_EQ(RawLevelFromStored(stored), 1) << stored;
+    EXPECT_EQ(RawLevelFromStored(stored), 1) << stored;
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << stored;
+  }
+  LogCapture capture;
+  for (const int32_t stored : {1, 2, 21, MAX}) EXPECT_EQ(RawLevelFromStored(stored), stored);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
 TEST(LevelNumbers, TheNextRawLevelStaysAtTheTopOfTheRange) {
   EXPECT_EQ(NextRawLevel(1), 2);
   EXPECT_EQ(NextRawLevel(20), 21);

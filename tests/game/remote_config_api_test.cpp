@@ -170,6 +170,116 @@ TEST_F(RemoteConfigTest, ABadDocumentGivesTheDefaultRecordAndOneWarningNamingIts
   }
 }
 
+// A value that parses but would break the economy or the run: the key's default and one warning a
+// process naming the key and the value, however often it is read.
+struct RefusedPlainCase {
+  const char* key;
+  const char* text;
+  float expected;  // the key's default
+};
+
+TEST_F(RemoteConfigTest, APlainValueThatBreaksTheEconomyOrTheRunGivesTheDefaultAndOneWarning) {
+  const RefusedPlainCase cases[] = {
+      {"LevelEndMultiplier", "0", 3.0f},  // a watched video pays nothing
+      {"LevelEndMultiplier", "-10", 3.0f},  // a watched video takes coins away
+      {"TouchSensitivity", "0", 10.0f},   // steering does nothing
+      {"TouchSensitivity", "-4", 10.0f},  // steering is reversed
+      {"GameSpeed", "0", 8.5f},           // the level never ends
+      {"GameSpeed", "-3", 8.5f},
+      {"GameSpeed", "-0", 8.5f},
+      {"GameSpeed", "1e-50", 8.5f},       // rounds to 0
+      {"GameSpeed", "1000.5", 8.5f},      // gates passed between two frames
+      {"GameSpeed", "1e39", 8.5f},        // beyond every float
+      {"GameSpeed", "inf", 8.5f},
+      {"GameSpeed", "-Infinity", 8.5f},
+      {"GameSpeed", "NaN", 8.5f},
+      {"DelayNoThanks", "-1", 3.0f},
+      {"DelayNoThanks", "1e9", 3.0f},     // the decline never appears
+  };
+  for (const RefusedPlainCase& c : cases) {
+    RemoteConfigAPI::ResetForTests();
+    RemoteConfigAPI::Attach(store);
+    store->ClearAll();
+    Set(c.key, c.text);
+    LogCapture capture;
+    capture.SetQuiet(true);
+    for (int read = 0; read < 3; ++read) EXPECT_EQ(Read(c.key), c.expected) << c.key << " = \"" << c.text << "\"";
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << c.key << " = \"" << c.text << "\"";
+    EXPECT_TRUE(capture.ContainsSubstring(std::string("\"") + c.key + "\" = \"" + c.text + "\""))
+        << c.key << " = \"" << c.text << "\"";
+  }
+}
+
+TEST_F(RemoteConfigTest, PlainValuesAtTheEdgeOfWhatTheGameTakesAreKeptWithoutAWord) {
+  const RefusedPlainCase cases[] = {
+      {"LevelEndMultiplier", "1", 1.0f},
+      {"LevelEndMultiplier", "2147483647", 2147483647.0f},  // the wallet saturates
+      {"TouchSensitivity", "1", 1.0f},
+      {"GameSpeed", "0.01", 0.01f},
+      {"GameSpeed", "1000", 1000.0f},
+      {"GameSpeed", "9,5", 95.0f},  // odd but as the parse rules have it: "," groups digits
+      {"DelayNoThanks", "0", 0.0f},
+      {"DelayNoThanks", "60", 60.0f},
+      {"GameSpeed", "fast", 8.5f},           // cannot be read at all: the default, nothing said
+      {"TouchSensitivity", "12.5", 10.0f},
+      {"LevelEndMultiplier", "99999999999", 3.0f},
+  };
+  for (const RefusedPlainCase& c : cases) {
+    RemoteConfigAPI::ResetForTests();
+    RemoteConfigAPI::Attach(store);
+    store->ClearAll();
+    Set(c.key, c.text);
+    LogCapture capture;
+    capture.SetQuiet(true);
+    EXPECT_EQ(Read(c.key), c.expected) << c.key << " = \"" << c.text << "\"";
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0) << c.key << " = \"" << c.text << "\"";
+  }
+}
+
+TEST_F(RemoteConfigTest, ADocumentWithAValueThatBreaksTheEconomyGivesTheWholeDefaultRecordAndOneWarning) {
+  const BadDocumentCase cases[] = {
+      {"EnemyCoin", R"({"Giant": 20, "Regular": -1})"},  // a kill takes coins away
+      {"EnemyCoin", R"({"Horde": -2147483648})"},
+      {"EnemyHP", R"({"Giant": 0})"},
+      {"EnemyHP", R"({"Minion": -5, "Giant": 30})"},
+      {"IdleIncrementConfig_v2", R"({"Costs": [50, -125, 200]})"},  // buying pays the player
+      {"IdleIncrementConfig_v2", R"({"Costs": [-1]})"},
+      {"IdleIncrementConfig_v2", R"({"Costs": [10, 20], "Income": {"Horde": -3}})"},
+  };
+  for (const BadDocumentCase& c : cases) {
+    RemoteConfigAPI::ResetForTests();
+    RemoteConfigAPI::Attach(store);
+    store->ClearAll();
+    Set(c.key, c.text);
+    LogCapture capture;
+    capture.SetQuiet(true);
+    const std::string key = c.key;
+    for (int read = 0; read < 3; ++read) {
+      if (key == "EnemyHP") {
+        EXPECT_EQ(RemoteConfigAPI::ENEMY_HP(), EnemyHPConfig{}) << c.text;
+      } else if (key == "EnemyCoin") {
+        EXPECT_EQ(RemoteConfigAPI::ENEMY_COINS(), EnemyCoinConfig{}) << c.text;
+      } else {
+        EXPECT_EQ(RemoteConfigAPI::IDLE_INCREMENT(), IdleIncrementConfig{}) << c.text;
+      }
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << c.key << " = " << c.text;
+    EXPECT_TRUE(capture.ContainsSubstring("\"" + key + "\" = '" + c.text + "'")) << c.key << " = " << c.text;
+  }
+}
+
+TEST_F(RemoteConfigTest, DocumentsAtTheEdgeOfWhatTheGameTakesAreKept) {
+  Set("EnemyCoin", R"({"Giant": 0, "Regular": 0, "Minion": 0, "Horde": 0})");
+  Set("EnemyHP", R"({"Giant": 1, "Regular": 1, "Minion": 1, "Horde": 2147483647})");
+  Set("IdleIncrementConfig_v2", R"({"Costs": [0, 0, 2147483647], "Income": {"Giant": 0}})");
+  LogCapture capture;
+  EXPECT_EQ(RemoteConfigAPI::ENEMY_COINS(), (EnemyCoinConfig{0, 0, 0, 0}));
+  EXPECT_EQ(RemoteConfigAPI::ENEMY_HP(), (EnemyHPConfig{1, 1, 1, 2147483647}));
+  EXPECT_EQ(RemoteConfigAPI::IDLE_INCREMENT().Costs, (std::vector<int32_t>{0, 0, 2147483647}));
+  EXPECT_EQ(RemoteConfigAPI::IDLE_INCREMENT().Income, (IncomeIncrements{0, 2, 2, 2}));
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
 TEST_F(RemoteConfigTest, DocumentsAreReadOnceAndSharedForTheRestOfTheProcess) {
   Set("EnemyHP", R"({"Giant": 20})");
   const EnemyHPConfig& first = RemoteConfigAPI::ENEMY_HP();

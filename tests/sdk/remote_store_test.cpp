@@ -211,5 +211,65 @@ TEST(RemoteStoreStartup, AnOptionWithoutItsValueIsReportedAndIgnored) {
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
 }
 
+// Keys a game might read, for the unknown-key report.
+constexpr const char* KNOWN_KEYS[] = {"GameSpeed", "EnemyCoin", "TouchSensitivity", "RoadKill"};
+
+// A key given somewhere, and what its one warning must say.
+struct UnknownKeyCase {
+  RemoteSource source;
+  const char* key;
+  const char* where;     // part of the warning: where the key was given
+  const char* meant;     // part of the warning: the known key suggested; nullptr: none
+};
+
+TEST(RemoteStoreUnknownKeys, EachKeyTheGameDoesNotReadIsNamedInOneWarningWithWhereItCameFrom) {
+  const UnknownKeyCase cases[] = {
+      {RemoteSource::CommandLine, "GameSpeeed", "on the command line", "Did you mean \"GameSpeed\""},
+      {RemoteSource::File, "gamespeed", "in \"tuning.json\"", "Did you mean \"GameSpeed\""},
+      {RemoteSource::PageQuery, "EnemyCoins", "in the page's address", "Did you mean \"EnemyCoin\""},
+      {RemoteSource::PageQuery, "utm_source", "in the page's address", nullptr},
+      {RemoteSource::CommandLine, "Road", "on the command line", nullptr},
+  };
+  for (const UnknownKeyCase& c : cases) {
+    RemoteStore store;
+    store.LoadJsonText(R"({"GameSpeed": 9})", "tuning.json");
+    store.Set(RemoteSource::CommandLine, "RoadKill", "false");
+    store.Set(c.source, c.key, "1");
+    LogCapture capture;
+    capture.SetQuiet(true);
+    for (int call = 0; call < 3; ++call) store.ReportUnknownKeys(KNOWN_KEYS);
+    ASSERT_EQ(capture.Count(LogLevel::Warning), 1) << c.key;
+    const std::string& line = capture.Lines()[0].text;
+    EXPECT_NE(line.find(std::string("\"") + c.key + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(c.where), std::string::npos) << line;
+    if (c.meant) {
+      EXPECT_NE(line.find(c.meant), std::string::npos) << line;
+    } else {
+      EXPECT_EQ(line.find("Did you mean"), std::string::npos) << line;
+    }
+  }
+}
+
+TEST(RemoteStoreUnknownKeys, KnownKeysAndAnEmptyStoreAreNeverNamed) {
+  RemoteStore store;
+  LogCapture capture;
+  store.ReportUnknownKeys(KNOWN_KEYS);
+  for (const char* key : KNOWN_KEYS) store.Set(RemoteSource::PageQuery, key, "1");
+  store.ReportUnknownKeys(KNOWN_KEYS);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+}
+
+TEST(RemoteStoreUnknownKeys, AKeyGivenInSeveralPlacesIsNamedOnceWithEachPlace) {
+  RemoteStore store;
+  store.Set(RemoteSource::File, "GameSpeeed", "9");
+  store.Set(RemoteSource::CommandLine, "GameSpeeed", "10");
+  LogCapture capture;
+  capture.SetQuiet(true);
+  store.ReportUnknownKeys(KNOWN_KEYS);
+  ASSERT_EQ(capture.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(capture.ContainsSubstring("on the command line"));
+  EXPECT_TRUE(capture.ContainsSubstring("in \""));
+}
+
 }  // namespace
 }  // namespace quiver::sdk

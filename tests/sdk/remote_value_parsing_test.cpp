@@ -160,5 +160,22 @@ TEST(RemoteBooleanGetter, ReadsTrueOrFalseInAnyLetterCase) {
   }
 }
 
+struct NonFiniteCase {
+  const char* text;
+  bool nonFinite;
+};
+
+TEST(RemoteFloatGetter, TellsARefusedNumberBeyondEveryFloatFromTextThatIsNoNumber) {
+  const NonFiniteCase cases[] = {
+      {"1e39", true},  {"-3.5e38", true}, {" (1,000e40) ", true}, {"inf", true}, {"-INF", true},
+      {"+Infinity", true}, {" nan ", true}, {"NaN", true},
+      {"8.5", false},  {"1e-50", false},  {"3.4e38", false},   {"fast", false}, {"", false},
+      {"infinite", false}, {"1e", false},  {"nan nan", false},
+  };
+  for (const NonFiniteCase& c : cases) {
+    EXPECT_EQ(IsNonFiniteFloatText(c.text), c.nonFinite) << "text \"" << c.text << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace quiver::sdk
