@@ -1,12 +1,8 @@
 #include "sdk/remote/RemoteStore.h"
 
-<<<<<<< HEAD
-=======
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
->>>>>>> i14-remote
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FileRead.h"
@@ -15,20 +11,7 @@
 #include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver::sdk {
-<<<<<<< HEAD
-=======
 namespace {
-
-// Reads a whole file with <cstdio> (the web build avoids <fstream>). False when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  return true;
-}
 
 char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -64,7 +47,6 @@ std::string_view ClosestKey(std::string_view key, std::span<const char* const> k
 }
 
 }  // namespace
->>>>>>> i14-remote
 
 std::optional<std::string> RemoteStore::Find(std::string_view key) const {
   for (auto layer = _layers.rbegin(); layer != _layers.rend(); ++layer) {
