@@ -105,7 +105,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     static constexpr std::string_view KNOWN[] = {
         "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
         "--level-dir", "--remote",  "--remote-config", "--ads", "--data-dir", "--report",
-        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot"};
+        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot",
+        "--memory-every"};
     bool known = false;
     for (std::string_view k : KNOWN) known = known || name == k;
     if (!known) return fail("unknown option '" + args[i] + "' (see --help)");
@@ -163,6 +164,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     } else if (name == "--plot") {
       if (value.empty()) return fail("--plot wants the file to draw the picture in");
       o.PlotPath = value;
+    } else if (name == "--memory-every") {
+      if (!ParseInt(value, 1, 1000000, number)) return fail("--memory-every wants a whole number of levels of at least 1, got '" + value + "'");
+      o.MemoryEvery = static_cast<int32_t>(number);
     } else if (name == "--time-limit") {
       if (!ParseSeconds(value, o.LevelTimeLimit) || o.LevelTimeLimit <= 0.0f) {
         return fail("--time-limit wants seconds above 0, got '" + value + "'");
@@ -199,6 +203,7 @@ const char* SimUsage() {
          "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
          "  --size WxH            screenshot size (default 540x960)\n"
          "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
+         "  --memory-every N      after every N-th level and the last, print resident memory on standard error\n"
          "  --validate            check levels 1 to 20 of --level-dir (or --levels-dir): each must exist and\n"
          "                        build; rides each with the planner, straight, greedy and 20 seeded random\n"
          "                        bots, and the whole game once per end of level; prints a table a level\n"

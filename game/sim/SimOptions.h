@@ -20,6 +20,8 @@
 //   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
 //   --size WxH            the screenshot's size (default 540x960)
 //   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
+//   --memory-every N      after every N-th level and the last, write the process's resident memory
+//                         to standard error ("quiver-sim: memory after level 100: 8204 kB")
 //   --validate            instead of one run: check that levels 1 to MAX_LEVELS of --level-dir
 //                         (alias --levels-dir) exist and build, ride each with the planner, straight,
 //                         greedy and seeded random bots, play the whole game once per end of level,
@@ -61,6 +63,7 @@ struct SimOptions {
   int32_t ScreenshotWidth = 540;
   int32_t ScreenshotHeight = 960;
   float LevelTimeLimit = 120.0f;
+  int32_t MemoryEvery = 0;  // --memory-every; 0: never
   bool Help = false;
   bool Validate = false;
   int32_t Jobs = 0;      // --validate's child processes at once; 0: one per processor
