@@ -124,7 +124,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       if (!ParseSeed(value, seed)) return fail("--seed wants a whole number from 0 to 18446744073709551615, got '" + value + "'");
       o.Seed = seed;
     } else if (name == "--bot") {
-      if (value.empty()) return fail("--bot wants a name (idle, straight, random, greedy, planner)");
+      if (value.empty()) return fail("--bot wants a name (idle, straight, random, greedy, planner, mixed)");
       o.Bot = value;
     } else if (name == "--record") {
       o.RecordPath = value;
@@ -188,7 +188,8 @@ const char* SimUsage() {
   return "quiver-sim: plays the game with no window, at a fixed step of 1/60 s.\n"
          "  --levels N            play N levels in a row, as the game moves on (default 1)\n"
          "  --seed S              reseed the game's random source\n"
-         "  --bot NAME            idle, straight, random, greedy or planner (default straight)\n"
+         "  --bot NAME            idle, straight, random, greedy, planner or mixed (a drawn one a level;\n"
+         "                        default straight)\n"
          "  --record FILE         write the run's pointer events (frame and event, one a line)\n"
          "  --replay FILE         play a recorded pointer trace instead of a bot\n"
          "  --level-file F        build every level played from this level file\n"

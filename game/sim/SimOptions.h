@@ -5,7 +5,7 @@
 //   --levels N            play N levels in a row, as the game moves on by itself (default 1)
 //   --seed S              reseed the game's shared random source (default: the game's own seed,
 //                         or the seed written in a --replay trace)
-//   --bot NAME            who plays: idle, straight, random, greedy, planner (default straight)
+//   --bot NAME            who plays: idle, straight, random, greedy, planner, mixed (default straight)
 //   --record FILE         write the pointer events of the run, frame by frame
 //   --replay FILE         play a recorded pointer trace instead of a bot
 //   --level-file F        every level played is built from this one level file
