@@ -18,7 +18,10 @@ namespace quiver::sdk {
 
 class EventRecorder {
  public:
-  static constexpr size_t KEPT_EVENTS = 1024;
+  static constexpr size_t KEPT_EVENTS = 256;
+
+  // The room for the kept events is taken at once, so a long session never moves them.
+  EventRecorder() { _events.reserve(2 * KEPT_EVENTS); }
 
   void Record(AnalyticsEvent event);
 
