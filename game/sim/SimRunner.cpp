@@ -123,8 +123,8 @@ int SimRunner::Run() {
   _follower = std::make_unique<LevelFollower>(*_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit, _keepHistory});
   _follower->OnLevelOpened = [this](const LevelFollower::OpenLevel& open) { HandleLevelOpened(open); };
   _follower->OnLevelReport = [this](const LevelReport& report) { HandleLevelClosed(report); };
-  // Every pointer event of the run, kept whole: about 16 bytes a frame of steering, so only when
-  // someone will read it.
+  // Every pointer event of the run, kept whole: a steering bot's come to kilobytes a level (the
+  // creep of a long run's memory), so only when someone will read them.
   if (_keepHistory || !_options.RecordPath.empty()) {
     _world->GetSystem<Input>().OnEventApplied = [this](int64_t frame, const PointerEvent& event) {
       _recorded.Events.push_back({frame, event});
