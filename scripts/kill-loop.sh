@@ -13,6 +13,7 @@
 #
 #   scripts/kill-loop.sh [--kills N] [--seed S] [--sim PATH]     (defaults: 50, random, build/...)
 set -euo pipefail
+trap 'echo "kill-loop.sh: stopped at line $LINENO" >&2' ERR
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 kills=50
@@ -90,7 +91,7 @@ for (( kill = 1; kill <= kills; kill++ )); do
   # The same run without the kill, one level further than the killed run reported.
   "$sim" --levels $(( reported + 1 )) --bot random --seed "$run_seed" --report json --data-dir "$work/before" \
     >"$work/replay" 2>/dev/null || fail "$kill" "the uninterrupted run failed"
-  earned=$(grep -o '"coins_after":-\?[0-9]*' "$work/replay" | cut -d: -f2 | sort -n | tail -n 1)
+  earned=$(grep -o '"coins_after":-\?[0-9]*' "$work/replay" | cut -d: -f2 | sort -n | tail -n 1 || true)
   earned=${earned:-$coins_before}
   (( earned > coins_before )) || earned=$coins_before
   bought=$(( $(purchases "$data/analytics.jsonl") - purchases_at_start ))

@@ -7,6 +7,7 @@
 #
 #   scripts/soak.sh [--levels N] [--seed S] [--sim PATH]     (defaults: 1000, random, build/...)
 set -euo pipefail
+trap 'echo "soak.sh: stopped at line $LINENO" >&2' ERR
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 levels=1000
@@ -54,7 +55,7 @@ played=$(grep -c '^{' "$work/reports" || true)
 won=$(grep -c '"outcome":"won"' "$work/reports" || true)
 lost=$(grep -c '"outcome":"lost"' "$work/reports" || true)
 unfinished=$(grep -c '"outcome":"not_finished"' "$work/reports" || true)
-highest=$(grep -o '"level":[0-9]*' "$work/reports" | cut -d: -f2 | sort -n | tail -1)
+highest=$(grep -o '"level":[0-9]*' "$work/reports" | cut -d: -f2 | sort -n | tail -n 1 || true)
 memory_at() { sed -n "s/^quiver-sim: memory after level $1: \(-\?[0-9]*\) kB$/\1/p" "$work/log"; }
 first=$(memory_at "$every")
 last=$(memory_at "$played")
@@ -72,7 +73,7 @@ if (( ${#problems[@]} > 0 )); then
   tail -n 30 "$work/log"
 fi
 echo "soak figures: seed $seed, $played levels in $seconds s: $won won, $lost lost, $unfinished without a result," \
-     "highest raw level $highest; resident memory ${first:-?} kB after level $every, ${last:-?} kB after level $played" \
+     "highest raw level ${highest:-none}; resident memory ${first:-?} kB after level $every, ${last:-?} kB after level $played" \
      "(growth $growth kB, limit 1024)"
 echo "soak tuning: ${tuning[*]}"
 if (( ${#problems[@]} > 0 )); then
