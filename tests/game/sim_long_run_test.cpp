@@ -78,5 +78,32 @@ TEST_F(SimLongRunTest, TheMixedBotDrawsABotEachLevelAndEveryLevelGetsAResult) {
   EXPECT_EQ(drawn.count("idle"), 0u) << "an idle level would end without a result";
 }
 
+TEST(SimLongRunOptions, MemoryEveryTakesAWholeNumberOfLevels) {
+  struct Case {
+    std::vector<std::string> args;
+    int32_t every;      // when accepted
+    const char* error;  // a part of the message when refused
+  };
+  const Case cases[] = {
+      {{"--levels", "1000", "--memory-every", "100"}, 100, ""},
+      {{"--memory-every=1"}, 1, ""},
+      {{"--memory-every", "0"}, 0, "--memory-every wants a whole number of levels of at least 1, got '0'"},
+      {{"--memory-every", "-5"}, 0, "got '-5'"},
+      {{"--memory-every", "ten"}, 0, "got 'ten'"},
+      {{"--memory-every"}, 0, "--memory-every needs a value"},
+  };
+  for (const Case& c : cases) {
+    const sim::SimOptionsResult parsed = sim::ParseSimOptions(c.args);
+    SCOPED_TRACE(c.args.back());
+    if (c.error[0] == '\0') {
+      ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+      EXPECT_EQ(parsed.Options.MemoryEvery, c.every);
+    } else {
+      EXPECT_NE(parsed.Error.find(c.error), std::string::npos) << parsed.Error;
+    }
+  }
+  EXPECT_EQ(sim::ParseSimOptions({}).Options.MemoryEvery, 0) << "no memory lines unless asked";
+}
+
 }  // namespace
 }  // namespace quiver::testing
