@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   }
 
   quiver::sim::SimRunner runner(parsed.Options);
+  runner.KeepHistory(false);  // each report is printed as it closes; nothing reads them afterwards
   const bool json = parsed.Options.Report == quiver::sim::ReportFormat::Json;
   runner.OnLevelReport = [json](const quiver::sim::LevelReport& report) {
     if (json) {

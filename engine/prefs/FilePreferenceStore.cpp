@@ -19,6 +19,18 @@ namespace {
 // Gives up looking for a free "<file>.damaged-N" name after this many.
 constexpr int MAX_ASIDE_COPIES = 1000;
 
+// FailWritesForTests: what a write's data meets instead of the disk (0: the disk).
+int g_writeFault = 0;
+
+// Writes all of content to file; false with errno set when it does not all go.
+bool WriteAll(std::FILE* file, const std::string& content) {
+  if (g_writeFault != 0) {
+    errno = g_writeFault;
+    return false;
+  }
+  return std::fwrite(content.data(), 1, content.size(), file) == content.size();
+}
+
 std::string Reason(int error) { return std::strerror(error); }
 
 std::string FolderOf(const std::string& path) {
@@ -56,7 +68,7 @@ NewFile WriteNew(const std::string& path, const std::string& content) {
   std::FILE* file = ::fdopen(fd, "wb");
   bool ok = file != nullptr;
   if (ok) {
-    ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    ok = WriteAll(file, content);
     ok = std::fflush(file) == 0 && ok;
     ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
@@ -81,6 +93,8 @@ std::string DescribeLines(const std::vector<int>& lines) {
 }  // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::string path) : _path(std::move(path)) { Load(); }
+
+void FilePreferenceStore::FailWritesForTests(int error) { g_writeFault = error; }
 
 void FilePreferenceStore::SetInt(std::string_view key, int32_t value) {
   if (_values.Put(key, value)) Save();
@@ -185,12 +199,13 @@ bool FilePreferenceStore::WriteAtomically(const std::string& content, std::strin
     failure = "cannot create " + temporary + ": " + Reason(errno);
     return false;
   }
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  bool ok = WriteAll(file, content);
+  const int dataError = errno;
   ok = std::fflush(file) == 0 && ok;
   // The data must be on disk before the rename makes it the file, or a power cut could leave an
   // empty file under the real name.
   ok = ::fsync(::fileno(file)) == 0 && ok;
-  const int writeError = errno;
+  const int writeError = g_writeFault != 0 ? dataError : errno;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
     failure = "cannot write " + temporary + ": " + Reason(writeError);

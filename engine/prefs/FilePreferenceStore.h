@@ -45,6 +45,10 @@ class FilePreferenceStore : public PreferenceStore {
   // Whether the most recent write reached the disk.
   bool LastWriteSucceeded() const { return !_writeFailing; }
 
+  // Tests: from now on every store's writes fail with this error number as a full disk fails them
+  // (ENOSPC), in every process forked later too; 0 lets them reach the disk again.
+  static void FailWritesForTests(int error);
+
  private:
   void Load();
   // Keeps the unreadable or damaged file under a fresh "<file>.damaged-N" name; returns that name,

@@ -5,6 +5,8 @@ namespace {
 
 // The random bot's own stream: its draws never shift the game's.
 constexpr uint64_t RANDOM_BOT_STREAM = 0x626f742d72616e64ull;
+// The mixed bot's choices: a stream of their own, apart from the random bot's steering.
+constexpr uint64_t MIXED_BOT_STREAM = 0x626f742d6d697864ull;
 
 }  // namespace
 
@@ -34,8 +36,22 @@ void RandomBot::Frame(const BotView& view, BotPointer& pointer) {
   pointer.SteerToward(view, _target);
 }
 
+MixedBot::MixedBot(uint64_t seed) : _random(seed, MIXED_BOT_STREAM) {
+  _bots.push_back(std::make_unique<StraightBot>());
+  _bots.push_back(std::make_unique<RandomBot>(seed));
+  _bots.push_back(std::make_unique<GreedyBot>());
+  _bots.push_back(std::make_unique<PlannerBot>());
+}
+
+void MixedBot::LevelStarted(const BotView& view, BotPointer& pointer) {
+  _current = static_cast<size_t>(_random.Range(0, static_cast<int32_t>(_bots.size())));
+  _bots[_current]->LevelStarted(view, pointer);
+}
+
+void MixedBot::Frame(const BotView& view, BotPointer& pointer) { _bots[_current]->Frame(view, pointer); }
+
 const std::vector<std::string>& BotNames() {
-  static const std::vector<std::string> names{"idle", "straight", "random", "greedy", "planner"};
+  static const std::vector<std::string> names{"idle", "straight", "random", "greedy", "planner", "mixed"};
   return names;
 }
 
@@ -45,6 +61,7 @@ std::unique_ptr<Bot> MakeBot(std::string_view name, uint64_t seed) {
   if (name == "random") return std::make_unique<RandomBot>(seed);
   if (name == "greedy") return std::make_unique<GreedyBot>();
   if (name == "planner") return std::make_unique<PlannerBot>();
+  if (name == "mixed") return std::make_unique<MixedBot>(seed);
   return nullptr;
 }
 

@@ -6,6 +6,8 @@
 //   greedy    steers into the gate that gives the most arrows right now (SteeringBots.h)
 //   planner   looks ahead along the track, takes the path that arrives with the most arrows, and
 //             spreads well at the standard end (SteeringBots.h)
+//   mixed     each level one of straight, random, greedy and planner, drawn from the run's seed:
+//             long runs that meet every way of playing (never idle, so every level has a result)
 //
 // Every bot lets go of the screen when a level loads and presses anew: the ride starts on a fresh
 // press, so a finger held through a level change would start nothing.
@@ -50,6 +52,21 @@ class RandomBot : public Bot {
   Random _random;
   float _target = 0.0f;
   int32_t _framesLeft = 0;
+};
+
+class MixedBot : public Bot {
+ public:
+  explicit MixedBot(uint64_t seed);
+  [[nodiscard]] std::string Name() const override { return "mixed"; }
+  void LevelStarted(const BotView& view, BotPointer& pointer) override;
+  void Frame(const BotView& view, BotPointer& pointer) override;
+  // The bot playing the level now (straight before the first level).
+  [[nodiscard]] const Bot& Current() const { return *_bots[_current]; }
+
+ private:
+  Random _random;
+  std::vector<std::unique_ptr<Bot>> _bots;
+  size_t _current = 0;
 };
 
 // The names --bot takes, in the order above.

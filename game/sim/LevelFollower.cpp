@@ -47,7 +47,7 @@ void LevelFollower::AfterFrame() {
     _framesWithoutLevel = 0;
   } else if (!Done() && ++_framesWithoutLevel > LOAD_FRAME_LIMIT) {
     _stop = true;
-    _error = _reports.empty() ? "no level loaded within " + std::to_string(LOAD_FRAME_LIMIT) + " frames of start-up"
+    _error = _closed == 0 ? "no level loaded within " + std::to_string(LOAD_FRAME_LIMIT) + " frames of start-up"
                               : "the next level did not load within " + std::to_string(LOAD_FRAME_LIMIT) + " frames";
   }
 }
@@ -184,6 +184,11 @@ void LevelFollower::CloseLevel(const std::string& outcomeIfNone, const std::stri
   report.CoinsAfter = WalletAPI::Instance().Coins();
   report.Frames = _world.GetTime().FrameCount - _open->LoadedFrame;
   _open.reset();
+  ++_closed;
+  if (!_settings.KeepReports) {
+    if (OnLevelReport) OnLevelReport(report);
+    return;
+  }
   _reports.push_back(std::move(report));
   if (OnLevelReport) OnLevelReport(_reports.back());
 }

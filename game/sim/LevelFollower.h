@@ -49,6 +49,9 @@ class LevelFollower {
   struct Settings {
     int32_t Levels = 1;              // records to write before the run is done
     float LevelTimeLimit = 120.0f;   // game seconds a level may last without a result
+    // Keep every record for Reports(); off for long runs that only read OnLevelReport, whose
+    // memory would otherwise grow with every level.
+    bool KeepReports = true;
   };
 
   // The level whose record is open.
@@ -76,9 +79,12 @@ class LevelFollower {
   // After each frame of the run.
   void AfterFrame();
 
-  [[nodiscard]] bool Done() const { return _stop || static_cast<int32_t>(_reports.size()) >= _settings.Levels; }
+  [[nodiscard]] bool Done() const { return _stop || _closed >= _settings.Levels; }
   [[nodiscard]] const std::string& Error() const { return _error; }
+  // Every record so far (none when the settings keep none).
   [[nodiscard]] const std::vector<LevelReport>& Reports() const { return _reports; }
+  // Records closed so far, kept or not.
+  [[nodiscard]] int32_t Closed() const { return _closed; }
   [[nodiscard]] const OpenLevel* Open() const { return _open ? &*_open : nullptr; }
   // The open level's Gameplay while its node lives.
   [[nodiscard]] Gameplay* LiveGameplay() const;
@@ -96,6 +102,7 @@ class LevelFollower {
   World& _world;
   Settings _settings;
   std::vector<LevelReport> _reports;
+  int32_t _closed = 0;
   std::optional<OpenLevel> _open;
   uint64_t _serial = 0;
   bool _loaderAttached = false;

@@ -105,7 +105,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     static constexpr std::string_view KNOWN[] = {
         "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
         "--level-dir", "--remote",  "--remote-config", "--ads", "--data-dir", "--report",
-        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot"};
+        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot",
+        "--memory-every"};
     bool known = false;
     for (std::string_view k : KNOWN) known = known || name == k;
     if (!known) return fail("unknown option '" + args[i] + "' (see --help)");
@@ -123,7 +124,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       if (!ParseSeed(value, seed)) return fail("--seed wants a whole number from 0 to 18446744073709551615, got '" + value + "'");
       o.Seed = seed;
     } else if (name == "--bot") {
-      if (value.empty()) return fail("--bot wants a name (idle, straight, random, greedy, planner)");
+      if (value.empty()) return fail("--bot wants a name (idle, straight, random, greedy, planner, mixed)");
       o.Bot = value;
     } else if (name == "--record") {
       o.RecordPath = value;
@@ -163,6 +164,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     } else if (name == "--plot") {
       if (value.empty()) return fail("--plot wants the file to draw the picture in");
       o.PlotPath = value;
+    } else if (name == "--memory-every") {
+      if (!ParseInt(value, 1, 1000000, number)) return fail("--memory-every wants a whole number of levels of at least 1, got '" + value + "'");
+      o.MemoryEvery = static_cast<int32_t>(number);
     } else if (name == "--time-limit") {
       if (!ParseSeconds(value, o.LevelTimeLimit) || o.LevelTimeLimit <= 0.0f) {
         return fail("--time-limit wants seconds above 0, got '" + value + "'");
@@ -184,7 +188,8 @@ const char* SimUsage() {
   return "quiver-sim: plays the game with no window, at a fixed step of 1/60 s.\n"
          "  --levels N            play N levels in a row, as the game moves on (default 1)\n"
          "  --seed S              reseed the game's random source\n"
-         "  --bot NAME            idle, straight, random, greedy or planner (default straight)\n"
+         "  --bot NAME            idle, straight, random, greedy, planner or mixed (a drawn one a level;\n"
+         "                        default straight)\n"
          "  --record FILE         write the run's pointer events (frame and event, one a line)\n"
          "  --replay FILE         play a recorded pointer trace instead of a bot\n"
          "  --level-file F        build every level played from this level file\n"
@@ -199,6 +204,7 @@ const char* SimUsage() {
          "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
          "  --size WxH            screenshot size (default 540x960)\n"
          "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
+         "  --memory-every N      after every N-th level and the last, print resident memory on standard error\n"
          "  --validate            check levels 1 to 20 of --level-dir (or --levels-dir): each must exist and\n"
          "                        build; rides each with the planner, straight, greedy and 20 seeded random\n"
          "                        bots, and the whole game once per end of level; prints a table a level\n"

@@ -5,7 +5,7 @@
 //   --levels N            play N levels in a row, as the game moves on by itself (default 1)
 //   --seed S              reseed the game's shared random source (default: the game's own seed,
 //                         or the seed written in a --replay trace)
-//   --bot NAME            who plays: idle, straight, random, greedy, planner (default straight)
+//   --bot NAME            who plays: idle, straight, random, greedy, planner, mixed (default straight)
 //   --record FILE         write the pointer events of the run, frame by frame
 //   --replay FILE         play a recorded pointer trace instead of a bot
 //   --level-file F        every level played is built from this one level file
@@ -20,6 +20,8 @@
 //   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
 //   --size WxH            the screenshot's size (default 540x960)
 //   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
+//   --memory-every N      after every N-th level and the last, write the process's resident memory
+//                         to standard error ("quiver-sim: memory after level 100: 8204 kB")
 //   --validate            instead of one run: check that levels 1 to MAX_LEVELS of --level-dir
 //                         (alias --levels-dir) exist and build, ride each with the planner, straight,
 //                         greedy and seeded random bots, play the whole game once per end of level,
@@ -61,6 +63,7 @@ struct SimOptions {
   int32_t ScreenshotWidth = 540;
   int32_t ScreenshotHeight = 960;
   float LevelTimeLimit = 120.0f;
+  int32_t MemoryEvery = 0;  // --memory-every; 0: never
   bool Help = false;
   bool Validate = false;
   int32_t Jobs = 0;      // --validate's child processes at once; 0: one per processor

@@ -1,5 +1,6 @@
 #include "game/sim/SimRunner.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "game/run/ArrowSpawner.h"
 #include "game/run/GatesNavigator.h"
 #include "game/sim/Bots.h"
+#include "game/sim/ResidentMemory.h"
 #include "game/sim/SimApplication.h"
 #include "host/headless/HeadlessHost.h"
 
@@ -118,12 +120,16 @@ int SimRunner::Run() {
   _app = std::make_unique<SimApplication>(std::move(game));
   _world = std::make_unique<World>();
   _host = std::make_unique<HeadlessHost>(*_world);
-  _follower = std::make_unique<LevelFollower>(*_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit});
+  _follower = std::make_unique<LevelFollower>(*_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit, _keepHistory});
   _follower->OnLevelOpened = [this](const LevelFollower::OpenLevel& open) { HandleLevelOpened(open); };
   _follower->OnLevelReport = [this](const LevelReport& report) { HandleLevelClosed(report); };
-  _world->GetSystem<Input>().OnEventApplied = [this](int64_t frame, const PointerEvent& event) {
-    _recorded.Events.push_back({frame, event});
-  };
+  // Every pointer event of the run, kept whole: a steering bot's come to kilobytes a level (the
+  // creep of a long run's memory), so only when someone will read them.
+  if (_keepHistory || !_options.RecordPath.empty()) {
+    _world->GetSystem<Input>().OnEventApplied = [this](int64_t frame, const PointerEvent& event) {
+      _recorded.Events.push_back({frame, event});
+    };
+  }
   const Vec2 screen = _replay ? _replay->Trace().Screen : Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT);
   _recorded.Screen = screen;
   _host->Boot(*_app, nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -170,6 +176,11 @@ void SimRunner::HandleLevelClosed(const LevelReport& report) {
     for (const PointerEvent& event : _pointer.TakeEvents()) input.QueueEvent(event);
   }
   if (OnLevelReport) OnLevelReport(report);
+  const int32_t closed = _follower->Closed();
+  if (_options.MemoryEvery > 0 && (closed % _options.MemoryEvery == 0 || closed == _options.Levels)) {
+    std::fprintf(stderr, "quiver-sim: memory after level %d: %lld kB\n", closed, static_cast<long long>(ResidentKilobytes()));
+    std::fflush(stderr);
+  }
 }
 
 void SimRunner::QueueInput() {

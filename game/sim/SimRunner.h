@@ -60,11 +60,17 @@ class SimRunner {
   // Each level record, as it closes.
   std::function<void(const LevelReport&)> OnLevelReport;
 
+  // Whether Reports() and Recorded() keep the whole run (the default, for tests and tools that look
+  // at them afterwards). Off, a run's memory does not grow with its length: only OnLevelReport sees
+  // the records, and pointer events are kept only for --record. Call before Run.
+  void KeepHistory(bool keep) { _keepHistory = keep; }
+
   // Plays the run; returns EXIT_RUN_OK, EXIT_RUN_FAILED or EXIT_USAGE. Call once.
   int Run();
 
   [[nodiscard]] const std::vector<LevelReport>& Reports() const;
   // The pointer events of the run, each with the frame that applied it (also when not recording).
+  // (With KeepHistory(false) and no --record, no events.)
   [[nodiscard]] const PointerTrace& Recorded() const { return _recorded; }
   // What went wrong, for EXIT_RUN_FAILED and EXIT_USAGE (also written to the log).
   [[nodiscard]] const std::string& Error() const { return _error; }
@@ -92,6 +98,7 @@ class SimRunner {
   bool _shotTaken = false;
   std::string _error;
   bool _ran = false;
+  bool _keepHistory = true;
   bool _setLevelDir = false;  // the process-wide overrides this run set, cleared when it goes
   bool _setDataDir = false;
 

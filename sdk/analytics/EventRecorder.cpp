@@ -1,11 +1,15 @@
 #include "sdk/analytics/EventRecorder.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace quiver::sdk {
 
 void EventRecorder::Record(AnalyticsEvent event) {
   const std::string line = ToJsonLine(event);
+  if (_events.size() >= 2 * KEPT_EVENTS) {
+    _events.erase(_events.begin(), _events.end() - static_cast<std::ptrdiff_t>(KEPT_EVENTS - 1));
+  }
   _events.push_back(std::move(event));
   for (const auto& sink : _sinks) sink->Write(_events.back(), line);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The record both stand-in services write to: every event in the order it was sent, kept in memory
-// for the life of the process (the web page and tests read it from here) and handed to each sink
-// (the desktop's analytics.jsonl).
+// The record both stand-in services write to: every event in the order it was sent, handed to each
+// sink (the desktop's analytics.jsonl) and kept in memory for tests to read: the latest
+// KEPT_EVENTS at least, as a session of many hours must not grow without end (a level sends about
+// five events; the older ones are forgotten in batches of KEPT_EVENTS, the sinks have them all).
 //
 // Analytics and attribution events share one record and one file, told apart by their "kind", so
 // the order between a level's completion and its attribution milestone is plain to see.
@@ -17,15 +18,21 @@ namespace quiver::sdk {
 
 class EventRecorder {
  public:
+  static constexpr size_t KEPT_EVENTS = 256;
+
+  // The room for the kept events is taken at once, so a long session never moves them.
+  EventRecorder() { _events.reserve(2 * KEPT_EVENTS); }
+
   void Record(AnalyticsEvent event);
 
   // Sinks see every event recorded after they were added.
   void AddSink(std::unique_ptr<EventSink> sink);
 
+  // The kept events, oldest first: all of them until more than 2 * KEPT_EVENTS were recorded.
   const std::vector<AnalyticsEvent>& Events() const { return _events; }
-  // Every event as JSON text: one JSON array of the event objects ("[]" when none); what the web page reads.
+  // The kept events as JSON text: one JSON array of the event objects ("[]" when none); what the web page reads.
   [[nodiscard]] std::string EventsAsJsonArray() const;
-  // Every event as JSON lines, each ended by "\n": the same text as the desktop file.
+  // The kept events as JSON lines, each ended by "\n": the same text as the desktop file, or its end.
   [[nodiscard]] std::string EventsAsJsonLines() const;
 
   // Forgets the kept events (sinks and what they already wrote are untouched).

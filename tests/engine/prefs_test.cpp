@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -232,6 +234,47 @@ TEST_F(FileStore, AFailedWriteIsLoggedOnceAndTheValueKeptForTheSession) {
   EXPECT_FALSE(store.LastWriteSucceeded());
   ASSERT_EQ(capture.Count(LogLevel::Error), 1);
   EXPECT_TRUE(capture.ContainsSubstring(path));
+}
+
+TEST_F(FileStore, AFullDiskLeavesTheFileAsItWasUntilAChangeFindsRoomAgain) {
+  {
+    FilePreferenceStore store(_path);
+    store.SetInt("Coins", 250);
+  }
+  const std::string before = ReadText(_path);
+  LogCapture capture;
+  capture.SetQuiet(true);
+  FilePreferenceStore store(_path);
+  FilePreferenceStore::FailWritesForTests(ENOSPC);
+  store.SetInt("Coins", 260);
+  store.SetInt("Level", 4);
+  FilePreferenceStore::FailWritesForTests(0);
+  EXPECT_FALSE(store.LastWriteSucceeded());
+  EXPECT_EQ(ReadText(_path), before) << "a failed save leaves the last good file";
+  EXPECT_FALSE(fs::exists(_path + ".tmp"));
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one report for the run of failures";
+  EXPECT_TRUE(capture.ContainsSubstring(std::strerror(ENOSPC)));
+  EXPECT_EQ(store.GetInt("Coins"), 260) << "the session keeps the change";
+  store.SetInt("Coins", 270);
+  EXPECT_TRUE(store.LastWriteSucceeded());
+  FilePreferenceStore reopened(_path);
+  EXPECT_EQ(reopened.GetInt("Coins"), 270);
+  EXPECT_EQ(reopened.GetInt("Level"), 4) << "the change made on the full disk is saved with the next one";
+}
+
+TEST_F(FileStore, ADamagedFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
+  const std::string damaged = std::string(PreferenceFile::HEADER) + "\ni\tCoins\t250\n#~@!garbage\n";
+  WriteText(_path, damaged);
+  LogCapture capture;
+  capture.SetQuiet(true);
+  FilePreferenceStore::FailWritesForTests(ENOSPC);
+  FilePreferenceStore store(_path);
+  store.SetInt("Coins", 300);
+  FilePreferenceStore::FailWritesForTests(0);
+  EXPECT_FALSE(store.Persistent());
+  EXPECT_EQ(store.GetInt("Coins"), 300);
+  EXPECT_EQ(ReadText(_path), damaged);
+  EXPECT_FALSE(fs::exists(_path + ".damaged-1")) << "a half copy is removed again";
 }
 
 struct DamageCase {

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -143,6 +145,57 @@ TEST(AnalyticsFile, AnUnwritableFileWarnsOnceAndEventsAreStillKept) {
   services.analytics.LevelCompleted(1);
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
   EXPECT_EQ(services.recorder.Events().size(), 2u);
+}
+
+TEST(AnalyticsFile, AFullDiskWarnsOnceAndTheGamePlaysOn) {
+  // /dev/full takes the file open and refuses every write with "no space left", as a full disk does.
+  LogCapture capture;
+  capture.SetQuiet(true);
+  Services services;
+  auto sink = std::make_unique<JsonLinesFileSink>("/dev/full");
+  const JsonLinesFileSink& full = *sink;
+  services.recorder.AddSink(std::move(sink));
+  services.analytics.LevelStarted(1);
+  services.analytics.CustomEvent("rw_incremental", 1, {{"total", 0}});
+  services.analytics.LevelCompleted(1);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << "one warning for the whole run of failures";
+  EXPECT_TRUE(capture.ContainsSubstring("/dev/full"));
+  EXPECT_TRUE(capture.ContainsSubstring(std::strerror(ENOSPC)));
+  EXPECT_EQ(full.DroppedEvents(), 3);
+  EXPECT_EQ(services.recorder.Events().size(), 3u) << "the events are still kept in memory";
+}
+
+TEST(AnalyticsFile, AFileThatCanBeWrittenAgainTakesTheLaterEventsWithoutAnotherWarning) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quiver-sdk-analytics-later";
+  std::filesystem::remove_all(folder);
+  const std::string path = (folder / std::string{ANALYTICS_FILE_NAME}).string();
+  LogCapture capture;
+  capture.SetQuiet(true);
+  Services services;
+  services.recorder.AddSink(std::make_unique<JsonLinesFileSink>(path));
+  services.analytics.LevelStarted(1);  // the folder is missing: dropped
+  services.analytics.LevelStarted(1);
+  std::filesystem::create_directories(folder);
+  services.analytics.LevelCompleted(1);
+  services.analytics.LevelStarted(2);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(ReadFile(path), "{\"kind\":\"level_completed\",\"level\":1}\n{\"kind\":\"level_started\",\"level\":2}\n");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(AnalyticsEvents, ALongSessionKeepsTheLatestInMemoryAndHandsEveryOneToTheSinks) {
+  Services services;
+  std::vector<std::string> lines;
+  services.recorder.AddSink(std::make_unique<LineSink>(lines));
+  const int32_t total = static_cast<int32_t>(EventRecorder::KEPT_EVENTS) * 10 + 7;
+  for (int32_t level = 1; level <= total; ++level) services.analytics.LevelStarted(level);
+  const auto& events = services.recorder.Events();
+  EXPECT_GE(events.size(), EventRecorder::KEPT_EVENTS);
+  EXPECT_LE(events.size(), 2 * EventRecorder::KEPT_EVENTS) << "memory must not grow with the session";
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().Level, total);
+  EXPECT_EQ(events.front().Level, total - static_cast<int32_t>(events.size()) + 1) << "the kept ones are the latest, in order";
+  EXPECT_EQ(lines.size(), static_cast<size_t>(total));
 }
 
 }  // namespace
