@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,8 @@ constexpr size_t MAX_SHOWN_VALUE = 40;
 // Records the first syntax error of a document; every other event is accepted and dropped.
 class ErrorFinder : public nlohmann::json_sax<json> {
  public:
+  explicit ErrorFinder(std::string_view text) : _text(text) {}
+
   std::string Error;
 
   bool null() override { return true; }
@@ -30,14 +33,34 @@ class ErrorFinder : public nlohmann::json_sax<json> {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) override {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& failure) override {
     // The library's text reads "[json.exception.parse_error.101] parse error at line 1, column 9:
     // ..."; keep what follows the bracketed id.
     std::string text = failure.what();
     const size_t close = text.find("] ");
     Error = close == std::string::npos ? text : text.substr(close + 2);
+    // A number too large for a double is reported without a place ("number overflow parsing
+    // '1e400'"): say where it stands, as for every other fault.
+    if (Error.find("line ") == std::string::npos) Error += PlaceOf(position);
     return false;
   }
+
+ private:
+  // " at line L, column C" of the byte just read at position (counted from 1).
+  [[nodiscard]] std::string PlaceOf(std::size_t position) const {
+    const size_t upTo = std::min(position, _text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < upTo; ++i) {
+      if (_text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    return " at line " + std::to_string(line) + ", column " + std::to_string(upTo - lineStart);
+  }
+
+  std::string_view _text;
 };
 
 std::string KindName(const json& value) {
@@ -81,7 +104,7 @@ std::string Describe(const json& value) {
 JsonResult ParseThen(std::string_view text, const std::function<JsonResult(const json&)>& read) {
   const json document = json::parse(text, nullptr, false);
   if (!document.is_discarded()) return read(document);
-  ErrorFinder finder;
+  ErrorFinder finder(text);
   json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, false);
   JsonResult result;
   result.Error = "invalid JSON: " + (finder.Error.empty() ? std::string("cannot be parsed") : finder.Error);

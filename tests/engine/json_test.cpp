@@ -166,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "unexpected '}'; expected string literal"},
         ErrorCase{"EmptyText", "", "invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
                                    "unexpected end of input; expected '[', '{', or a literal"},
+        ErrorCase{"NumberBeyondADouble", "{\"Giant\": 1,\n \"Label\": 1e400}",
+                  "invalid JSON: number overflow parsing '1e400' at line 2, column 15"},
         ErrorCase{"TrailingGarbage", R"({} x)",
                   "invalid JSON: parse error at line 1, column 4: syntax error while parsing value - invalid literal; "
                   "last read: '{} x'; expected end of input"}),

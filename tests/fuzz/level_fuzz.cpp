@@ -86,13 +86,10 @@ std::string ReadText(const std::string& path) {
 // A refused file's first problem must name the file and then a field's path ("gates[2].at: ..."),
 // or refuse the document as a whole and say why (where the JSON breaks, what stands at the top,
 // how large it is).
-// unplaced: the JSON library's text for a number too large for a double ("number overflow parsing
-// '1e400'") quotes the number but says neither the field nor the line; counted apart, not a failure.
-bool NamesAField(const std::string& file, const std::vector<std::string>& problems, std::string& why, bool& unplaced) {
+bool NamesAField(const std::string& file, const std::vector<std::string>& problems, std::string& why) {
   static const std::regex field(R"(^[A-Za-z][A-Za-z0-9]*(\[\d+\])*(\.[A-Za-z][A-Za-z0-9]*(\[\d+\])*)*: [\s\S]+)");
   static const std::regex whole(
       R"(^(invalid JSON: [\s\S]*line \d+, column \d+[\s\S]*|expected an object at the top, found [\s\S]+|the file holds \d+ bytes; [\s\S]+))");
-  static const std::regex overflow(R"(^invalid JSON: number overflow parsing '[-+.eE0-9]+'$)");
   if (problems.empty()) {
     why = "refused without a problem";
     return false;
@@ -106,10 +103,6 @@ bool NamesAField(const std::string& file, const std::vector<std::string>& proble
   // Enough of the line to see what it names (the library's text of broken JSON can quote much).
   const std::string first = problems.front().substr(file.size() + 2, 300);
   if (std::regex_match(first, field) || std::regex_match(first, whole)) return true;
-  if (std::regex_match(first, overflow)) {
-    unplaced = true;
-    return true;
-  }
   why = "the first problem names no field: " + problems.front().substr(0, 200);
   return false;
 }
@@ -199,7 +192,6 @@ int main(int argc, char** argv) {
   int64_t refused = 0;
   int64_t ridden = 0;
   int64_t failures = 0;
-  int64_t unplaced = 0;
   double slowestMs = -1.0;
   std::string slowest;
   const auto began = Clock::now();
@@ -230,9 +222,7 @@ int main(int argc, char** argv) {
       } else {
         ++refused;
         std::string why;
-        bool unplacedHere = false;
-        if (!NamesAField(file, problems, why, unplacedHere)) failure = why;
-        unplaced += unplacedHere ? 1 : 0;
+        if (!NamesAField(file, problems, why)) failure = why;
       }
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -254,10 +244,6 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(options.Seed), static_cast<long long>(options.First),
               static_cast<long long>(options.First + options.Cases - 1), static_cast<long long>(refused),
               static_cast<long long>(ridden), options.Frames, static_cast<long long>(failures), seconds);
-  if (unplaced > 0) {
-    std::printf("%lld refused for a number beyond a double, named by its digits only (no field or line)\n",
-                static_cast<long long>(unplaced));
-  }
   std::printf("slowest: %s in %.1f ms\n", slowest.c_str(), slowestMs);
   std::printf("peak memory: %.1f MB resident\n", PeakMegabytes());
   return failures == 0 ? 0 : 1;
