@@ -3,10 +3,10 @@
 //
 // A new build is a new sw.js (its names below change): the browser installs it beside the running
 // one, it fetches the new files into a cache of their own and checks that quiver.js and
-// quiver.wasm are of one build, so a game never starts with one file of each. It takes over when
-// the page tells it the game it started is running (nothing more is fetched then), and drops the
-// old cache; the next start runs the new build. Progress lives in local storage, which no cache
-// change touches.
+// quiver.wasm are of one build, so a game never starts with one file of each. Then it takes over
+// and drops the old cache: a page already running asked for both its files at once, at its start,
+// from the old cache, so it keeps one build; the next start runs the new one. Progress lives in
+// local storage, which no cache change touches.
 const FILES = "@QUIVER_FILES@";  // quiver.js and quiver.wasm of this build (as the page knows them)
 const CACHE = "quiver-@QUIVER_CACHE@";  // the whole page of this build
 const PAGE = ["./", "quiver.js", "quiver.wasm"];
@@ -24,9 +24,8 @@ self.addEventListener("install", (event) => event.waitUntil((async () => {
   if (files !== FILES) throw new Error(`quiver.js and quiver.wasm are not this build's (${files}); a deploy half done?`);
   const cache = await caches.open(CACHE);
   await Promise.all(PAGE.map((path, i) => cache.put(path, responses[i])));
+  await self.skipWaiting();
 })()));
-
-self.addEventListener("message", (event) => { if (event.data === "take-over") self.skipWaiting(); });
 
 self.addEventListener("activate", (event) => event.waitUntil((async () => {
   for (const name of await caches.keys()) if (name.startsWith("quiver-") && name !== CACHE) await caches.delete(name);
@@ -41,6 +40,8 @@ self.addEventListener("fetch", (event) => {
     const cache = await caches.open(CACHE);
     // Any address of the page is the page (its query is never read by the players' page).
     const kept = await cache.match(visit ? "./" : request);
+    // Each visit looks for a newer build, for the next start.
+    if (visit) event.waitUntil(self.registration.update().catch(() => {}));
     if (kept) return kept;
     const response = await fetch(request);
     // The manifest and the icons, fetched when the page is installed, are kept for offline too.
