@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version, serves it on 127.0.0.1 and plays it in Debian's Chromium as a phone
 # (touch, 390 x 844, device pixel ratio 3) through playwright-core: the players' page (dist/), then
-# the test page (dist-test/) played with a finger, and a trace recorded by quiver-sim replayed in it.
+# the test page (dist-test/) played with a finger, a trace recorded by quiver-sim replayed in it, and
+# the players' page offline and through an update.
 # Exit code 0 when all checks pass.
 #   scripts/browser-test.sh [QUIVER_SIM]   (needs: scripts/setup.sh --web; QUIVER_SIM defaults to
 #                                           build/app/quiver-sim/quiver-sim, built if missing)
@@ -29,3 +30,6 @@ cd "$here/web"
 node browser-test.mjs "http://127.0.0.1:$port/dist/"
 node browser-play-test.mjs "http://127.0.0.1:$port/dist-test/"
 node browser-replay-test.mjs "http://127.0.0.1:$port/dist-test/" "$sim"
+# The players' page as an app (manifest, offline, updates) on its own server, which it switches
+# to a rebuilt copy of dist/.
+node browser-offline-test.mjs "$here/build-web/dist"

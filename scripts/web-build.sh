@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version with Debian's Emscripten: build-web/dist/ (index.html, quiver.js,
-# quiver.wasm: what players download) and build-web/dist-test/ (the same game with the hooks the
-# browser tests use), and prints the players' download size.
+# quiver.wasm, sw.js, the manifest and its icons: what players get) and build-web/dist-test/ (the
+# same game with the hooks the browser tests use), and prints the players' download size.
 #   scripts/web-build.sh
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,6 +11,25 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j"$(nproc)" --target quiver-web quiver-web-test
 dist="$here/build-web/dist"
-js=$(gzip -9c "$dist/quiver.js" | wc -c)
-wasm=$(gzip -9c "$dist/quiver.wasm" | wc -c)
-echo "web-build: $dist ready; download (gzip -9): quiver.wasm $wasm B + quiver.js $js B = $((wasm + js)) B"
+# The home-screen icons are cut from a picture of level 1 that the headless game draws, so they
+# need the desktop build's quiver-sim and quiver-icons (and an EGL driver, as every screenshot).
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" --target quiver-sim quiver-icons >/dev/null
+shot="$here/build-web/icon-shot.png"
+if ! "$here/build/app/quiver-sim/quiver-sim" --levels 1 --bot straight --screenshot "$shot" --at 3 --size 1080x1920 \
+     >/dev/null 2>"$shot.log"; then
+  cat "$shot.log" >&2
+  echo "web-build: the picture for the icons could not be drawn (see above)" >&2
+  exit 1
+fi
+mkdir -p "$dist/icons"
+"$here/build/app/quiver-icons/quiver-icons" "$shot" "$dist/icons"
+# What a player's visit downloads (the icons come only when the page is installed).
+total=0
+sizes=""
+for file in quiver.wasm quiver.js index.html sw.js manifest.webmanifest; do
+  bytes=$(gzip -9c "$dist/$file" | wc -c)
+  total=$((total + bytes))
+  sizes="$sizes${sizes:+ + }$file $bytes B"
+done
+echo "web-build: $dist ready; download (gzip -9): $sizes = $total B"
