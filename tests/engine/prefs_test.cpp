@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/DataDir.h"
@@ -49,16 +50,7 @@ class TempFolder {
   std::string _path;
 };
 
-std::string ReadText(const std::string& path) {
-  std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return text;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  return text;
-}
+std::string ReadText(const std::string& path) { return ReadWholeFile(path).Bytes; }
 
 void WriteText(const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

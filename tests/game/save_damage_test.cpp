@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -45,16 +46,7 @@ std::string RandomBytes(uint64_t seed, size_t count) {
   return bytes;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return text;
-  char buffer[4096];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  return text;
-}
+std::string ReadAll(const std::string& path) { return ReadWholeFile(path).Bytes; }
 
 enum class Aside { None, Copy, Folder };
 
