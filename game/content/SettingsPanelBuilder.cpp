@@ -26,11 +26,13 @@ namespace {
 
 constexpr float GEAR_SIZE = 104.0f;
 constexpr Vec4 GEAR_METAL{0.92f, 0.94f, 1.0f, 1.0f};
-constexpr Vec2 CARD_SIZE{860.0f, 900.0f};
+constexpr Vec2 CARD_SIZE{860.0f, 1000.0f};
 constexpr Vec2 CARD_CENTRE{0.0f, 120.0f};
 constexpr Vec2 SWITCH_SIZE{220.0f, 110.0f};
 constexpr float KNOB_SIZE = 92.0f;
 constexpr float ROW_HEIGHT = 150.0f;
+constexpr float ROW_SPACING = 170.0f;
+constexpr float FIRST_ROW_Y = 200.0f;  // from the card's centre
 constexpr float ROW_TEXT = 64.0f;
 constexpr float SWITCH_SPEED = 5.0f;  // a change takes a fifth of a second
 
@@ -85,7 +87,9 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, LevelLoader& loader) {
   settings.LevelLoader = &loader;
 
   // Below the coin balance at the right, clear of the level bar and of the testers' hidden corner.
-  Node& safe = canvas.CreateChild("SafeArea");
+  Node& gearCanvas = scene.CreateNode("SettingsGear");
+  gearCanvas.AddComponent<UiCanvas>().SortOrder = SETTINGS_GEAR_SORT_ORDER;
+  Node& safe = gearCanvas.CreateChild("SafeArea");
   safe.AddComponent<RectTransform>().Stretch();
   safe.AddComponent<SafeAreaFitter>();
   Node& gear = safe.CreateChild("Gear");
@@ -109,11 +113,12 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, LevelLoader& loader) {
                        Vec2(CARD_SIZE.x - 80.0f, 130.0f));
   Label(title, "Settings", popup_style::TITLE_SIZE, popup_style::TITLE).Bold = true;
 
-  settings.SoundSwitch = &SwitchRow(card, "SoundRow", "Sound", 170.0f);
-  settings.MusicSwitch = &SwitchRow(card, "MusicRow", "Music", 170.0f - ROW_HEIGHT * 1.2f);
-  settings.VibrationSwitch = &SwitchRow(card, "VibrationRow", "Vibration", 170.0f - ROW_HEIGHT * 2.4f);
+  // Rows a whole number of units apart, so every switch is drawn on the same pixels.
+  settings.SoundSwitch = &SwitchRow(card, "SoundRow", "Sound", FIRST_ROW_Y);
+  settings.MusicSwitch = &SwitchRow(card, "MusicRow", "Music", FIRST_ROW_Y - ROW_SPACING);
+  settings.VibrationSwitch = &SwitchRow(card, "VibrationRow", "Vibration", FIRST_ROW_Y - ROW_SPACING * 2.0f);
 
-  Node& done = Pinned(card, "Done", Vec2(0.0f, -CARD_SIZE.y * 0.5f + 130.0f), popup_style::SECOND_BUTTON_SIZE);
+  Node& done = Pinned(card, "Done", Vec2(0.0f, -CARD_SIZE.y * 0.5f + 140.0f), popup_style::SECOND_BUTTON_SIZE);
   Image(done, Picture::ButtonEnabled, Vec4(1.0f));
   done.AddComponent<UiButton>().OnClick.Subscribe(&settings, &SettingsPanel::Close);
   Node& doneText = Stretched(done, "Label");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +16,7 @@
 #include "game/services/HapticAPI.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/ToggleController.h"
+#include "interface_pictures.h"
 #include "shipped_levels_fixture.h"
 
 namespace quiver::testing {
@@ -148,6 +150,44 @@ TEST_F(SettingsPanelTest, TheStoredSettingsAreShownAndAppliedAtStart) {
     EXPECT_EQ(TheMixer().IsBusOn(AudioBus::Music), c.Music == 1);
     EXPECT_EQ(HapticAPI::Instance().IsEnabled(), c.Vibration == 1);
   }
+}
+
+// The gear reads as a light gear on its dark disc; the open panel dims the screen around its card,
+// and a switch turned off looks different from one turned on.
+TEST_F(SettingsPanelTest, TheGearAndThePanelAreDrawn) {
+  InterfacePictures pictures;
+  if (!pictures.Open()) GTEST_SKIP() << "no offscreen GL on this machine";
+  Start();
+  const auto light = [](Rgba p) { return p.R > 180 && p.G > 180 && p.B > 180; };
+  const auto dark = [](Rgba p) { return p.R < 60 && p.G < 60 && p.B < 90; };
+  const Image closed = pictures.Shoot(*world, 1080, 1920, "QUIVER_SETTINGS_SHOTS", "settings-gear.png");
+  const float metal = Share(closed, *panel->Gear, light);
+  EXPECT_GT(metal, 0.25f) << "the gear's light metal";
+  EXPECT_LT(metal, 0.75f) << "with its dark disc and hole around and in it";
+
+  Tap(*panel->Gear);
+  Flip(*panel->MusicSwitch);
+  const Image open = pictures.Shoot(*world, 1080, 1920, "QUIVER_SETTINGS_SHOTS", "settings-panel.png");
+  Node* card = world->FindByName("Card");
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(Share(open, *card, dark), 0.6f) << "the dark card";
+  const auto differ = [&](const ToggleController& a, const ToggleController& b) {
+    const UiRect ra = a.GetNode().GetComponent<RectTransform>()->ScreenRect();
+    const UiRect rb = b.GetNode().GetComponent<RectTransform>()->ScreenRect();
+    int different = 0;
+    for (int y = 0; y < static_cast<int>(ra.Height()); ++y) {
+      for (int x = 0; x < static_cast<int>(ra.Width()); ++x) {
+        const Rgba pa = open.At(static_cast<int>(ra.Min.x) + x, open.Height - 1 - (static_cast<int>(ra.Min.y) + y));
+        const Rgba pb = open.At(static_cast<int>(rb.Min.x) + x, open.Height - 1 - (static_cast<int>(rb.Min.y) + y));
+        different += std::abs(pa.R - pb.R) + std::abs(pa.G - pb.G) + std::abs(pa.B - pb.B) > 60 ? 1 : 0;
+      }
+    }
+    return different;
+  };
+  const UiRect area = panel->SoundSwitch->GetNode().GetComponent<RectTransform>()->ScreenRect();
+  const int pixels = static_cast<int>(area.Width() * area.Height());
+  EXPECT_GT(differ(*panel->SoundSwitch, *panel->MusicSwitch), pixels / 4) << "off looks unlike on";
+  EXPECT_LT(differ(*panel->SoundSwitch, *panel->VibrationSwitch), pixels / 50) << "two switches on look alike";
 }
 
 }  // namespace
