@@ -35,6 +35,7 @@ struct Ride {
   std::vector<SoundDirector::Cue> Cues;
   std::vector<size_t> SoundLengths;  // samples, by sound id
   size_t Haptics = 0;
+  size_t LightImpacts = 0;  // the game's own count of kills, through the haptics
   WavData Wav;
 };
 
@@ -69,7 +70,9 @@ class SoundTimingTest : public SimTest {
       if (auto* director = runner.GetWorld()->FindObjectOfType<SoundDirector>()) ride.Cues = director->Cues();
       Mixer& mixer = runner.GetWorld()->GetSystem<AudioSystem>().GetMixer();
       for (size_t id = 0; id < mixer.SoundCount(); ++id) ride.SoundLengths.push_back(mixer.Samples(static_cast<SoundId>(id)).size());
-      ride.Haptics = HapticAPI::Instance().Feedback().Played().size();
+      const std::vector<sdk::HapticKind>& played = HapticAPI::Instance().Feedback().Played();
+      ride.Haptics = played.size();
+      ride.LightImpacts = static_cast<size_t>(std::count(played.begin(), played.end(), sdk::HapticKind::LightImpact));
     }
     ResetFacades();
     std::ifstream file(options.AudioPath, std::ios::binary);
@@ -131,6 +134,10 @@ TEST_F(SoundTimingTest, EachSoundStartsInTheFileAtTheMomentOfItsEventAndNothingS
       return cue.Sound == c.EndSound && std::fabs(cue.Time - *end) < FRAME * 0.5;
     });
     EXPECT_NE(endCue, ride.Cues.end()) << GameSoundName(c.EndSound) << " at " << *end << " s";
+    // One kill sound for every enemy the game itself saw die (each gives a light pulse).
+    const auto kills = std::count_if(ride.Cues.begin(), ride.Cues.end(),
+                                     [](const SoundDirector::Cue& cue) { return cue.Sound == GameSound::EnemyKilled; });
+    EXPECT_EQ(static_cast<size_t>(kills), ride.LightImpacts);
     for (GameSound sound : c.Heard) {
       EXPECT_TRUE(std::any_of(ride.Cues.begin(), ride.Cues.end(), [sound](const SoundDirector::Cue& cue) { return cue.Sound == sound; }))
           << "no " << GameSoundName(sound);
