@@ -1,5 +1,6 @@
 // Browser play test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
-// Chromium plays level 1 with a finger to the won popup, taps on to level 2, reloads the page and
+// Chromium opens the settings from the gear and closes them without starting the ride (the touch
+// starts the sound), plays level 1 with a finger to the won popup, taps on to level 2, reloads the page and
 // finds level 2 still there (the player's progress is kept in local storage). Then the page is told
 // that level 2's file is missing (?missingLevel=2): the fallback level is played and won with the
 // finger and the game goes on to level 3. Last, saves at levels 6, 13 and 20 each start their
@@ -122,6 +123,18 @@ try {
   // A fresh profile: the first visit starts at level 1.
   await waitForLevel(1);
   check((await game()).level === 1, "a first visit starts at level 1");
+
+  // -- the gear opens the settings; the open panel takes the taps and never starts the ride --
+  await waitFor("the settings gear", () => window.quiver.gearWidth > 0);
+  const gear = await game();
+  const tapAt = async (x, y) => { await touch("touchStart", x, y); await page.waitForTimeout(60); await touch("touchEnd", x, y); };
+  await tapAt(gear.gearLeft + gear.gearWidth / 2, gear.gearTop + gear.gearHeight / 2);
+  await waitFor("the settings panel to open", () => window.quiver.settingsOpen === 1);
+  const sound = await page.evaluate(() => window.quiverAudio && window.quiverAudio.state);
+  check(sound === "running", `the first touch starts the sound (${sound})`);
+  await tapAt(WIDTH / 2, HEIGHT - 60);  // beside the card, over the road
+  await waitFor("the settings panel to close", () => window.quiver.settingsOpen === 0);
+  check((await game()).state === ARMED, "the gear and a tap on the open settings panel leave the ride unstarted");
 
   // -- ride level 1, steering where the planner would, and tap on --
   let state = await playLevel(1);

@@ -17,7 +17,9 @@
 //   - a missing level: with ?missingLevel=N in the page's address, level N is looked for as a file
 //     the page does not carry, as if its file had never been built in, so a test sees the game
 //     play the fallback level and go on.
-//   - settings from the page's address ("?GameSpeed=9.5"), which the players' page never reads.
+//   - settings from the page's address ("?GameSpeed=9.5"), which the players' page never reads;
+//   - the settings: settingsOpen, and gearLeft/Top/Width/Height (the gear in CSS pixels; 0 wide
+//     while it is hidden).
 
 #include <cstdlib>
 #include <memory>
@@ -39,7 +41,10 @@
 #include "app/web/PlayHints.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/level/AuthoredLevels.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/content/level/LevelLoading.h"
 #endif
 
@@ -92,6 +97,15 @@ class WebGame : public quiver::GameApplication {
     quiver::PublishToPage("nextTop", static_cast<double>((input.ScreenSize().y - next.Max.y) / ratio));
     quiver::PublishToPage("nextWidth", static_cast<double>(next.Width() / ratio));
     quiver::PublishToPage("nextHeight", static_cast<double>(next.Height() / ratio));
+    if (const auto* settings = world.FindObjectOfType<quiver::SettingsPanel>()) {
+      quiver::PublishToPage("settingsOpen", settings->IsOpen() ? 1.0 : 0.0);
+      const bool shown = settings->Gear && settings->Gear->ActiveInHierarchy();
+      const quiver::UiRect gear = shown ? settings->Gear->GetComponent<quiver::RectTransform>()->ScreenRect() : quiver::UiRect{};
+      quiver::PublishToPage("gearLeft", static_cast<double>(gear.Min.x / ratio));
+      quiver::PublishToPage("gearTop", static_cast<double>((input.ScreenSize().y - gear.Max.y) / ratio));
+      quiver::PublishToPage("gearWidth", static_cast<double>(gear.Width() / ratio));
+      quiver::PublishToPage("gearHeight", static_cast<double>(gear.Height() / ratio));
+    }
   }
 
   quiver::PlayHints _hints;

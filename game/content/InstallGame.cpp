@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -65,6 +66,7 @@ void InstallGame(World& world, const GameOptions& options) {
   world.GetSystem<CameraSystem>();
   world.GetSystem<ParticleSystem>();
   world.GetSystem<UiSystem>();
+  world.GetSystem<AudioSystem>();
   if (!options.PreferencesPath.empty()) {
     world.GetSystem<Preferences>().SetStore(std::make_unique<FilePreferenceStore>(options.PreferencesPath));
   }

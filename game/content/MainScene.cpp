@@ -11,6 +11,8 @@
 #include "game/content/CheatMenuContent.h"
 #include "game/content/MainCamera.h"
 #include "game/content/TrackerContent.h"
+#include "game/audio/SoundDirector.h"
+#include "game/content/SettingsPanelBuilder.h"
 #include "game/content/UpgradePanelBuilder.h"
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/hud/HudLayout.h"
@@ -60,6 +62,9 @@ void BuildMainScene(Scene& scene) {
 
   // The balance stays on screen across levels, over the popups that pay into it.
   BuildMainHud(CreateHudCanvas(scene, "MainHud", hud::MAIN_HUD_SORT_ORDER));
+  // Sound follows the game's events; the gear beside the balance opens the settings.
+  scene.CreateNode("Sound").AddComponent<SoundDirector>().LevelLoader = &loader;
+  BuildSettingsPanel(scene, loader);
   // The testers' menu (development build only), over all but the ad overlays.
   BuildCheatMenu(scene);
 }

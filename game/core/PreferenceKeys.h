@@ -12,6 +12,10 @@ struct PreferenceKeys {
   static constexpr const char* LastArrowUpgradeWithCashLevel = "LastArrowUpgradeWithCashLevel";    // 0 when absent
   static constexpr const char* LastIncomeUpgradeWithCashLevel = "LastIncomeUpgradeWithCashLevel";  // 0 when absent
   static constexpr const char* LastUpgradeType = "LastUpgradeType";  // "none", "arrow" or "income"
+  // The settings panel's switches: 1 on (also when absent), 0 off.
+  static constexpr const char* Sound = "Sound";
+  static constexpr const char* Music = "Music";
+  static constexpr const char* Vibration = "Vibration";
 };
 
 }  // namespace quiver

@@ -36,6 +36,7 @@ void ArrowThrower::Throw(const ArrowList& arrows, std::function<void()> onKilled
   }
   _onKilledAll = std::move(onKilledAll);
   _onKilledSome = std::move(onKilledSome);
+  OnThrown.Raise();
 }
 
 void ArrowThrower::Start() {

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/levelend/ArrowList.h"
@@ -46,6 +47,8 @@ class ArrowThrower : public Component {
 
   // Throws the arrows; later calls exactly one of the callbacks, once.
   void Throw(const ArrowList& arrows, std::function<void()> onKilledAll, std::function<void()> onKilledSome);
+  // Raised by Throw, as the arrows leave.
+  Event<> OnThrown;
   // The platform's enemies, a new list in array order.
   [[nodiscard]] std::vector<Enemy*> AllEnemies() const { return Enemies; }
   // Stops the time-out check if one runs; the bosses alone decide then.

@@ -126,6 +126,7 @@ void ArrowSpawner::HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amo
   _lastDoorHitZ = position;
   _countedRows.push_back({track, position});
   HapticAPI::Instance().TriggerGatePassed();
+  OnGatePassed.Raise(bonus);
 
   switch (bonus) {
     case PassThroughBonus::add: Add(amount); break;

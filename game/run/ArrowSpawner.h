@@ -51,6 +51,7 @@ class ArrowSpawner : public Component {
   // -- events --
   Event<int32_t> OnArrowCountChanged;  // the new count
   Event<> OnRanOutOfArrows;            // a removal or division ended at 0
+  Event<PassThroughBonus> OnGatePassed;  // a crossing was counted (the sound of the gate)
 
   // -- found at Start --
   Node* Doors = nullptr;

@@ -33,7 +33,12 @@ class HapticAPI {
   void TriggerButtonPressed() { Trigger(sdk::HapticKind::HeavyImpact); } // a popup starts to hide
   void TriggerLevelSuccess() { Trigger(sdk::HapticKind::Success); }      // the last boss goes down
   void TriggerShieldHit() { Trigger(sdk::HapticKind::Warning); }         // kept for shields; unused
-  void Trigger(sdk::HapticKind kind) { _feedback.Play(kind); }
+  void Trigger(sdk::HapticKind kind) {
+    if (_enabled) _feedback.Play(kind);
+  }
+  // The player's Vibration setting: off, nothing plays (the settings panel sets it).
+  void SetEnabled(bool on) { _enabled = on; }
+  [[nodiscard]] bool IsEnabled() const { return _enabled; }
 
   [[nodiscard]] sdk::HapticFeedback& Feedback() { return _feedback; }
 
@@ -42,6 +47,7 @@ class HapticAPI {
 
   static std::unique_ptr<HapticAPI> _instance;
   sdk::HapticFeedback _feedback;
+  bool _enabled = true;
 };
 
 }  // namespace quiver

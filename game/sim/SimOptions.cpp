@@ -106,7 +106,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
         "--level-dir", "--remote",  "--remote-config", "--ads", "--data-dir", "--report",
         "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot",
-        "--memory-every"};
+        "--memory-every", "--audio"};
     bool known = false;
     for (std::string_view k : KNOWN) known = known || name == k;
     if (!known) return fail("unknown option '" + args[i] + "' (see --help)");
@@ -150,6 +150,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       o.Report = ReportFormat::Json;
     } else if (name == "--screenshot") {
       o.ScreenshotPath = value;
+    } else if (name == "--audio") {
+      if (value.empty()) return fail("--audio wants the WAV file to write");
+      o.AudioPath = value;
     } else if (name == "--at") {
       float at = 0.0f;
       if (!ParseSeconds(value, at)) return fail("--at wants seconds of 0 or more, got '" + value + "'");
@@ -203,6 +206,8 @@ const char* SimUsage() {
          "  --screenshot FILE     write a PNG of the game ...\n"
          "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
          "  --size WxH            screenshot size (default 540x960)\n"
+         "  --audio FILE          write the sound of the levels played as a 16-bit WAV (from the first\n"
+         "                        level's load, so its times are the report's)\n"
          "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
          "  --memory-every N      after every N-th level and the last, print resident memory on standard error\n"
          "  --validate            check levels 1 to 20 of --level-dir (or --levels-dir): each must exist and\n"

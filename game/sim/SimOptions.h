@@ -19,6 +19,8 @@
 //   --screenshot FILE     a PNG of the game ...
 //   --at SECONDS          ... once this many seconds of the run have passed (default: at the end)
 //   --size WxH            the screenshot's size (default 540x960)
+//   --audio FILE          the levels' mixed sound as a 16-bit mono WAV, from the first level's load
+//                         (so a time in the file is a time of the first level's report)
 //   --time-limit SECONDS  game seconds a level may last before the runner gives up on it (120)
 //   --memory-every N      after every N-th level and the last, write the process's resident memory
 //                         to standard error ("quiver-sim: memory after level 100: 8204 kB")
@@ -62,6 +64,7 @@ struct SimOptions {
   std::optional<float> ScreenshotAt;  // seconds of the run; none: when the run ends
   int32_t ScreenshotWidth = 540;
   int32_t ScreenshotHeight = 960;
+  std::string AudioPath;  // --audio; empty: no sound is made
   float LevelTimeLimit = 120.0f;
   int32_t MemoryEvery = 0;  // --memory-every; 0: never
   bool Help = false;

@@ -18,6 +18,7 @@
 #include "game/sim/Bots.h"
 #include "game/sim/ResidentMemory.h"
 #include "game/sim/SimApplication.h"
+#include "host/headless/AudioCapture.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace quiver::sim {
@@ -47,6 +48,7 @@ SimRunner::SimRunner(SimOptions options) : _options(std::move(options)) {}
 
 SimRunner::~SimRunner() {
   // The World goes first (its levels hold subscriptions to this runner), then the overrides.
+  _audio.reset();
   _host.reset();
   _world.reset();
   if (_setLevelDir) SetLevelDirectory("");
@@ -133,11 +135,13 @@ int SimRunner::Run() {
   const Vec2 screen = _replay ? _replay->Trace().Screen : Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT);
   _recorded.Screen = screen;
   _host->Boot(*_app, nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (!_options.AudioPath.empty()) _audio = std::make_unique<AudioCapture>(*_world);
 
   while (!_follower->Done()) {
     QueueInput();
     _host->RunFrame();
     _follower->AfterFrame();
+    if (_audio) _audio->AfterFrame(_host->Step());
     if (!_shotTaken && _options.ScreenshotAt && _world->GetTime().RealTime + 1e-9 >= *_options.ScreenshotAt) {
       TakeScreenshot();
     }
@@ -153,6 +157,7 @@ int SimRunner::Run() {
   _world->NotifyApplicationQuit();
 
   int code = _error.empty() ? EXIT_RUN_OK : Fail(_error);
+  if (_audio && !_audio->WriteWav(_options.AudioPath)) code = Fail("--audio " + _options.AudioPath + " could not be written");
   if (!_options.RecordPath.empty()) {
     std::string error;
     if (!WritePointerTrace(_options.RecordPath, _recorded, error)) code = Fail(error);
@@ -165,7 +170,10 @@ const std::vector<LevelReport>& SimRunner::Reports() const {
   return _follower ? _follower->Reports() : none;
 }
 
-void SimRunner::HandleLevelOpened(const LevelFollower::OpenLevel& /*open*/) { _levelStartPending = true; }
+void SimRunner::HandleLevelOpened(const LevelFollower::OpenLevel& /*open*/) {
+  _levelStartPending = true;
+  if (_audio) _audio->Start();  // the first level's load is the file's time 0
+}
 
 void SimRunner::HandleLevelClosed(const LevelReport& report) {
   // Between levels the finger is up, as a player's is who has tapped through the level's end: a

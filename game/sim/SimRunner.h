@@ -34,6 +34,7 @@
 #include "game/sim/TrackMap.h"
 
 namespace quiver {
+class AudioCapture;
 class HeadlessHost;
 class World;
 }  // namespace quiver
@@ -107,6 +108,7 @@ class SimRunner {
   std::unique_ptr<SimApplication> _app;
   std::unique_ptr<World> _world;
   std::unique_ptr<HeadlessHost> _host;
+  std::unique_ptr<AudioCapture> _audio;  // --audio
 };
 
 }  // namespace quiver::sim

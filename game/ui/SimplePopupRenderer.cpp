@@ -29,6 +29,7 @@ void SimplePopupRenderer::Awake() {
 void SimplePopupRenderer::Render(std::function<void()> onClosed) {
   GetNode().SetActive(true);  // the first activation runs the creation step above
   _onClosed = std::move(onClosed);
+  OnShown.Raise();
   _fade.Kill();
   FadeGroup* group = Group();
   if (!group) return;  // only when the node could not wake (an inactive parent); Awake warns later

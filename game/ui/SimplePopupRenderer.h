@@ -23,6 +23,7 @@
 
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -37,6 +38,9 @@ class SimplePopupRenderer : public Component {
   FadeGroup* PopupGroup = nullptr;
   float FADE_IN_DURATION = 1.0f;   // seconds
   float FADE_OUT_DURATION = 0.5f;  // seconds
+
+  // Raised by Render, as the popup starts to show.
+  Event<> OnShown;
 
   // Shows the popup (activating its node first) and keeps onClosed for the next Hide.
   void Render(std::function<void()> onClosed);

@@ -11,6 +11,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "host/Application.h"
+#include "host/sdl2/SdlAudioOutput.h"
 #include "render/Renderer.h"
 
 namespace quiver {
@@ -142,6 +143,7 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
 
     Renderer renderer;
     app.AttachRenderer(renderer);
+    SdlAudioOutput audio;
 
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t previous = SDL_GetPerformanceCounter();
@@ -215,6 +217,7 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
         app.AfterFrame(world);
       }
       if (app.Pacing().Finished) running = false;
+      audio.Pump(world, minimised);
 
       const RenderTarget target{static_cast<int>(pointer.Drawable().x), static_cast<int>(pointer.Drawable().y), pointer.Scale(), 0};
       if (!minimised) app.Render(world, renderer, target);

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "host/Application.h"
 #include "host/web/LocalStoragePreferenceStore.h"
+#include "host/web/WebAudioOutput.h"
 #include "render/Renderer.h"
 
 // [SECTION] the page
@@ -68,6 +69,7 @@ struct WebState {
   std::map<long, int> Fingers;  // browser touch identifier -> our finger id
   bool MouseDown = false;
   std::vector<uint8_t> Screenshot;
+  WebAudioOutput Audio;
 };
 
 WebState* g_state = nullptr;  // the one running game of this page
@@ -166,6 +168,7 @@ void Frame(void* data) {
     s.TheWorld.Frame(pacing.FixedStep > 0.0f ? pacing.FixedStep : delta);
     s.App->AfterFrame(s.TheWorld);
   }
+  s.Audio.Pump(s.TheWorld, delta);
   s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0});
   quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
   if (!s.FirstFrameShown) {
@@ -216,6 +219,7 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, HandleMouse);
   emscripten_set_visibilitychange_callback(s, EM_FALSE, HandleVisibility);
   quiver_page_watch_leaving();
+  s->Audio.Install();
 
   FitCanvas(*s);
   HostServices services{s->Preferences, "web"};

@@ -59,6 +59,7 @@ const GoodCase GOOD[] = {
        EXPECT_EQ(o.ScreenshotWidth, 270);
        EXPECT_EQ(o.ScreenshotHeight, 480);
      }},
+    {"the sound goes to a file", {"--audio=ride.wav"}, [](const SimOptions& o) { EXPECT_EQ(o.AudioPath, "ride.wav"); }},
     {"the time limit is in seconds", {"--time-limit", "7.5"}, [](const SimOptions& o) { EXPECT_EQ(o.LevelTimeLimit, 7.5f); }},
     {"help is a flag", {"--help"}, [](const SimOptions& o) { EXPECT_TRUE(o.Help); }},
     {"validation takes its processes and its picture", {"--validate", "--jobs", "3", "--plot=docs/level-curve.svg"},
@@ -118,6 +119,7 @@ const BadCase BAD[] = {
     {{"--jobs", "4"}, "--jobs needs --validate"},
     {{"--validate", "--plot="}, "--plot wants the file"},
     {{"--plot", "c.svg", "--bot", "planner"}, "--plot needs --validate"},
+    {{"--audio="}, "--audio wants the WAV file"},
     {{"--fast"}, "unknown option '--fast'"},
     {{"levels"}, "unknown option 'levels'"},
 };
