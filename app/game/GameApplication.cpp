@@ -15,7 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/content/MainCamera.h"
 #include "game/content/level/AuthoredLevels.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "render/Renderer.h"
 #include "render/GamePasses.h"
 

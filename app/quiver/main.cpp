@@ -25,9 +25,9 @@
 #include "app/showcase/ShowcaseApplication.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
-#include "game/sim/LevelReport.h"
-#include "game/sim/PointerTrace.h"
-#include "game/sim/SimOptions.h"
+#include "tools/sim/LevelReport.h"
+#include "tools/sim/PointerTrace.h"
+#include "tools/sim/SimOptions.h"
 #include "host/sdl2/DesktopHost.h"
 
 namespace {

@@ -36,7 +36,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/levelend/ArrowList.h"
 
 namespace quiver {

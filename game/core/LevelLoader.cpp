@@ -7,8 +7,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Gameplay.h"
-#include "game/core/LevelNumbers.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/LevelNumbers.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/services/RemoteConfigAPI.h"
 #include "sdk/Services.h"
 

@@ -4,7 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Node.h"
 #include "game/core/Gameplay.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/economy/CoinArithmetic.h"
 
 namespace quiver {

@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/run/Arrow.h"
 #include "game/ui/SpreadTutorialView.h"
 

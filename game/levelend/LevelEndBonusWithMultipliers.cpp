@@ -15,7 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
-#include "game/core/GameplayConsts.h"
+#include "game/base/GameplayConsts.h"
 #include "game/economy/WalletAPI.h"
 #include "game/levelend/MultiplierPlatform.h"
 #include "game/run/Arrow.h"

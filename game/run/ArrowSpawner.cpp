@@ -12,7 +12,7 @@
 #include "game/run/Arrow.h"
 #include "game/run/Door.h"
 #include "game/services/HapticAPI.h"
-#include "game/ui/ArrowUpgradeEffect.h"
+#include "game/run/ArrowUpgradeEffect.h"
 
 namespace quiver {
 

@@ -32,7 +32,7 @@
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/core/LevelNumbers.h"
+#include "game/base/LevelNumbers.h"
 #include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver {

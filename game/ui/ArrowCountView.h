@@ -19,7 +19,7 @@
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

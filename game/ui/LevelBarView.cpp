@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/LevelLoader.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 
 namespace quiver {
 

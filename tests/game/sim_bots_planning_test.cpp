@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/GateArithmetic.h"
-#include "game/sim/RoutePlanner.h"
-#include "game/sim/SwarmShape.h"
-#include "game/sim/TrackMap.h"
+#include "tools/sim/GateArithmetic.h"
+#include "tools/sim/RoutePlanner.h"
+#include "tools/sim/SwarmShape.h"
+#include "tools/sim/TrackMap.h"
 
 namespace quiver {
 namespace {

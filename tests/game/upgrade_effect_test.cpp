@@ -5,7 +5,7 @@
 #include "engine/particles/ParticleEffect.h"
 #include "engine/particles/ParticlePresets.h"
 #include "engine/scene/World.h"
-#include "game/ui/ArrowUpgradeEffect.h"
+#include "game/run/ArrowUpgradeEffect.h"
 
 namespace quiver {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/JoinText.h"
 #include "game/content/level/LevelLayout.h"
-#include "game/core/GameplayConsts.h"
+#include "game/base/GameplayConsts.h"
 
 namespace quiver {
 
