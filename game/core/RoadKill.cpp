@@ -8,6 +8,7 @@
 #include "game/run/Enemy.h"
 #include "game/run/GatesNavigator.h"
 #include "game/services/RemoteConfigAPI.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -15,7 +16,7 @@ void RoadKill::Awake() {
   if (RemoteConfigAPI::Store().GetBool(RoadKillKey, true)) return;
 
   if (!LevelLoader) {
-    if (Node* node = GetWorld().FindWithTag("LevelLoader")) LevelLoader = node->GetComponent<quiver::LevelLoader>();
+    if (Node* node = GetWorld().FindWithTag(Tags::LEVEL_LOADER)) LevelLoader = node->GetComponent<quiver::LevelLoader>();
   }
   if (!LevelLoader) {
     Log::Error("RoadKill: \"RoadKill\" is off but there is no LevelLoader to follow; mid-track enemies stay");

@@ -13,6 +13,7 @@
 #include "game/run/Door.h"
 #include "game/services/HapticAPI.h"
 #include "game/run/ArrowUpgradeEffect.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -34,14 +35,14 @@ ArrowSpawner::ArrowSpawner() {
 void ArrowSpawner::Start() {
   World& world = GetWorld();
 
-  Doors = world.FindWithTag("Doors");
+  Doors = world.FindWithTag(Tags::DOORS);
   if (Doors) {
     _doors = Doors->GetComponentsInChildren<Door>(true);
   } else {
     Log::Warning("ArrowSpawner: no active object tagged \"Doors\"; this level has no gates");
   }
 
-  _arrowsObject = world.FindWithTag("Arrows");
+  _arrowsObject = world.FindWithTag(Tags::ARROWS);
   if (_arrowsObject) {
     _arrows = _arrowsObject->GetComponentsInChildren<Arrow>(true);
   } else {

@@ -24,7 +24,7 @@
 namespace quiver {
 
 class ArrowSpawner;
-class Gameplay;
+class LevelEvents;
 class TextLabel;
 class UiImage;
 
@@ -54,7 +54,7 @@ class ArrowCountView : public Component {
 
   NodeRef _gameplayNode;  // where the subscriptions were made
   ArrowSpawner* _arrowSpawner = nullptr;
-  Gameplay* _gameplay = nullptr;
+  LevelEvents* _gameplay = nullptr;
 };
 
 }  // namespace quiver

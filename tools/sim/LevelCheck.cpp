@@ -16,6 +16,7 @@
 #include "tools/sim/LevelCheckTable.h"
 #include "tools/sim/ParallelRides.h"
 #include "tools/sim/SimRunner.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver::sim {
 namespace {
@@ -73,7 +74,7 @@ std::string WholeGameLabel(int32_t endOfLevelType) {
   return "whole game, EndOfLevelType " + std::to_string(endOfLevelType) + " (" + EndTypeName(endOfLevelType) + ")";
 }
 
-std::string SceneOf(int32_t level) { return "Level_" + std::to_string(level); }
+std::string SceneOf(int32_t level) { return SceneNames::LEVEL_PREFIX + std::to_string(level); }
 
 }  // namespace
 
@@ -197,7 +198,7 @@ int ValidationExitCode(const std::vector<LevelJudgement>& judgements) {
 }
 
 int32_t LevelNumberOf(const std::string& fileName) {
-  static const std::string PREFIX = "Level_";
+  static const std::string PREFIX = SceneNames::LEVEL_PREFIX;
   static const std::string SUFFIX = ".json";
   if (fileName.size() <= PREFIX.size() + SUFFIX.size() || fileName.rfind(PREFIX, 0) != 0 ||
       fileName.compare(fileName.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) {
@@ -310,7 +311,7 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
     for (LevelJudgement& j : JudgeLevel(level)) judgements.push_back(std::move(j));
   }
   for (LevelJudgement& j : JudgeAcrossLevels(levels)) judgements.push_back(std::move(j));
-  const std::string restartScene = "Level_" + std::to_string(RemoteKeys::RESTART_FROM_LEVEL_DEFAULT);
+  const std::string restartScene = SceneNames::LEVEL_PREFIX + std::to_string(RemoteKeys::RESTART_FROM_LEVEL_DEFAULT);
   for (const WholeGameRun& run : runs) judgements.push_back(JudgeWholeGame(run, restartScene));
   for (const LevelJudgement& j : judgements) print(j.Line);
 

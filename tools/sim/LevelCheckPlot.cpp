@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/base/GameplayConsts.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver::sim {
 namespace {
@@ -223,7 +224,7 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
   for (const LevelRides& level : levels) {
     if (level.Level < 1 || level.Level > count || !level.Playable()) continue;
     const double x = Column(level.Level, count);
-    svg.Comment("Level_" + std::to_string(level.Level));
+    svg.Comment(SceneNames::LEVEL_PREFIX + std::to_string(level.Level));
     if (level.Planner.ArrowsAtFinish) {
       const double top = ArrowsY(*level.Planner.ArrowsAtFinish);
       svg.Rect(x - slot * 0.3, top, slot * 0.6, RIDE_BOTTOM - top, ARROWS_COLOUR, " class=\"arrows\"");

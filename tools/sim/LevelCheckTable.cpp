@@ -1,4 +1,5 @@
 #include "tools/sim/LevelCheckTable.h"
+#include "game/base/SceneTags.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ std::vector<std::string> LevelTable(const std::vector<LevelRides>& levels) {
                 "straight", "greedy", "random wins");
   rows.emplace_back(row);
   for (const LevelRides& level : levels) {
-    const std::string name = "Level_" + std::to_string(level.Level);
+    const std::string name = SceneNames::LEVEL_PREFIX + std::to_string(level.Level);
     if (!level.Playable()) {
       rows.push_back(name + std::string(name.size() < 10 ? 10 - name.size() : 0, ' ') + " missing or broken: " +
                      (level.Problems.empty() ? std::string() : level.Problems.front()));

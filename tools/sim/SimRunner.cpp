@@ -19,6 +19,7 @@
 #include "tools/sim/ResidentMemory.h"
 #include "tools/sim/SimApplication.h"
 #include "host/headless/HeadlessHost.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver::sim {
 namespace {
@@ -206,7 +207,7 @@ void SimRunner::QueueInput() {
     Node& root = gameplay->GetNode();
     level.Navigator = root.GetComponentInChildren<GatesNavigator>(true);
     level.Spawner = root.GetComponent<ArrowSpawner>();
-    level.Mover = _world->FindWithTag("LeftRightMover");
+    level.Mover = _world->FindWithTag(Tags::LEFT_RIGHT_MOVER);
     // The map of the run, once the navigator has found its partners (its set-up step has run).
     if (level.Navigator && level.Navigator->arrowHolder) {
       if (!_map || _mapSerial != open->Serial) {

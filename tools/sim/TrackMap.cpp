@@ -21,6 +21,7 @@
 #include "game/run/MovingDoor.h"
 #include "game/run/PathAnalyzer.h"
 #include "game/services/RemoteConfigAPI.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver::sim {
 namespace {
@@ -88,7 +89,7 @@ class Reader {
   }
 
   void ReadGates() {
-    const Node* doors = _world.FindWithTag("Doors");
+    const Node* doors = _world.FindWithTag(Tags::DOORS);
     if (!doors) return;
     for (const Door* door : doors->GetComponentsInChildren<Door>(false)) {
       const Node& node = door->GetNode();
@@ -125,7 +126,7 @@ class Reader {
   }
 
   void ReadEnemies() {
-    const Node* enemies = _world.FindWithTag("MidEnemies");
+    const Node* enemies = _world.FindWithTag(Tags::MID_ENEMIES);
     if (!enemies) return;
     const EnemyHPConfig& config = RemoteConfigAPI::ENEMY_HP();
     for (const Enemy* enemy : enemies->GetComponentsInChildren<Enemy>(false)) {

@@ -67,6 +67,7 @@
 #include "game/ui/FingerLoop.h"
 #include "game/ui/SpreadTutorialView.h"
 #include "game/ui/TutorialView.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -223,7 +224,7 @@ class Builder {
 
   void BuildGameplay() {
     Node& gameplay = _scene.CreateNode("Gameplay");
-    gameplay.SetTag("Gameplay");
+    gameplay.SetTag(Tags::GAMEPLAY);
     gameplay.AddComponent<Gameplay>();
     _spawner = &gameplay.AddComponent<ArrowSpawner>();
 
@@ -295,7 +296,7 @@ class Builder {
 
   void BuildDoors() {
     Node& doors = _scene.CreateNode("Doors");
-    doors.SetTag("Doors");
+    doors.SetTag(Tags::DOORS);
     doors.AddComponent<GlassNearFade>();
     for (size_t r = 0; r < _level.Gates.size(); ++r) {
       const LevelGateRow& row = _level.Gates[r];
@@ -342,7 +343,7 @@ class Builder {
 
   void BuildEnemies() {
     Node& enemies = _scene.CreateNode("MidEnemies");
-    enemies.SetTag("MidEnemies");
+    enemies.SetTag(Tags::MID_ENEMIES);
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& entry = _level.Enemies[e];
       const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
@@ -498,7 +499,7 @@ class Builder {
 
   void BuildSwarm() {
     Node& holder = _scene.CreateNode("ArrowHolder");
-    holder.SetTag("ArrowHolder");
+    holder.SetTag(Tags::ARROW_HOLDER);
     _holder = &holder;
     SplineFollower& follower = holder.AddComponent<SplineFollower>();
     follower.SetSpline(_splines[*LevelLayout::StartTrack(_level)], 0.0);
@@ -506,7 +507,7 @@ class Builder {
     holder.AddComponent<JunctionSwitcher>();
 
     Node& mover = holder.CreateChild("LeftRightMover");
-    mover.SetTag("LeftRightMover");
+    mover.SetTag(Tags::LEFT_RIGHT_MOVER);
     mover.AddComponent<FingerMovementReader>();
     mover.AddComponent<ManualTranslate>();
     mover.AddComponent<LocalPositionClamp>();  // x within -1 .. 1
@@ -517,7 +518,7 @@ class Builder {
     Node& swarmNode = mover.CreateChild("Swarm");
     Swarm& swarm = swarmNode.AddComponent<Swarm>();
     Node& arrows = swarmNode.CreateChild("Arrows");
-    arrows.SetTag("Arrows");
+    arrows.SetTag(Tags::ARROWS);
     const LevelArrowPool& pool = _level.Arrows;
     for (int i = 0; i < pool.Pool; ++i) {
       Node& node = arrows.CreateChild("Arrow_" + std::to_string(i));
@@ -536,7 +537,7 @@ class Builder {
   void BuildCamera() {
     const LevelCamera& settings = _level.Camera;
     Node& node = _scene.CreateNode("ArrowFollowerCamera");
-    node.SetTag("ArrowFollowerCamera");
+    node.SetTag(Tags::ARROW_FOLLOWER_CAMERA);
     VirtualCamera& camera = node.AddComponent<VirtualCamera>();
     camera.SetPriority(settings.Priority);
     camera.FieldOfView = settings.FieldOfView;
@@ -553,7 +554,7 @@ class Builder {
   // the flow opens the popups, so the Gameplay holds them --
   void BuildInterface() {
     Node& ui = CreateHudCanvas(_scene, "UI", hud::LEVEL_HUD_SORT_ORDER);
-    ui.SetTag("UI");
+    ui.SetTag(Tags::UI);
     BuildLevelHud(ui);
     BuildHints(ui);
     Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>();

@@ -7,12 +7,13 @@
 #include "game/content/popups/LosePopupBuilder.h"
 #include "game/content/popups/PopupParts.h"
 #include "game/content/popups/WinPopupBuilder.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 PopupDemo BuildPopupDemo(World& world, Gameplay* flow) {
   Node& canvas = world.CreateNode("UI");
-  canvas.SetTag("UI");
+  canvas.SetTag(Tags::UI);
   canvas.AddComponent<UiCanvas>();
   // Sky over a track: something for the backdrop to dim.
   Node& sky = popup_parts::Stretched(canvas, "Sky");
