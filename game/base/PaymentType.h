@@ -4,17 +4,12 @@
 
 #include <string_view>
 
+#include "game/base/EnumNames.h"
 #include "game/base/GameEnums.h"
 
 namespace quiver {
 
 // The member name, as analytics and logs spell it.
-[[nodiscard]] constexpr std::string_view NameOf(PaymentType type) {
-  switch (type) {
-    case PaymentType::cash: return "cash";
-    case PaymentType::rewarded_video: return "rewarded_video";
-  }
-  return "cash";
-}
+[[nodiscard]] constexpr std::string_view NameOf(PaymentType type) { return NameIn(PAYMENT_TYPE_NAMES, type, "cash"); }
 
 }  // namespace quiver

@@ -4,24 +4,16 @@
 
 #include <string_view>
 
+#include "game/base/EnumNames.h"
 #include "game/base/GameEnums.h"
 
 namespace quiver {
 
-[[nodiscard]] constexpr std::string_view NameOf(UpgradeType type) {
-  switch (type) {
-    case UpgradeType::none: return "none";
-    case UpgradeType::arrow: return "arrow";
-    case UpgradeType::income: return "income";
-  }
-  return "none";
-}
+[[nodiscard]] constexpr std::string_view NameOf(UpgradeType type) { return NameIn(UPGRADE_TYPE_NAMES, type, "none"); }
 
 // The member named `name`; none for any other text (a different case included).
 [[nodiscard]] constexpr UpgradeType UpgradeTypeNamed(std::string_view name) {
-  if (name == "arrow") return UpgradeType::arrow;
-  if (name == "income") return UpgradeType::income;
-  return UpgradeType::none;
+  return ValueNamed(UPGRADE_TYPE_NAMES, name).value_or(UpgradeType::none);
 }
 
 }  // namespace quiver

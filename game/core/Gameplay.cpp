@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "game/base/EnumNames.h"
 #include "game/base/PreferenceKeys.h"
 #include "game/economy/WalletAPI.h"
 #include "game/levelend/ArrowThrower.h"
@@ -56,7 +57,7 @@ std::function<void(Args...)> Once(std::weak_ptr<const bool> life, const char* wh
 EndOfLevelType ReadEndOfLevelType() {
   const int32_t stored =
       RemoteConfigAPI::Store().GetInt(RemoteKeys::END_OF_LEVEL_TYPE, RemoteKeys::END_OF_LEVEL_TYPE_DEFAULT);
-  if (stored < 0 || stored > 2) {
+  if (!ValueNumbered(END_OF_LEVEL_TYPE_NAMES, stored)) {
     Log::Warning("Gameplay: remote \"", RemoteKeys::END_OF_LEVEL_TYPE, "\" is ", stored,
                  ", which names no level end; playing the standard end (set it to 0 standard, 1 full-automatic "
                  "or 2 semi-automatic bonus run)");

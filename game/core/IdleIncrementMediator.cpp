@@ -10,7 +10,7 @@
 #include "game/core/Gameplay.h"
 #include "game/core/LevelLoader.h"
 #include "game/base/PreferenceKeys.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/CoinArithmetic.h"
 #include "game/economy/IdleIncrementButtonViewModelWithCash.h"
 #include "game/economy/IdleIncrementButtonViewModelWithRewarded.h"
 #include "game/ui/IdleIncrementView.h"

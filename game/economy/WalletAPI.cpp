@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "game/base/LevelEvents.h"
 #include "game/base/PreferenceKeys.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/CoinArithmetic.h"
 
 namespace quiver {
 

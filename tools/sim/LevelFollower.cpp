@@ -13,25 +13,16 @@
 #include "game/services/RemoteConfigAPI.h"
 #include "game/ui/LosePopupRenderer.h"
 #include "game/ui/WinPopupRenderer.h"
+#include "game/base/EnumNames.h"
 
 namespace quiver::sim {
 namespace {
 
-const char* EndTypeName(EndOfLevelType type) {
-  switch (type) {
-    case EndOfLevelType::standard: return "standard";
-    case EndOfLevelType::multipliers_fullautomatic: return "multipliers_fullautomatic";
-    case EndOfLevelType::multipliers_semiautomatic: return "multipliers_semiautomatic";
-  }
-  return "standard";
-}
+// The tables' names are literals, so their data ends in a terminating zero.
+const char* EndTypeName(EndOfLevelType type) { return NameIn(END_OF_LEVEL_TYPE_NAMES, type, "standard").data(); }
 
 const char* FailReasonName(LevelFailReason reason) {
-  switch (reason) {
-    case LevelFailReason::out_of_arrows: return "out_of_arrows";
-    case LevelFailReason::missed_boss: return "missed_boss";
-  }
-  return "out_of_arrows";
+  return NameIn(FAIL_REASON_NAMES, reason, "out_of_arrows").data();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "game/base/GateOperations.h"
 #include "tools/sim/GateArithmetic.h"
 
 namespace quiver::sim {
@@ -144,7 +145,7 @@ class Planner {
         const MoverRange places = PlacesForGate(row, g, _map.Swarm, count, _settings);
         if (!places.Any) continue;
         const int32_t after = g == BETWEEN_GATES ? count : ApplyGate(count, row.Gates[static_cast<size_t>(g)].Op,
-                                                                    row.Gates[static_cast<size_t>(g)].Amount);
+                                                                    row.Gates[static_cast<size_t>(g)].Amount).Count;
         choices.push_back({g, places, after});
       }
     } else if (event.Kind == StepKind::Enemy) {
@@ -336,7 +337,7 @@ int32_t PickGreedyGate(const MapRow& row, int32_t count) {
   int32_t bestArrows = 0;
   for (size_t i = 0; i < row.Gates.size(); ++i) {
     const MapGate& g = row.Gates[i];
-    const int32_t arrows = ApplyGate(count, g.Op, g.Amount);
+    const int32_t arrows = ApplyGate(count, g.Op, g.Amount).Count;
     const bool better = best < 0 || arrows > bestArrows ||
                         (arrows == bestArrows && std::fabs(g.X) < std::fabs(row.Gates[static_cast<size_t>(best)].X));
     if (better) {
