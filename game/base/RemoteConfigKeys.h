@@ -1,66 +1,66 @@
 #pragma once
-// Every remote-configuration key the game reads, with its built-in default. The first fourteen are
-// read through RemoteConfigAPI; the last six by their only reader, straight from the store
-// (RemoteConfigAPI::Store()), with the key and default named here. ALL lists every one of them: the
-// store names any other key it was given as one the game never reads (a typo in the tuning).
+// Every remote-configuration key the game reads, one row each: the constant's name, the key, the
+// type of its value, its built-in default and its reader. The first fourteen are read through
+// RemoteConfigAPI; the last six by their only reader, straight from the store
+// (RemoteConfigAPI::Store()), with the key and default named here. From the rows come, for each
+// key, RemoteKeys::NAME (the key) and RemoteKeys::NAME_DEFAULT (the default), and ALL and READERS,
+// every key once: the store names any other key it was given as one the game never reads (a typo
+// in the tuning).
 //
-// A new key goes here, with its default, and into ALL.
+// A new setting is one row here plus the code that reads it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+// ROW(name, key, type, default, reader)
+#define QUIVER_REMOTE_KEYS(ROW)                                                                            \
+  /* -- JSON documents (RemoteConfigAPI, cached once per process; empty: the built-in records) -- */    \
+  ROW(IDLE_INCREMENT, "IdleIncrementConfig_v2", const char*, "", "RemoteConfigAPI::IDLE_INCREMENT") \
+  ROW(ENEMY_HP, "EnemyHP", const char*, "", "RemoteConfigAPI::ENEMY_HP")                                   \
+  ROW(ENEMY_COINS, "EnemyCoin", const char*, "", "RemoteConfigAPI::ENEMY_COINS")                            \
+  ROW(ARROW_FOLLOWER_CAMERA, "ArrowFollowerCamera", const char*, "", "RemoteConfigAPI::ArrowFollowerCameraSettings")   \
+  /* -- plain values (RemoteConfigAPI, read anew every time) -- */                                        \
+  ROW(END_OF_LEVEL_TYPE, "EndOfLevelType", int32_t, 0, "RemoteConfigAPI::END_OF_LEVEL_TYPE") /* standard */ \
+  ROW(ARE_ALL_GATES_BLUE, "AreAllGatesBlue", bool, false, "RemoteConfigAPI::ARE_ALL_GATES_BLUE")          \
+  ROW(TOUCH_SENSITIVITY, "TouchSensitivity", int32_t, 10, "RemoteConfigAPI::TOUCH_SENSITIVITY")           \
+  ROW(IS_CROSS_PROMO_ENABLED, "IsCrossPromoEnabled", bool, true, "RemoteConfigAPI::IS_CROSS_PROMO_ENABLED") \
+  ROW(IS_IDLE_INCREMENT_ACTIVE, "IsIdleIncrementActive", bool, true,                                      \
+      "RemoteConfigAPI::IS_IDLE_INCREMENT_ACTIVE")                                                         \
+  ROW(SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP, "ShowInterstitialsBeforeLevelEndPopup", bool, true,      \
+      "RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP")                                        \
+  ROW(DELAY_NO_THANKS, "DelayNoThanks", float, 3.0f, "RemoteConfigAPI::DELAY_NO_THANKS") /* seconds */    \
+  ROW(LEVEL_END_MULTIPLIER, "LevelEndMultiplier", int32_t, 3, "RemoteConfigAPI::LEVEL_END_MULTIPLIER")    \
+  ROW(RESTART_FROM_LEVEL, "RestartFromLevel", int32_t, 4, "RemoteConfigAPI::RESTART_FROM_LEVEL")          \
+  ROW(GAME_SPEED, "GameSpeed", float, 8.5f, "RemoteConfigAPI::GAME_SPEED")                                \
+  /* -- read directly by their only reader -- */                                                          \
+  ROW(INTERSTITIAL_FREQUENCY, "InterstitialFrequency", int32_t, 35, "AdsAPI (seconds)")                   \
+  ROW(INTERSTITIAL_COOLDOWN, "InterstitialCooldown", int32_t, 60, "AdsAPI (seconds)")                     \
+  ROW(SHOW_INTERSTITIALS_AFTER_LEVEL, "ShowInterstitialsAfterLevel", int32_t, 3, "AdsAPI")                \
+  ROW(RATE_US_AFTER_FINISHING_LEVEL, "RateUsAfterFinishingLevel", int32_t, 1, "RateUsPopupDisplayer")     \
+  ROW(CAN_FAIL_AT_LEVEL_END, "CanFailAtLevelEnd", bool, true, "ArrowThrower's failure check")             \
+  ROW(ROAD_KILL, "RoadKill", bool, true, "RoadKill (its RoadKillKey)")
 
 namespace quiver::RemoteKeys {
 
-// -- JSON documents (RemoteConfigAPI, cached once per process) --
-inline constexpr const char* IDLE_INCREMENT = "IdleIncrementConfig_v2";
-inline constexpr const char* ENEMY_HP = "EnemyHP";
-inline constexpr const char* ENEMY_COINS = "EnemyCoin";
-inline constexpr const char* ARROW_FOLLOWER_CAMERA = "ArrowFollowerCamera";
+#define QUIVER_REMOTE_KEY_CONSTANTS(name, key, type, fallback, reader) \
+  inline constexpr const char* name = key;                              \
+  inline constexpr type name##_DEFAULT = fallback;
+QUIVER_REMOTE_KEYS(QUIVER_REMOTE_KEY_CONSTANTS)
+#undef QUIVER_REMOTE_KEY_CONSTANTS
 
-// -- plain values (RemoteConfigAPI, read anew every time) --
-inline constexpr const char* END_OF_LEVEL_TYPE = "EndOfLevelType";
-inline constexpr int32_t END_OF_LEVEL_TYPE_DEFAULT = 0;  // standard
-inline constexpr const char* ARE_ALL_GATES_BLUE = "AreAllGatesBlue";
-inline constexpr bool ARE_ALL_GATES_BLUE_DEFAULT = false;
-inline constexpr const char* TOUCH_SENSITIVITY = "TouchSensitivity";
-inline constexpr int32_t TOUCH_SENSITIVITY_DEFAULT = 10;
-inline constexpr const char* IS_CROSS_PROMO_ENABLED = "IsCrossPromoEnabled";
-inline constexpr bool IS_CROSS_PROMO_ENABLED_DEFAULT = true;
-inline constexpr const char* IS_IDLE_INCREMENT_ACTIVE = "IsIdleIncrementActive";
-inline constexpr bool IS_IDLE_INCREMENT_ACTIVE_DEFAULT = true;
-inline constexpr const char* SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP = "ShowInterstitialsBeforeLevelEndPopup";
-inline constexpr bool SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP_DEFAULT = true;
-inline constexpr const char* DELAY_NO_THANKS = "DelayNoThanks";
-inline constexpr float DELAY_NO_THANKS_DEFAULT = 3.0f;  // seconds
-inline constexpr const char* LEVEL_END_MULTIPLIER = "LevelEndMultiplier";
-inline constexpr int32_t LEVEL_END_MULTIPLIER_DEFAULT = 3;
-inline constexpr const char* RESTART_FROM_LEVEL = "RestartFromLevel";
-inline constexpr int32_t RESTART_FROM_LEVEL_DEFAULT = 4;
-inline constexpr const char* GAME_SPEED = "GameSpeed";
-inline constexpr float GAME_SPEED_DEFAULT = 8.5f;
+#define QUIVER_REMOTE_KEY_COUNT(name, key, type, fallback, reader) +1
+inline constexpr size_t COUNT = 0 QUIVER_REMOTE_KEYS(QUIVER_REMOTE_KEY_COUNT);
+#undef QUIVER_REMOTE_KEY_COUNT
 
-// -- read directly by their only reader --
-inline constexpr const char* INTERSTITIAL_FREQUENCY = "InterstitialFrequency";  // AdsAPI, seconds
-inline constexpr int32_t INTERSTITIAL_FREQUENCY_DEFAULT = 35;
-inline constexpr const char* INTERSTITIAL_COOLDOWN = "InterstitialCooldown";    // AdsAPI, seconds
-inline constexpr int32_t INTERSTITIAL_COOLDOWN_DEFAULT = 60;
-inline constexpr const char* SHOW_INTERSTITIALS_AFTER_LEVEL = "ShowInterstitialsAfterLevel";  // AdsAPI
-inline constexpr int32_t SHOW_INTERSTITIALS_AFTER_LEVEL_DEFAULT = 3;
-inline constexpr const char* RATE_US_AFTER_FINISHING_LEVEL = "RateUsAfterFinishingLevel";  // RateUsPopupDisplayer
-inline constexpr int32_t RATE_US_AFTER_FINISHING_LEVEL_DEFAULT = 1;
-inline constexpr const char* CAN_FAIL_AT_LEVEL_END = "CanFailAtLevelEnd";  // ArrowThrower's failure check
-inline constexpr bool CAN_FAIL_AT_LEVEL_END_DEFAULT = true;
-inline constexpr const char* ROAD_KILL = "RoadKill";  // RoadKill (its RoadKillKey)
-inline constexpr bool ROAD_KILL_DEFAULT = true;
+// Every key above, once, in the rows' order.
+#define QUIVER_REMOTE_KEY_NAME(name, key, type, fallback, reader) key,
+inline constexpr std::array<const char*, COUNT> ALL = {QUIVER_REMOTE_KEYS(QUIVER_REMOTE_KEY_NAME)};
+#undef QUIVER_REMOTE_KEY_NAME
 
-// -- every key above, once --
-inline constexpr std::array<const char*, 20> ALL = {
-    IDLE_INCREMENT, ENEMY_HP, ENEMY_COINS, ARROW_FOLLOWER_CAMERA,
-    END_OF_LEVEL_TYPE, ARE_ALL_GATES_BLUE, TOUCH_SENSITIVITY, IS_CROSS_PROMO_ENABLED,
-    IS_IDLE_INCREMENT_ACTIVE, SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP, DELAY_NO_THANKS,
-    LEVEL_END_MULTIPLIER, RESTART_FROM_LEVEL, GAME_SPEED,
-    INTERSTITIAL_FREQUENCY, INTERSTITIAL_COOLDOWN, SHOW_INTERSTITIALS_AFTER_LEVEL,
-    RATE_US_AFTER_FINISHING_LEVEL, CAN_FAIL_AT_LEVEL_END, ROAD_KILL,
-};
+// The reader of each key of ALL, at the same index (for messages and the tuning notes).
+#define QUIVER_REMOTE_KEY_READER(name, key, type, fallback, reader) reader,
+inline constexpr std::array<const char*, COUNT> READERS = {QUIVER_REMOTE_KEYS(QUIVER_REMOTE_KEY_READER)};
+#undef QUIVER_REMOTE_KEY_READER
 
 }  // namespace quiver::RemoteKeys

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/content/level/AuthoredLevels.h"
+#include "tools/sim/CommandLine.h"
 
 namespace quiver::sim {
 namespace {
@@ -101,15 +102,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
       continue;
     }
     if (name == "--levels-dir") name = "--level-dir";
-    // Every other option takes a value.
-    static constexpr std::string_view KNOWN[] = {
-        "--levels", "--seed",       "--bot",  "--record",   "--replay",    "--level-file",
-        "--level-dir", "--remote",  "--remote-config", "--ads", "--data-dir", "--report",
-        "--screenshot", "--at",     "--size", "--time-limit", "--jobs", "--plot",
-        "--memory-every"};
-    bool known = false;
-    for (std::string_view k : KNOWN) known = known || name == k;
-    if (!known) return fail("unknown option '" + args[i] + "' (see --help)");
+    // Every other option of the runner takes a value.
+    const CommandLineFlag* flag = FindFlag(name);
+    if (!flag || !(flag->Programs & FOR_SIM) || flag->Value.empty()) return fail("unknown option '" + args[i] + "' (see --help)");
     if (!hasValue) {
       if (i + 1 >= args.size()) return fail(name + " needs a value after it");
       value = args[++i];
@@ -184,34 +179,6 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
   return result;
 }
 
-const char* SimUsage() {
-  return "quiver-sim: plays the game with no window, at a fixed step of 1/60 s.\n"
-         "  --levels N            play N levels in a row, as the game moves on (default 1)\n"
-         "  --seed S              reseed the game's random source\n"
-         "  --bot NAME            idle, straight, random, greedy, planner or mixed (a drawn one a level;\n"
-         "                        default straight)\n"
-         "  --record FILE         write the run's pointer events (frame and event, one a line)\n"
-         "  --replay FILE         play a recorded pointer trace instead of a bot\n"
-         "  --level-file F        build every level played from this level file\n"
-         "  --level-dir DIR       read the authored level files from DIR\n"
-         "  --remote KEY=VALUE    a remote setting (repeatable)\n"
-         "  --remote-config PATH  remote settings from a JSON file\n"
-         "  --ads MODE            how ads behave, e.g. pays, fails, rewarded=unavailable,interstitial=none\n"
-         "                        (default closes-early: every ad ends by itself, no video pays)\n"
-         "  --data-dir DIR        keep preferences and analytics in DIR (runs continue each other)\n"
-         "  --report json         one JSON line per level played, on standard output\n"
-         "  --screenshot FILE     write a PNG of the game ...\n"
-         "  --at SECONDS          ... after this many seconds of the run (default: at the end)\n"
-         "  --size WxH            screenshot size (default 540x960)\n"
-         "  --time-limit SECONDS  game seconds a level may last before it counts as not finished (120)\n"
-         "  --memory-every N      after every N-th level and the last, print resident memory on standard error\n"
-         "  --validate            check levels 1 to 20 of --level-dir (or --levels-dir): each must exist and\n"
-         "                        build; rides each with the planner, straight, greedy and 20 seeded random\n"
-         "                        bots, and the whole game once per end of level; prints a table a level\n"
-         "                        (planner seconds and arrows, straight and greedy outcomes, random wins)\n"
-         "                        and a FAIL line per broken rule, exit 1 when any is broken\n"
-         "  --jobs N              --validate's rides in N processes at once (default: one per processor)\n"
-         "  --plot FILE           --validate also draws its table as an SVG picture in FILE\n";
-}
+const char* SimUsage() { return SimUsageText().c_str(); }
 
 }  // namespace quiver::sim
