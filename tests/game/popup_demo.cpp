@@ -1,4 +1,4 @@
-#include "game/content/popups/PopupDemo.h"
+#include "popup_demo.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
