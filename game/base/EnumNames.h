@@ -1,8 +1,8 @@
 #pragma once
-// One name table per stored enumeration: the text each member is written as in level files,
-// reports, analytics and saved data, and the look-ups both ways. A new member is one row here (and
-// its enumerator in GameEnums.h); every reader and writer of the text goes through these tables.
-// The gate operations carry more than a name (their sign, their colour): game/base/GateOperations.h.
+// The look-ups of the name tables beside the enumerations (GameEnums.h): from a name, from a stored
+// number, to a name, and every name for a message. Every reader and writer of an enumeration's text
+// goes through them. The gate operations carry more than a name (their sign, their colour):
+// game/base/GateOperations.h.
 
 #include <array>
 #include <cstddef>
@@ -13,38 +13,6 @@
 #include "game/base/GameEnums.h"
 
 namespace quiver {
-
-template <class E>
-struct NamedValue {
-  E Value;
-  std::string_view Name;
-};
-
-inline constexpr std::array<NamedValue<EnemyType>, 5> ENEMY_TYPE_NAMES = {{
-    {EnemyType::giant, "giant"},
-    {EnemyType::regular, "regular"},
-    {EnemyType::minion, "minion"},
-    {EnemyType::horde, "horde"},
-    {EnemyType::shield, "shield"},
-}};
-inline constexpr std::array<NamedValue<LevelFailReason>, 2> FAIL_REASON_NAMES = {{
-    {LevelFailReason::out_of_arrows, "out_of_arrows"},
-    {LevelFailReason::missed_boss, "missed_boss"},
-}};
-inline constexpr std::array<NamedValue<EndOfLevelType>, 3> END_OF_LEVEL_TYPE_NAMES = {{
-    {EndOfLevelType::standard, "standard"},
-    {EndOfLevelType::multipliers_fullautomatic, "multipliers_fullautomatic"},
-    {EndOfLevelType::multipliers_semiautomatic, "multipliers_semiautomatic"},
-}};
-inline constexpr std::array<NamedValue<UpgradeType>, 3> UPGRADE_TYPE_NAMES = {{
-    {UpgradeType::none, "none"},
-    {UpgradeType::arrow, "arrow"},
-    {UpgradeType::income, "income"},
-}};
-inline constexpr std::array<NamedValue<PaymentType>, 2> PAYMENT_TYPE_NAMES = {{
-    {PaymentType::cash, "cash"},
-    {PaymentType::rewarded_video, "rewarded_video"},
-}};
 
 // The member named exactly `name` (case included); none for any other text.
 template <class E, size_t N>

@@ -456,15 +456,9 @@ class Builder {
     forward.y = 0.0f;
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0.0f, 0.0f, 1.0f);
     _endForward = forward;
-    StandardLevelEndPlatform& platform = BuildStandardEndRig(_scene, _level.StandardEnd, _endOrigin, _endForward);
-    LevelEndBonusWithMultipliers& bonus = BuildBonusEndRig(_scene, _level.BonusEnd, _endOrigin, _endForward);
-    if (Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>()) {
-      gameplay->StandardLevelEndPlatform = &platform;
-      gameplay->ArrowSpreader = platform.GetNode().GetComponentInChildren<ArrowsSpreader>(true);
-      gameplay->ArrowThrower = platform.GetNode().GetComponentInChildren<ArrowThrower>(true);
-      gameplay->LevelEndBonusWithMultipliers = &bonus;
-      if (!gameplay->GatesNavigator) gameplay->GatesNavigator = _navigator;
-    }
+    Gameplay& gameplay = *_spawner->GetNode().GetComponent<Gameplay>();  // BuildGameplay put it there
+    for (const LevelEndRig& rig : LEVEL_END_RIGS) rig.Build(_scene, _level, _endOrigin, _endForward, gameplay);
+    if (!gameplay.GatesNavigator) gameplay.GatesNavigator = _navigator;
   }
 
   Scene& _scene;

@@ -18,6 +18,7 @@
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLooks.h"
 #include "game/content/level/LevelPieces.h"
+#include "game/core/Gameplay.h"
 #include "game/levelend/LevelEndBonusWithMultipliers.h"
 #include "game/levelend/MultiplierPlatform.h"
 #include "game/run/FinishLine.h"
@@ -113,6 +114,10 @@ LevelEndBonusWithMultipliers& BuildBonusEndRig(Scene& scene, const LevelBonusEnd
 
   root.SetActive(false);
   return bonus;
+}
+
+void RigBonusEnd(Scene& scene, const LevelFile& level, Vec3 origin, Vec3 forward, Gameplay& gameplay) {
+  gameplay.LevelEndBonusWithMultipliers = &BuildBonusEndRig(scene, level.BonusEnd, origin, forward);
 }
 
 }  // namespace quiver

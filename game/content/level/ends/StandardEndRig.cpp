@@ -13,6 +13,7 @@
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLooks.h"
 #include "game/content/level/LevelPieces.h"
+#include "game/core/Gameplay.h"
 #include "game/levelend/ArrowThrower.h"
 #include "game/levelend/ArrowsSpreader.h"
 #include "game/levelend/StandardLevelEndPlatform.h"
@@ -75,6 +76,13 @@ StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardE
   }
   root.SetActive(false);
   return platform;
+}
+
+void RigStandardEnd(Scene& scene, const LevelFile& level, Vec3 origin, Vec3 forward, Gameplay& gameplay) {
+  StandardLevelEndPlatform& platform = BuildStandardEndRig(scene, level.StandardEnd, origin, forward);
+  gameplay.StandardLevelEndPlatform = &platform;
+  gameplay.ArrowSpreader = platform.GetNode().GetComponentInChildren<ArrowsSpreader>(true);
+  gameplay.ArrowThrower = platform.GetNode().GetComponentInChildren<ArrowThrower>(true);
 }
 
 }  // namespace quiver
