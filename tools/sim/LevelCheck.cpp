@@ -16,6 +16,7 @@
 #include "tools/sim/LevelCheckTable.h"
 #include "tools/sim/ParallelRides.h"
 #include "tools/sim/SimRunner.h"
+#include "game/base/EnumNames.h"
 #include "game/base/SceneTags.h"
 
 namespace quiver::sim {
@@ -62,12 +63,11 @@ int32_t Unfinished(const std::vector<LevelReport>& rides) {
   return static_cast<int32_t>(std::count_if(rides.begin(), rides.end(), [](const LevelReport& r) { return r.Outcome == Outcome::NOT_FINISHED; }));
 }
 
+// As the flow plays it: a number that names no end plays the standard end. The table's names are
+// literals, so their data ends in a terminating zero.
 const char* EndTypeName(int32_t endOfLevelType) {
-  switch (endOfLevelType) {
-    case 1: return "multipliers_fullautomatic";
-    case 2: return "multipliers_semiautomatic";
-    default: return "standard";
-  }
+  const EndOfLevelType type = ValueNumbered(END_OF_LEVEL_TYPE_NAMES, endOfLevelType).value_or(EndOfLevelType::standard);
+  return NameIn(END_OF_LEVEL_TYPE_NAMES, type, "standard").data();
 }
 
 std::string WholeGameLabel(int32_t endOfLevelType) {
@@ -270,9 +270,9 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
 
   // The rides, longest first so that the last to end are short: the whole-game runs, then per
   // level the planner, straight, greedy and the random seeds.
-  constexpr int32_t END_TYPES = 3;
   std::vector<Ride> rides;
-  for (int32_t endType = 0; endType < END_TYPES; ++endType) {
+  for (const NamedValue<EndOfLevelType>& end : END_OF_LEVEL_TYPE_NAMES) {
+    const int32_t endType = static_cast<int32_t>(end.Value);
     Ride ride;
     ride.Args = shared;
     ride.Args.insert(ride.Args.end(), {"--remote", std::string(RemoteKeys::END_OF_LEVEL_TYPE) + "=" + std::to_string(endType),
@@ -296,7 +296,9 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
   // Back into the records, in the order the rides were listed.
   std::vector<WholeGameRun> runs;
   size_t next = 0;
-  for (int32_t endType = 0; endType < END_TYPES; ++endType) runs.push_back({endType, results[next++].Reports});
+  for (const NamedValue<EndOfLevelType>& end : END_OF_LEVEL_TYPE_NAMES) {
+    runs.push_back({static_cast<int32_t>(end.Value), results[next++].Reports});
+  }
   for (LevelRides& level : levels) {
     if (!level.Playable()) continue;
     level.Planner = results[next++].Reports.front();
