@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "engine/scene/World.h"
 #include "game/run/ArrowUpgradeEffect.h"
 

@@ -33,7 +33,7 @@
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"

@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/spline/Spline.h"

@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace quiver {

@@ -1,5 +1,6 @@
 #pragma once
-// The game's three bursts. Each returns plain settings to put in ParticleEffect::Burst.
+// The game's three bursts, handed to the engine's particle effects: each returns plain settings to
+// put in ParticleEffect::Burst (the engine keeps only the machinery).
 //
 //   CoinBurst:     a fountain of gold flecks that falls back down (above a dying enemy). Its
 //                  template usually sets PlayOnAwake and DestroyWhenDone too.

@@ -1,4 +1,4 @@
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 
 namespace quiver {
 namespace ParticlePresets {
