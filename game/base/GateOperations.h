@@ -7,8 +7,8 @@
 // and one that leaves no arrow runs the swarm out; a divide operand below 1 is refused (the count
 // stays).
 //
-// A new operation: its enumerator (GameEnums.h), its row here, its case in ApplyGate (the compiler
-// names a missing one), and its colour in the gate's look if it needs its own.
+// A new operation: its enumerator (GameEnums.h), its row here and its case in ApplyGate (the compiler
+// names a missing one); the parser, the validator, the gate's sign and colour and the planner follow.
 
 #include <array>
 #include <cstdint>
