@@ -3,6 +3,7 @@
 
     scripts/check-includes.py            checks the tree it lives in; prints one line a fault
     scripts/check-includes.py --graph    also prints the folder graph it found (who uses whom, how often)
+    scripts/check-includes.py --root DIR checks the tree at DIR instead (its tests build small trees)
 
 The layers (DESIGN.md): each uses only itself and what is listed for it.
     engine < render < host,  engine < sdk,  game uses sdk + engine,  tools uses game + host + render,
@@ -76,7 +77,11 @@ def find_cycle(graph):
 
 
 def main():
-    show_graph = "--graph" in sys.argv[1:]
+    global ROOT
+    args = sys.argv[1:]
+    show_graph = "--graph" in args
+    if "--root" in args:
+        ROOT = os.path.abspath(args[args.index("--root") + 1])
     faults = []
     counts = {}   # (from folder, to folder) -> includes
     sub_graph = {}  # game/<folder>/<sub> -> {game/<folder>/<sub>}
