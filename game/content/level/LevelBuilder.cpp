@@ -15,14 +15,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClips.h"
-#include "engine/anim/AnimationController.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/drag/FingerMovementReader.h"
@@ -32,8 +29,6 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/particles/ParticleEffect.h"
-#include "game/content/effects/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -58,19 +53,12 @@
 #include "game/content/popups/LosePopupBuilder.h"
 #include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/Gameplay.h"
-#include "game/levelend/ArrowThrower.h"
-#include "game/levelend/ArrowsSpreader.h"
-#include "game/levelend/LevelEndBonusWithMultipliers.h"
-#include "game/levelend/MultiplierPlatform.h"
-#include "game/levelend/StandardLevelEndPlatform.h"
 #include "game/run/Arrow.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/ArrowSpreadData.h"
-#include "game/run/CoinCarrier.h"
 #include "game/run/CubeAI.h"
 #include "game/run/Door.h"
 #include "game/run/Enemy.h"
-#include "game/run/EnemyHealth.h"
 #include "game/run/FinishLine.h"
 #include "game/run/GatesNavigator.h"
 #include "game/run/JunctionScript.h"
@@ -79,7 +67,6 @@
 #include "game/run/MovingEnemy.h"
 #include "game/run/PathAnalyzer.h"
 #include "game/run/Swarm.h"
-#include "game/run/WallShieldArrowResponse.h"
 #include "game/ui/FingerLoop.h"
 #include "game/ui/SpreadTutorialView.h"
 #include "game/ui/TutorialView.h"
