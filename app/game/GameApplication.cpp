@@ -15,9 +15,10 @@
 #include "engine/scene/World.h"
 #include "game/content/MainCamera.h"
 #include "game/content/level/AuthoredLevels.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "render/Renderer.h"
 #include "render/GamePasses.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char* MAIN_SCENE = "Main";
 constexpr const char* MOVER_TAG = "LeftRightMover";
-constexpr const char* LEVEL_SCENE_PREFIX = "Level_";
+constexpr const char* LEVEL_SCENE_PREFIX = SceneNames::LEVEL_PREFIX;
 
 }  // namespace
 

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "app/game/GameApplication.h"
-#include "game/sim/LevelFollower.h"
-#include "game/sim/LevelReport.h"
-#include "game/sim/PointerTrace.h"
-#include "game/sim/SimOptions.h"
+#include "tools/sim/LevelFollower.h"
+#include "tools/sim/LevelReport.h"
+#include "tools/sim/PointerTrace.h"
+#include "tools/sim/SimOptions.h"
 
 namespace quiver {
 

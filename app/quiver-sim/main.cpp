@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/LevelCheck.h"
-#include "game/sim/ParallelRides.h"
-#include "game/sim/SimOptions.h"
-#include "game/sim/SimRunner.h"
+#include "tools/sim/LevelCheck.h"
+#include "tools/sim/ParallelRides.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimRunner.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

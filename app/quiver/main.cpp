@@ -12,6 +12,7 @@
 //                                            window at the fixed step with a fresh player; prints a
 //                                            line per level as quiver-sim does, closes when done
 // The game's own options pass through: --remote KEY=VALUE, --remote-config PATH, --ads MODE, --editor.
+// Every option is a row of the table shared with quiver-sim (tools/sim/CommandLine.h).
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,25 +26,13 @@
 #include "app/showcase/ShowcaseApplication.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
-#include "game/sim/LevelReport.h"
-#include "game/sim/PointerTrace.h"
-#include "game/sim/SimOptions.h"
+#include "tools/sim/CommandLine.h"
+#include "tools/sim/LevelReport.h"
+#include "tools/sim/PointerTrace.h"
+#include "tools/sim/SimOptions.h"
 #include "host/sdl2/DesktopHost.h"
 
 namespace {
-
-// The game's options that take a value as the next argument.
-bool IsGameOptionWithValue(const std::string& arg) {
-  return arg == "--remote" || arg == "--remote-config" || arg == "--ads";
-}
-
-bool IsGameOption(const std::string& arg) {
-  if (IsGameOptionWithValue(arg) || arg == "--editor") return true;
-  for (const char* prefix : {"--remote=", "--remote-config=", "--ads="}) {
-    if (arg.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
 
 // Plays a recorded trace in the window. replayArgs are quiver-sim options (--replay, --levels,
 // --report, --time-limit) and the game's own options (--remote, --ads ...).
@@ -93,43 +82,51 @@ int main(int argc, char** argv) {
   std::vector<std::string> replayArgs;  // quiver-sim's options for a replay
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--screenshot" && hasValue) {
-      options.ScreenshotPath = argv[++i];
-    } else if (arg == "--at" && hasValue) {
-      options.ScreenshotAtSeconds = std::strtof(argv[++i], nullptr);
-    } else if (arg == "--quit-after" && hasValue) {
-      options.QuitAfterSeconds = std::strtof(argv[++i], nullptr);
-    } else if (arg == "--size" && hasValue) {
+    // "--name value" or "--name=value"; the options are those of the shared table.
+    const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, eq);
+    const quiver::sim::CommandLineFlag* flag = quiver::sim::FindFlag(name);
+    if (!flag || !(flag->Programs & quiver::sim::FOR_WINDOW)) {
+      quiver::Log::Error("quiver: unknown option '", arg, "' (use ", quiver::sim::WindowFlagList(), ")");
+      return 2;
+    }
+    const bool takesValue = !flag->Value.empty();
+    if (takesValue && eq == std::string::npos && i + 1 >= argc) {
+      quiver::Log::Error("quiver: ", name, " needs ", flag->Value, " after it");
+      return 2;
+    }
+    if (flag->Window != quiver::sim::WindowRoute::Window) {
+      // Handed on whole, in the spelling given: the replay's runner and the game read their own.
+      std::vector<std::string>& to = flag->Window == quiver::sim::WindowRoute::Replay ? replayArgs : gameArguments;
+      to.push_back(arg);
+      if (takesValue && eq == std::string::npos) to.emplace_back(argv[++i]);
+      continue;
+    }
+    std::string value;
+    if (takesValue) value = eq == std::string::npos ? std::string(argv[++i]) : arg.substr(eq + 1);
+    if (name == "--screenshot") {
+      options.ScreenshotPath = value;
+    } else if (name == "--at") {
+      options.ScreenshotAtSeconds = std::strtof(value.c_str(), nullptr);
+    } else if (name == "--quit-after") {
+      options.QuitAfterSeconds = std::strtof(value.c_str(), nullptr);
+    } else if (name == "--size") {
       int w = 0, h = 0;
-      if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+      if (std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
         options.Width = w;
         options.Height = h;
       } else {
         quiver::Log::Error("quiver: --size wants WIDTHxHEIGHT, such as 540x960");
         return 2;
       }
-    } else if (arg == "--no-vsync") {
+    } else if (name == "--no-vsync") {
       options.Vsync = false;
-    } else if (arg == "--data-dir" && hasValue) {
-      quiver::SetDataDirOverride(argv[++i]);
-    } else if (arg == "--showcase") {
+    } else if (name == "--data-dir") {
+      quiver::SetDataDirOverride(value);
+    } else if (name == "--showcase") {
       showcase = true;
-    } else if (arg == "--autoplay") {
+    } else if (name == "--autoplay") {
       autoplay = true;
-    } else if ((arg == "--replay" || arg == "--levels" || arg == "--report" || arg == "--time-limit") && hasValue) {
-      replayArgs.push_back(arg);
-      replayArgs.emplace_back(argv[++i]);
-    } else if (IsGameOption(arg)) {
-      gameArguments.push_back(arg);
-      if (IsGameOptionWithValue(arg) && hasValue) gameArguments.emplace_back(argv[++i]);
-    } else {
-      quiver::Log::Error("quiver: unknown option '", arg,
-                         "' (use --screenshot FILE, --at SECONDS, --quit-after SECONDS, --size WxH, --no-vsync, "
-                         "--data-dir DIR, --autoplay, --showcase, --replay TRACE, --levels N, --report json, "
-                         "--time-limit SECONDS, --remote KEY=VALUE, --remote-config PATH, "
-                         "--ads MODE, --editor)");
-      return 2;
     }
   }
   if (!replayArgs.empty()) {

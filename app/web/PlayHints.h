@@ -33,10 +33,10 @@
 #include "game/levelend/ArrowsSpreader.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/GatesNavigator.h"
-#include "game/sim/Bot.h"
-#include "game/sim/RoutePlanner.h"
-#include "game/sim/SteeringBots.h"
-#include "game/sim/TrackMap.h"
+#include "tools/sim/Bot.h"
+#include "tools/sim/RoutePlanner.h"
+#include "tools/sim/SteeringBots.h"
+#include "tools/sim/TrackMap.h"
 #include "game/ui/WinPopupRenderer.h"
 
 namespace quiver {

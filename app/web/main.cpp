@@ -44,7 +44,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/level/AuthoredLevels.h"
-#include "game/ui/SettingsPanel.h"
+#include "game/core/SettingsPanel.h"
 #include "game/content/level/LevelLoading.h"
 #endif
 

@@ -3,7 +3,7 @@
 // frame, on the game clock (UnscaledTime: real time), after every LateUpdate.
 //
 //   auto& fx = node.AddComponent<ParticleEffect>();
-//   fx.Burst = ParticlePresets::Confetti();
+//   fx.Burst = burst;  // a ParticleBurst: the game keeps its own (game/content/effects/ParticlePresets.h)
 //   fx.Play();                                   // emits now, from where the node stands
 //   for (const Particle& p : fx.Particles()) ... // what the renderer draws
 //

@@ -28,7 +28,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/audio/GameSounds.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

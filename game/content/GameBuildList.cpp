@@ -3,7 +3,7 @@
 #include "game/content/BootScene.h"
 #include "game/content/MainScene.h"
 #include "game/content/MinimalLevel.h"
-#include "game/core/GameplayConsts.h"
+#include "game/base/GameplayConsts.h"
 #include "game/core/LevelLoader.h"
 
 namespace quiver {

@@ -36,14 +36,15 @@ sdk::AdScript ReadAdScript(const GameOptions& options) {
   if (!options.Ads.empty()) apply(options.Ads);
   const std::vector<std::string>& args = options.Arguments;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--ads") {
+    if (args[i] == ADS_FLAG) {
       if (i + 1 < args.size()) {
         apply(args[++i]);
       } else {
         Log::Error("--ads needs a mode, e.g. --ads pays or --ads rewarded=fails,interstitial=none");
       }
-    } else if (args[i].rfind("--ads=", 0) == 0) {
-      apply(std::string_view(args[i]).substr(6));
+    } else if (args[i].size() > ADS_FLAG.size() && args[i].compare(0, ADS_FLAG.size(), ADS_FLAG) == 0 &&
+               args[i][ADS_FLAG.size()] == '=') {
+      apply(std::string_view(args[i]).substr(ADS_FLAG.size() + 1));
     }
   }
   return script;
@@ -52,7 +53,7 @@ sdk::AdScript ReadAdScript(const GameOptions& options) {
 bool WantsEditor(const GameOptions& options) {
   if (options.Editor) return true;
   for (const std::string& arg : options.Arguments) {
-    if (arg == "--editor") return true;
+    if (arg == EDITOR_FLAG) return true;
   }
   return false;
 }

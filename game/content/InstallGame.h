@@ -10,6 +10,7 @@
 // data folder), and queues the load of the boot scene: the next frame starts the game.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/content/GameBuildList.h"
@@ -17,6 +18,10 @@
 namespace quiver {
 
 class World;
+
+// The game's own options of the command line beside the remote ones (sdk/remote/RemoteArguments.h).
+inline constexpr std::string_view ADS_FLAG = "--ads";
+inline constexpr std::string_view EDITOR_FLAG = "--editor";
 
 struct GameOptions {
   // Command-line arguments: "--remote KEY=VALUE", "--remote-config PATH", "--ads MODE" and

@@ -4,13 +4,14 @@
 // of highest priority and blends between them, and the hosts draw what it reports.
 
 #include "engine/scene/Scene.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 class Node;
 
 inline constexpr const char* MAIN_CAMERA_NAME = "Main Camera";
-inline constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+inline constexpr const char* MAIN_CAMERA_TAG = Tags::MAIN_CAMERA;
 
 // Adds the real camera to scene and returns its node.
 Node& BuildMainCamera(Scene& scene);

@@ -16,13 +16,13 @@
 #include "game/content/UpgradePanelBuilder.h"
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/hud/HudLayout.h"
-#include "game/run/RoadKill.h"
-#include "game/economy/IdleIncrementMediator.h"
+#include "game/core/RoadKill.h"
+#include "game/core/IdleIncrementMediator.h"
 #include "game/economy/WalletPersistence.h"
 #include "game/services/AdsInitializer.h"
-#include "game/services/CrossPromoDisplayer.h"
-#include "game/services/InterstatialDisplayer.h"
-#include "game/services/RateUsPopupDisplayer.h"
+#include "game/core/CrossPromoDisplayer.h"
+#include "game/core/InterstatialDisplayer.h"
+#include "game/core/RateUsPopupDisplayer.h"
 #include "sdk/ads/AdOverlay.h"
 
 namespace quiver {

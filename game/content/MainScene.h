@@ -10,12 +10,14 @@
 // Every listener of the loader's level-loaded event subscribes in its Awake, so before the loader's
 // Start begins the first level load.
 
+#include "game/base/SceneTags.h"
+
 namespace quiver {
 
 class Scene;
 
-inline constexpr const char* MAIN_SCENE_NAME = "Main";
-inline constexpr const char* LEVEL_LOADER_NAME = "LevelLoader";  // also its tag
+inline constexpr const char* MAIN_SCENE_NAME = SceneNames::MAIN;
+inline constexpr const char* LEVEL_LOADER_NAME = Tags::LEVEL_LOADER;  // also its tag
 
 void BuildMainScene(Scene& scene);
 

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "game/base/SceneTags.h"
+
 namespace quiver {
 
 class Scene;
 
-inline constexpr const char* GAMEPLAY_TAG = "Gameplay";
+inline constexpr const char* GAMEPLAY_TAG = Tags::GAMEPLAY;
 
 void BuildMinimalLevel(Scene& scene, int32_t level);
 

@@ -14,7 +14,7 @@
 #include "game/content/hud/HudLayout.h"
 #include "game/content/popups/PopupParts.h"
 #include "game/content/popups/PopupStyle.h"
-#include "game/ui/SettingsPanel.h"
+#include "game/core/SettingsPanel.h"
 #include "game/ui/TappableToggleButton.h"
 #include "game/ui/ToggleController.h"
 

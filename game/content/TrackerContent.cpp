@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/services/Tracker.h"
+#include "game/core/Tracker.h"
 
 namespace quiver {
 

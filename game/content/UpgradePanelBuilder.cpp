@@ -12,7 +12,7 @@
 #include "game/content/hud/HudBuilder.h"
 #include "game/content/popups/PopupParts.h"
 #include "game/economy/IdleIncrementUpgradeButton.h"
-#include "game/economy/IdleIncrementView.h"
+#include "game/ui/IdleIncrementView.h"
 
 namespace quiver {
 

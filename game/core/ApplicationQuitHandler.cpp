@@ -4,8 +4,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Gameplay.h"
-#include "game/core/LevelNumbers.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/LevelNumbers.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/economy/WalletAPI.h"
 
 namespace quiver {

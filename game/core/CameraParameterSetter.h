@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -18,7 +19,7 @@ class LevelLoader;
 
 class CameraParameterSetter : public Component {
  public:
-  static constexpr const char* FOLLOW_CAMERA_TAG = "ArrowFollowerCamera";
+  static constexpr const char* FOLLOW_CAMERA_TAG = Tags::ARROW_FOLLOWER_CAMERA;
 
   quiver::LevelLoader* LevelLoader = nullptr;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/CheatMenuButtonLevel.h"
 #include "game/core/LevelLoader.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/economy/WalletAPI.h"
 #include "sdk/settings/BuildSettings.h"
 

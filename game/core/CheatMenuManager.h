@@ -26,6 +26,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -35,9 +36,9 @@ class Node;
 class CheatMenuManager : public Component {
  public:
   // Scenes of the build that are no level to jump to: the start-up scene and "Main" itself.
-  static constexpr const char* STARTUP_SCENE_NAME = "sorvane_scene";
-  static constexpr const char* MAIN_SCENE_NAME = "Main";
-  static constexpr const char* LEVEL_LOADER_NAME = "LevelLoader";
+  static constexpr const char* STARTUP_SCENE_NAME = SceneNames::BOOT;
+  static constexpr const char* MAIN_SCENE_NAME = SceneNames::MAIN;
+  static constexpr const char* LEVEL_LOADER_NAME = Tags::LEVEL_LOADER;
   // The hidden control opens the menu on this many taps, each within QUICK_TAP_SECONDS (real
   // time) of the one before: a player's stray tap never opens it.
   static constexpr int QUICK_TAPS = 3;

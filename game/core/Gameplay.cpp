@@ -8,7 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/EnumNames.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/economy/WalletAPI.h"
 #include "game/levelend/ArrowThrower.h"
 #include "game/levelend/ArrowsSpreader.h"
@@ -19,7 +20,7 @@
 #include "game/run/GatesNavigator.h"
 #include "game/services/AdsAPI.h"
 #include "game/services/RemoteConfigAPI.h"
-#include "game/services/RemoteConfigKeys.h"
+#include "game/base/RemoteConfigKeys.h"
 #include "game/ui/LosePopupRenderer.h"
 #include "game/ui/WinPopupRenderer.h"
 #include "sdk/remote/RemoteStore.h"
@@ -56,7 +57,7 @@ std::function<void(Args...)> Once(std::weak_ptr<const bool> life, const char* wh
 EndOfLevelType ReadEndOfLevelType() {
   const int32_t stored =
       RemoteConfigAPI::Store().GetInt(RemoteKeys::END_OF_LEVEL_TYPE, RemoteKeys::END_OF_LEVEL_TYPE_DEFAULT);
-  if (stored < 0 || stored > 2) {
+  if (!ValueNumbered(END_OF_LEVEL_TYPE_NAMES, stored)) {
     Log::Warning("Gameplay: remote \"", RemoteKeys::END_OF_LEVEL_TYPE, "\" is ", stored,
                  ", which names no level end; playing the standard end (set it to 0 standard, 1 full-automatic "
                  "or 2 semi-automatic bonus run)");
@@ -65,23 +66,6 @@ EndOfLevelType ReadEndOfLevelType() {
 }
 
 }  // namespace
-
-Gameplay::Gameplay() {
-  const auto nothing = [](auto&&...) {};
-  OnGameStarted.Subscribe(nothing);
-  OnPassedFinishLine.Subscribe(nothing);
-  OnLevelFinished.Subscribe(nothing);
-  OnLevelFailed.Subscribe(nothing);
-  OnNextLevelRequested.Subscribe(nothing);
-  OnRestartLevelRequested.Subscribe(nothing);
-  OnClaimedLevelEndMultiplyOffer.Subscribe(nothing);
-}
-
-Event<>& Gameplay::levelFailed() {
-  // One for the whole process, on purpose: the navigator listens to it across levels.
-  static Event<> event;
-  return event;
-}
 
 void Gameplay::RaiseLevelFailed(LevelFailReason reason, int32_t arrowCount) {
   OnLevelFailed.Raise(reason, arrowCount);

@@ -1,11 +1,8 @@
 #pragma once
 // Gameplay: the per-level orchestrator, on the level's object tagged "Gameplay", and the hub of the
-// level's events. Listeners in "Main" subscribe to the events of each level's Gameplay when the
-// level loader hands it to them; those subscriptions end with the level scene and are never removed.
-//
-// Each instance event starts with a handler that does nothing, so raising it needs no check.
-// levelFailed is the one process-wide event: it outlives every level, starts empty, and is raised
-// only when it has subscribers.
+// level's events (its LevelEvents, game/base/LevelEvents.h: the rules below core hear them there).
+// Listeners in "Main" subscribe to the events of each level's Gameplay when the level loader hands
+// it to them; those subscriptions end with the level scene and are never removed.
 //
 // The flow. At its set-up step Gameplay reads "EndOfLevelType" and arms one level end:
 //   0 standard          the standard end's rig is activated; gate run, spread, throw, won or failed
@@ -34,9 +31,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/scene/Component.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
+#include "game/base/LevelEvents.h"
 #include "game/levelend/ArrowList.h"
 
 namespace quiver {
@@ -62,12 +58,10 @@ enum class GameplayState : int32_t {
   Restarting,  // OnRestartLevelRequested raised
 };
 
-class Gameplay : public Component {
+class Gameplay : public LevelEvents {
  public:
   // Seconds of real time between paying the won level's coins and asking for the next level.
   static constexpr float NEXT_LEVEL_DELAY = 0.25f;
-
-  Gameplay();
 
   // -- level data --
   quiver::GatesNavigator* GatesNavigator = nullptr;
@@ -78,16 +72,7 @@ class Gameplay : public Component {
   quiver::LosePopupRenderer* LosePopupRenderer = nullptr;
   quiver::StandardLevelEndPlatform* StandardLevelEndPlatform = nullptr;
 
-  // -- events, in the order a level raises them --
-  Event<> OnGameStarted;
-  Event<int32_t> OnPassedFinishLine;               // arrows that crossed
-  Event<> OnLevelFinished;
-  Event<LevelFailReason, int32_t> OnLevelFailed;   // reason, arrow count (0 when out of arrows)
-  Event<> OnNextLevelRequested;
-  Event<> OnRestartLevelRequested;
-  Event<> OnClaimedLevelEndMultiplyOffer;
-  // Process-wide: shared by all levels; raised in the failed flow right after OnLevelFailed.
-  static Event<>& levelFailed();
+  // -- events: OnGameStarted ... OnClaimedLevelEndMultiplyOffer and levelFailed(), in LevelEvents --
 
   // -- steps --
   void Start() override;  // reads "EndOfLevelType" and arms that flow

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "game/core/ApplicationQuitHandler.h"
+#include "game/core/Gameplay.h"
 #include "game/core/LevelLoader.h"
 #include "game/economy/WalletAPI.h"
 

@@ -7,10 +7,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/core/Gameplay.h"
-#include "game/core/LevelNumbers.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/LevelNumbers.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/services/RemoteConfigAPI.h"
 #include "sdk/Services.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -19,7 +20,7 @@ namespace {
 Gameplay* FindGameplayIn(const Scene& scene) {
   Gameplay* found = nullptr;
   scene.Root().Walk(false, [&](const Node& node) {
-    if (node.CompareTag("Gameplay")) found = node.GetComponent<Gameplay>();
+    if (node.CompareTag(Tags::GAMEPLAY)) found = node.GetComponent<Gameplay>();
     return found == nullptr;
   });
   return found;
@@ -38,7 +39,7 @@ int32_t LevelLoader::CurrentLevel() const {
   return FoldLevel(RawLevel(), restartFrom);
 }
 
-std::string LevelLoader::SceneNameOf(int32_t currentLevel) { return "Level_" + std::to_string(currentLevel); }
+std::string LevelLoader::SceneNameOf(int32_t currentLevel) { return SceneNames::LEVEL_PREFIX + std::to_string(currentLevel); }
 
 void LevelLoader::Start() {
   // A stored level below 1 is played as level 1: store that, so the level bar, the ads' rules and

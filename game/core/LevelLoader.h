@@ -25,15 +25,15 @@
 #include <string>
 
 #include "engine/core/Event.h"
-#include "engine/scene/Component.h"
 #include "engine/task/Task.h"
+#include "game/base/LevelEvents.h"
 
 namespace quiver {
 
 class Gameplay;
 class PreferenceStore;
 
-class LevelLoader : public Component {
+class LevelLoader : public LevelRequests {
  public:
   LevelLoader();
 
@@ -49,8 +49,8 @@ class LevelLoader : public Component {
 
   // -- operations --
   void LoadCurrentLevel();     // starts the load task
-  void HandleRestartTapped();  // starts RestartLevel
-  void HandleNextTapped();     // starts StartNextLevel (the level bar's tap calls this too)
+  void HandleRestartTapped() override;  // starts RestartLevel
+  void HandleNextTapped() override;     // starts StartNextLevel (the level bar's tap calls this too)
   // Unload the level scene, then load the current level again. Start it with StartTask.
   Task RestartLevel();
   // Unload the level scene, advance the raw level, load the new current level. The raw level

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Node.h"
-#include "game/core/Gameplay.h"
-#include "game/core/PreferenceKeys.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/LevelEvents.h"
+#include "game/base/PreferenceKeys.h"
+#include "game/base/CoinArithmetic.h"
 
 namespace quiver {
 
@@ -90,7 +90,7 @@ void WalletAPI::Flush() {
 
 void WalletAPI::StoreBalance() { Write(); }
 
-void WalletAPI::SetGameplay(quiver::Gameplay& gameplay) {
+void WalletAPI::SetGameplay(LevelEvents& gameplay) {
   _gameplay = gameplay.GetNode().Ref();
   gameplay.OnPassedFinishLine.Subscribe(this, &WalletAPI::HandlePassedFinishLine);
   gameplay.OnRestartLevelRequested.Subscribe(this, &WalletAPI::HandleReset);

@@ -40,7 +40,7 @@
 
 namespace quiver {
 
-class Gameplay;
+class LevelEvents;
 class PreferenceStore;
 
 class WalletAPI {
@@ -87,7 +87,7 @@ class WalletAPI {
   // The write-only Gameplay property: the freshly loaded level's Gameplay. Subscribes the wallet to
   // its finish line, restart and next events. Subscriptions to earlier levels are not removed: their
   // Gameplay dies with its scene.
-  void SetGameplay(quiver::Gameplay& gameplay);
+  void SetGameplay(LevelEvents& gameplay);
 
   // -- handlers --
   void HandlePassedFinishLine(int32_t arrowCount);  // from now on payouts are held back

@@ -9,7 +9,7 @@
 #include "game/run/Enemy.h"
 #include "game/services/HapticAPI.h"
 #include "game/services/RemoteConfigAPI.h"
-#include "game/services/RemoteConfigKeys.h"
+#include "game/base/RemoteConfigKeys.h"
 #include "sdk/remote/RemoteStore.h"
 
 namespace quiver {

@@ -10,14 +10,15 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/run/Arrow.h"
 #include "game/ui/SpreadTutorialView.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 void ArrowsSpreader::OnEnable() {
-  Arrows = GetWorld().FindWithTag("Arrows");
+  Arrows = GetWorld().FindWithTag(Tags::ARROWS);
   _arrowsRef = Arrows ? Arrows->Ref() : NodeRef{};
 }
 
@@ -43,7 +44,7 @@ void ArrowsSpreader::HandleSpreadStart() {
   World& world = GetWorld();
   const int32_t rawLevel = world.GetSystem<Preferences>().Store().GetInt(PreferenceKeys::Level, 1);
   if (rawLevel <= LAST_HINTED_LEVEL) {
-    Node* ui = world.FindWithTag("UI");
+    Node* ui = world.FindWithTag(Tags::UI);
     SpreadTutorialView* hint = ui ? ui->GetComponentInChildren<SpreadTutorialView>(true) : nullptr;
     if (hint) hint->Show();
   }

@@ -15,13 +15,14 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
-#include "game/core/GameplayConsts.h"
+#include "game/base/GameplayConsts.h"
 #include "game/economy/WalletAPI.h"
 #include "game/levelend/MultiplierPlatform.h"
 #include "game/run/Arrow.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/FinishLine.h"
 #include "game/services/RemoteConfigAPI.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -37,7 +38,7 @@ SplineFollower* FollowerAbove(const Arrow& arrow, int levelsUp) {
 }  // namespace
 
 void LevelEndBonusWithMultipliers::OnEnable() {
-  Node* holder = GetWorld().FindWithTag("ArrowHolder");
+  Node* holder = GetWorld().FindWithTag(Tags::ARROW_HOLDER);
   if (!holder) {
     Log::Error("LevelEndBonusWithMultipliers: no object tagged \"ArrowHolder\"; the bonus camera has "
                "nothing to follow (tag the arrow holder \"ArrowHolder\")");
@@ -83,7 +84,7 @@ void LevelEndBonusWithMultipliers::StartFlow(bool isFullAutomatic, ArrowList arr
   if (!_follower) {
     Log::Error("LevelEndBonusWithMultipliers: no spline follower four levels above the first arrow; using "
                "the one on the object tagged \"ArrowHolder\" (keep arrows four levels below the holder)");
-    if (Node* holder = GetWorld().FindWithTag("ArrowHolder")) _follower = holder->GetComponent<SplineFollower>();
+    if (Node* holder = GetWorld().FindWithTag(Tags::ARROW_HOLDER)) _follower = holder->GetComponent<SplineFollower>();
   }
   const float gameSpeed = RemoteConfigAPI::GAME_SPEED();
   if (_follower) {

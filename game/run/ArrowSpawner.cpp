@@ -8,11 +8,12 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplinePositioner.h"
 #include "engine/tween/Tween.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/GateOperations.h"
 #include "game/run/Arrow.h"
 #include "game/run/Door.h"
 #include "game/services/HapticAPI.h"
-#include "game/ui/ArrowUpgradeEffect.h"
+#include "game/run/ArrowUpgradeEffect.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -34,14 +35,14 @@ ArrowSpawner::ArrowSpawner() {
 void ArrowSpawner::Start() {
   World& world = GetWorld();
 
-  Doors = world.FindWithTag("Doors");
+  Doors = world.FindWithTag(Tags::DOORS);
   if (Doors) {
     _doors = Doors->GetComponentsInChildren<Door>(true);
   } else {
     Log::Warning("ArrowSpawner: no active object tagged \"Doors\"; this level has no gates");
   }
 
-  _arrowsObject = world.FindWithTag("Arrows");
+  _arrowsObject = world.FindWithTag(Tags::ARROWS);
   if (_arrowsObject) {
     _arrows = _arrowsObject->GetComponentsInChildren<Arrow>(true);
   } else {
@@ -105,7 +106,7 @@ void ArrowSpawner::SetInitialArrowCount(int32_t arrows, bool playEffects) {
 }
 
 void ArrowSpawner::DecrementArrows(int32_t amount) {
-  Remove(amount);
+  Apply(PassThroughBonus::substract, amount, "an enemy's strike");
   OnArrowCountChanged.Raise(_currentArrowCount);
 }
 
@@ -128,16 +129,7 @@ void ArrowSpawner::HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amo
   HapticAPI::Instance().TriggerGatePassed();
   OnGatePassed.Raise(bonus);
 
-  switch (bonus) {
-    case PassThroughBonus::add: Add(amount); break;
-    case PassThroughBonus::substract: Remove(amount); break;
-    case PassThroughBonus::multiply: Multiply(amount); break;
-    case PassThroughBonus::divide: Divide(amount); break;
-    default:
-      Log::Warning("ArrowSpawner: gate \"", door.GetNode().Name(), "\" has an unknown operation ",
-                   static_cast<int32_t>(bonus), "; the count stays");
-      break;
-  }
+  Apply(bonus, amount, "gate \"" + door.GetNode().Name() + "\"");
   OnArrowCountChanged.Raise(_currentArrowCount);
 }
 
@@ -148,40 +140,19 @@ bool ArrowSpawner::IsCountedRow(const Spline* track, double position) const {
   return false;
 }
 
-void ArrowSpawner::Add(int32_t amount) {
-  _currentArrowCount = coins::SaturatingAdd(_currentArrowCount, amount);
-  Render();
-}
-
-void ArrowSpawner::Multiply(int32_t by) {
-  _currentArrowCount = coins::SaturatingMultiply(_currentArrowCount, by);
-  Render();
-}
-
-void ArrowSpawner::Remove(int32_t amount) {
-  // Subtract in 64 bits: a removal can never wrap a small count into a huge one.
-  const int64_t left = static_cast<int64_t>(_currentArrowCount) - static_cast<int64_t>(amount);
-  if (left <= 0) {
-    _currentArrowCount = 0;
-    OnRanOutOfArrows.Raise();
-  } else {
-    _currentArrowCount = coins::Clamp(left);
-  }
-  Render();
-}
-
-void ArrowSpawner::Divide(int32_t by) {
-  if (by < 1) {
-    Log::Error("ArrowSpawner: a divide gate with operand ", by,
-               " reached the run; the count stays (a divide gate needs an operand of at least 1)");
+void ArrowSpawner::Apply(PassThroughBonus op, int32_t amount, std::string_view what) {
+  const GateStep step = ApplyGate(_currentArrowCount, op, amount);
+  if (step.Outcome == GateOutcome::Refused) {
+    if (!FindGateOperation(op)) {
+      Log::Warning("ArrowSpawner: ", what, " has an unknown operation ", static_cast<int32_t>(op), "; the count stays");
+    } else {
+      Log::Error("ArrowSpawner: ", what, " with operand ", amount,
+                 " reached the run; the count stays (a divide gate needs an operand of at least 1)");
+    }
     return;
   }
-  if (_currentArrowCount < by) {
-    _currentArrowCount = 0;
-    OnRanOutOfArrows.Raise();
-  } else {
-    _currentArrowCount /= by;
-  }
+  _currentArrowCount = step.Count;
+  if (step.Outcome == GateOutcome::RanOut) OnRanOutOfArrows.Raise();
   Render();
 }
 

@@ -26,13 +26,14 @@
 // nothing and logs. The count has no other upper bound: the pool shows at most its own size.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 
@@ -78,10 +79,9 @@ class ArrowSpawner : public Component {
 
  private:
   void HandleDoorHit(Door& door, PassThroughBonus bonus, int32_t amount);
-  void Add(int32_t amount);
-  void Remove(int32_t amount);
-  void Multiply(int32_t by);
-  void Divide(int32_t by);
+  // One gate's arithmetic (or an enemy's strike, as a subtraction) on the count, then shows it;
+  // `what` names the gate in the log when the operation is refused.
+  void Apply(PassThroughBonus op, int32_t amount, std::string_view what);
   void Render();
   void StartWiggle();
   [[nodiscard]] bool IsCountedRow(const Spline* track, double position) const;

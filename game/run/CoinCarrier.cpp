@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/CoinArithmetic.h"
 #include "game/economy/WalletAPI.h"
 #include "game/run/Enemy.h"
 #include "game/run/EnemyHealth.h"

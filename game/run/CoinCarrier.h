@@ -14,7 +14,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

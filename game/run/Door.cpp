@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/TextLabel.h"
+#include "game/base/GateOperations.h"
 #include "game/services/RemoteConfigAPI.h"
 
 namespace quiver {
@@ -20,20 +21,15 @@ void Door::OnTriggerEnter(Collider& /*other*/) { OnDoorHit.Raise(*this, Bonus, A
 void Door::ApplyLook() {
   if (Label) Label->SetText(std::string(GetSign(Bonus)) + std::to_string(Amount));
   if (Glass) {
-    const bool reducing = Bonus == PassThroughBonus::substract || Bonus == PassThroughBonus::divide;
-    Glass->Surface = reducing ? Red : Blue;
+    const GateOperationRow* row = FindGateOperation(Bonus);
+    Glass->Surface = row && row->Reducing ? Red : Blue;
   }
 }
 
 std::string_view Door::GetSign(PassThroughBonus bonus) {
-  switch (bonus) {
-    case PassThroughBonus::add: return "+";
-    case PassThroughBonus::substract: return "-";
-    case PassThroughBonus::multiply: return "x";
-    case PassThroughBonus::divide: return "\xC3\xB7";  // U+00F7 DIVISION SIGN
-  }
+  if (const GateOperationRow* row = FindGateOperation(bonus)) return row->Sign;
   Log::Error("Door::GetSign: argument \"bonus\" is out of range (", static_cast<int32_t>(bonus),
-             "); a gate's operation must be add 0, substract 1, multiply 2 or divide 3");
+             "); a gate's operation must be one of ", GateOperationNames());
   return {};
 }
 

@@ -19,7 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
-#include "game/core/Gameplay.h"
+#include "game/base/LevelEvents.h"
 #include "game/run/Arrow.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/ArrowSpreadData.h"
@@ -20,6 +20,7 @@
 #include "game/run/FinishLine.h"
 #include "game/run/Swarm.h"
 #include "game/services/RemoteConfigAPI.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -52,20 +53,20 @@ std::vector<Enemy*> GatesNavigator::AllEnemies() {
   return Enemies;
 }
 
-void GatesNavigator::OnEnable() { Gameplay::levelFailed().Subscribe(this, &GatesNavigator::SetFailResponse); }
+void GatesNavigator::OnEnable() { LevelEvents::levelFailed().Subscribe(this, &GatesNavigator::SetFailResponse); }
 
-void GatesNavigator::OnDisable() { Gameplay::levelFailed().Unsubscribe(this, &GatesNavigator::SetFailResponse); }
+void GatesNavigator::OnDisable() { LevelEvents::levelFailed().Unsubscribe(this, &GatesNavigator::SetFailResponse); }
 
 void GatesNavigator::CollectEnemies() {
   _enemiesCollected = true;
-  Node* midEnemies = GetWorld().FindWithTag("MidEnemies");
+  Node* midEnemies = GetWorld().FindWithTag(Tags::MID_ENEMIES);
   Enemies = midEnemies ? midEnemies->GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>{};
 }
 
 void GatesNavigator::Start() {
   World& world = GetWorld();
 
-  leftRightMover = world.FindWithTag("LeftRightMover");
+  leftRightMover = world.FindWithTag(Tags::LEFT_RIGHT_MOVER);
   if (leftRightMover) {
     localPositionClamp = leftRightMover->GetComponent<LocalPositionClamp>();
     fingerMovementReader = leftRightMover->GetComponent<FingerMovementReader>();
@@ -76,7 +77,7 @@ void GatesNavigator::Start() {
 
   CollectEnemies();
 
-  if (Node* holder = world.FindWithTag("ArrowHolder")) arrowHolder = holder->GetComponent<SplineFollower>();
+  if (Node* holder = world.FindWithTag(Tags::ARROW_HOLDER)) arrowHolder = holder->GetComponent<SplineFollower>();
   if (!arrowHolder) {
     Log::Error("GatesNavigator: no SplineFollower on an active object tagged \"ArrowHolder\"; the swarm cannot ride");
   }

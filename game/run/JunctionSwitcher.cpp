@@ -6,6 +6,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineJunction.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -13,7 +14,7 @@ JunctionSwitcher* JunctionSwitcher::Instance = nullptr;
 
 void JunctionSwitcher::Awake() {
   Instance = this;
-  leftRightMover = GetWorld().FindWithTag("LeftRightMover");
+  leftRightMover = GetWorld().FindWithTag(Tags::LEFT_RIGHT_MOVER);
   if (leftRightMover) {
     splineFollower = leftRightMover->GetComponentInParent<SplineFollower>(true);
     if (splineFollower) _followerNode = splineFollower->GetNode().Ref();

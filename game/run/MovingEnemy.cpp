@@ -5,8 +5,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineFollower.h"
-#include "game/core/Gameplay.h"
+#include "game/base/LevelEvents.h"
 #include "game/run/Enemy.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -18,8 +19,8 @@ void MovingEnemy::Start() {
   if (Enemy* enemy = node.GetComponentInChildren<Enemy>(true)) {
     enemy->OnOutOfHitPoints.Subscribe(this, &MovingEnemy::HandleOutOfHitPoints);
   }
-  Node* flow = GetWorld().FindWithTag("Gameplay");
-  Gameplay* gameplay = flow ? flow->GetComponent<Gameplay>() : nullptr;
+  Node* flow = GetWorld().FindWithTag(Tags::GAMEPLAY);
+  LevelEvents* gameplay = flow ? flow->GetComponent<LevelEvents>() : nullptr;
   if (!gameplay) {
     Log::Warning("MovingEnemy \"", node.Name(), "\": no Gameplay in the level; it stays where it stands");
     return;

@@ -6,12 +6,13 @@
 // Level data: the zone's trigger volume on the same object.
 
 #include "engine/scene/Component.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 class PathAnalyzer : public Component {
  public:
-  static constexpr const char* MOVER_TAG = "LeftRightMover";
+  static constexpr const char* MOVER_TAG = Tags::LEFT_RIGHT_MOVER;
 
   // Entering counts as the first step inside, so a zone holds from the step the mover arrives.
   void OnTriggerEnter(Collider& other) override { OnTriggerStay(other); }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/json/JsonReader.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

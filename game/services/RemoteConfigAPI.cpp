@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "game/core/LevelNumbers.h"
+#include "game/base/EnumNames.h"
+#include "game/base/LevelNumbers.h"
 #include "sdk/remote/RemoteValueParsing.h"
 
 namespace quiver {
@@ -133,7 +134,7 @@ const FollowerCameraSettings& RemoteConfigAPI::ArrowFollowerCameraSettings(int32
 
 EndOfLevelType RemoteConfigAPI::END_OF_LEVEL_TYPE() {
   const int32_t value = Store().GetInt(RemoteKeys::END_OF_LEVEL_TYPE, RemoteKeys::END_OF_LEVEL_TYPE_DEFAULT);
-  return value >= 0 && value <= 2 ? static_cast<EndOfLevelType>(value) : EndOfLevelType::standard;
+  return ValueNumbered(END_OF_LEVEL_TYPE_NAMES, value).value_or(EndOfLevelType::standard);
 }
 
 bool RemoteConfigAPI::ARE_ALL_GATES_BLUE() {

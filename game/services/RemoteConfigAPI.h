@@ -28,12 +28,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/services/EnemyCoinConfig.h"
 #include "game/services/EnemyHPConfig.h"
 #include "game/services/FollowerCameraSettings.h"
 #include "game/services/IdleIncrementConfig.h"
-#include "game/services/RemoteConfigKeys.h"
+#include "game/base/RemoteConfigKeys.h"
 #include "sdk/remote/RemoteStore.h"
 
 namespace quiver {

@@ -7,13 +7,14 @@
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
-#include "game/core/Gameplay.h"
+#include "game/base/LevelEvents.h"
 #include "game/run/ArrowSpawner.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 void ArrowCountView::Start() {
-  Node* node = GetWorld().FindWithTag("Gameplay");
+  Node* node = GetWorld().FindWithTag(Tags::GAMEPLAY);
   ArrowSpawner* spawner = node ? node->GetComponent<ArrowSpawner>() : nullptr;
   if (!spawner) {
     Log::Warning("ArrowCountView on node \"", GetNode().Name(),
@@ -26,7 +27,7 @@ void ArrowCountView::Start() {
   _gameplayNode = node->Ref();
   _arrowSpawner = spawner;
   spawner->OnArrowCountChanged.Subscribe(this, &ArrowCountView::HandleArrowCountChanged);
-  _gameplay = node->GetComponent<Gameplay>();
+  _gameplay = node->GetComponent<LevelEvents>();
   if (_gameplay) {
     _gameplay->OnPassedFinishLine.Subscribe(this, &ArrowCountView::HandlePassedFinishLine);
     _gameplay->OnLevelFailed.Subscribe(this, &ArrowCountView::HandleLevelFailed);
@@ -39,7 +40,7 @@ void ArrowCountView::OnDestroy() {
   if (_arrowSpawner && node->GetComponent<ArrowSpawner>() == _arrowSpawner) {
     _arrowSpawner->OnArrowCountChanged.UnsubscribeAll(this);
   }
-  if (_gameplay && node->GetComponent<Gameplay>() == _gameplay) {
+  if (_gameplay && node->GetComponent<LevelEvents>() == _gameplay) {
     _gameplay->OnPassedFinishLine.UnsubscribeAll(this);
     _gameplay->OnLevelFailed.UnsubscribeAll(this);
   }

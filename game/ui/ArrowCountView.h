@@ -19,12 +19,12 @@
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 
 class ArrowSpawner;
-class Gameplay;
+class LevelEvents;
 class TextLabel;
 class UiImage;
 
@@ -54,7 +54,7 @@ class ArrowCountView : public Component {
 
   NodeRef _gameplayNode;  // where the subscriptions were made
   ArrowSpawner* _arrowSpawner = nullptr;
-  Gameplay* _gameplay = nullptr;
+  LevelEvents* _gameplay = nullptr;
 };
 
 }  // namespace quiver

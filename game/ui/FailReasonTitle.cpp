@@ -6,7 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
-#include "game/core/Gameplay.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -20,7 +20,7 @@ std::string_view FailReasonTitle::TextFor(LevelFailReason reason) {
 
 void FailReasonTitle::Start() {
   if (!Flow) {
-    if (Node* node = GetWorld().FindWithTag("Gameplay")) Flow = node->GetComponent<Gameplay>();
+    if (Node* node = GetWorld().FindWithTag(Tags::GAMEPLAY)) Flow = node->GetComponent<LevelEvents>();
   }
   if (!Flow) {
     Log::Warning("FailReasonTitle on node \"", GetNode().Name(),

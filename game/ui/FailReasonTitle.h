@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
+#include "game/base/LevelEvents.h"
 
 namespace quiver {
 
-class Gameplay;
 class TextLabel;
 
 class FailReasonTitle : public Component {
@@ -22,7 +22,7 @@ class FailReasonTitle : public Component {
   static constexpr std::string_view DEFAULT_TEXT = "Level failed";
 
   TextLabel* Title = nullptr;
-  Gameplay* Flow = nullptr;
+  LevelEvents* Flow = nullptr;  // the level's Gameplay
 
   [[nodiscard]] static std::string_view TextFor(LevelFailReason reason);
 

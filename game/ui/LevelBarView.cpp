@@ -5,8 +5,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
-#include "game/core/LevelLoader.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/LevelEvents.h"
+#include "game/base/PreferenceKeys.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -23,8 +24,8 @@ void LevelBarView::Start() {
 }
 
 void LevelBarView::HandleTapped() {
-  Node* node = GetWorld().FindWithTag("LevelLoader");
-  LevelLoader* loader = node ? node->GetComponent<LevelLoader>() : nullptr;
+  Node* node = GetWorld().FindWithTag(Tags::LEVEL_LOADER);
+  LevelRequests* loader = node ? node->GetComponent<LevelRequests>() : nullptr;
   if (!loader) {
     Log::Warning("LevelBarView: no LevelLoader on an object tagged \"LevelLoader\", so the tap cannot start the "
                  "next level; \"Main\" must be loaded with its LevelLoader node");

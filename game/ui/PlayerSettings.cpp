@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/services/HapticAPI.h"
 
 namespace quiver {

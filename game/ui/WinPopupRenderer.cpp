@@ -14,7 +14,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/CoinArithmetic.h"
 #include "game/economy/WalletAPI.h"
 #include "game/services/AdsAPI.h"
 #include "game/services/RemoteConfigAPI.h"

@@ -31,9 +31,9 @@ void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::strin
   std::vector<std::string> pairs;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string value;
-    if (TakeOption(args, i, "--remote-config", value)) {
+    if (TakeOption(args, i, REMOTE_CONFIG_FLAG, value)) {
       filePath = value;
-    } else if (TakeOption(args, i, "--remote", value)) {
+    } else if (TakeOption(args, i, REMOTE_FLAG, value)) {
       pairs.push_back(value);
     }
   }

@@ -14,6 +14,9 @@
 namespace quiver::sdk {
 
 inline constexpr std::string_view REMOTE_CONFIG_FILE_NAME = "remote_config.json";
+// The two options, as every command line that hands them on spells them (tools/sim/CommandLine.h).
+inline constexpr std::string_view REMOTE_FLAG = "--remote";
+inline constexpr std::string_view REMOTE_CONFIG_FLAG = "--remote-config";
 
 // dataDir may be empty (no data folder: only a file named on the command line is read).
 void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::string>& args,

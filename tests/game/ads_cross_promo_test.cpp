@@ -4,7 +4,7 @@
 
 #include "ads_fixture.h"
 #include "game/core/Gameplay.h"
-#include "game/services/CrossPromoDisplayer.h"
+#include "game/core/CrossPromoDisplayer.h"
 
 namespace quiver {
 namespace {

@@ -11,7 +11,7 @@
 #include "cheat_fixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/TextLabel.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "sdk/settings/BuildSettings.h"
 
 namespace quiver::testing {

@@ -12,7 +12,7 @@
 #include "engine/prefs/FilePreferenceStore.h"
 #include "game/content/level/FallbackLevel.h"
 #include "game/content/level/LevelLoading.h"
-#include "game/sim/LevelReport.h"
+#include "tools/sim/LevelReport.h"
 #include "shipped_levels_fixture.h"
 #include "sim_fixture.h"
 

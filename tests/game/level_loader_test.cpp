@@ -10,7 +10,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "game/content/MinimalLevel.h"
-#include "game/core/LevelNumbers.h"
+#include "game/base/LevelNumbers.h"
 #include "game_fixture.h"
 
 namespace quiver {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/core/GameplayConsts.h"
-#include "game/core/LevelNumbers.h"
+#include "game/base/GameplayConsts.h"
+#include "game/base/LevelNumbers.h"
 
 namespace quiver {
 namespace {

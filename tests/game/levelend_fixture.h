@@ -27,7 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/economy/WalletAPI.h"
 #include "game/levelend/ArrowThrower.h"
 #include "game/levelend/ArrowsSpreader.h"

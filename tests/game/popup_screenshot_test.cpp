@@ -9,7 +9,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
-#include "game/content/popups/PopupDemo.h"
+#include "popup_demo.h"
 #include "game/core/Gameplay.h"
 #include "game/ui/LosePopupRenderer.h"
 #include "game/ui/WinPopupRenderer.h"

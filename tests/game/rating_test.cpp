@@ -10,7 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/core/Gameplay.h"
 #include "game/core/LevelLoader.h"
-#include "game/services/RateUsPopupDisplayer.h"
+#include "game/core/RateUsPopupDisplayer.h"
 #include "game/services/RemoteConfigAPI.h"
 #include "sdk/Services.h"
 #include "sdk/rating/RatingPrompt.h"

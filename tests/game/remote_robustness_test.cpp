@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/services/RemoteConfigKeys.h"
+#include "game/base/RemoteConfigKeys.h"
 #include "sim_fixture.h"
 
 namespace quiver {

@@ -19,7 +19,7 @@
 #include "game/run/Enemy.h"
 #include "game/run/EnemyHealth.h"
 #include "game/run/GatesNavigator.h"
-#include "game/run/RoadKill.h"
+#include "game/core/RoadKill.h"
 #include "run_fixture.h"
 
 namespace quiver::testing {

@@ -27,7 +27,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/World.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/run/KeyframeCurve.h"
 #include "host/headless/HeadlessHost.h"
 #include "sdk/haptics/HapticKind.h"

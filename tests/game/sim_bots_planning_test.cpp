@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/GateArithmetic.h"
-#include "game/sim/RoutePlanner.h"
-#include "game/sim/SwarmShape.h"
-#include "game/sim/TrackMap.h"
+#include "game/base/GateOperations.h"
+#include "tools/sim/GateArithmetic.h"
+#include "tools/sim/RoutePlanner.h"
+#include "tools/sim/SwarmShape.h"
+#include "tools/sim/TrackMap.h"
 
 namespace quiver {
 namespace {
@@ -51,6 +52,7 @@ sim::TrackMap StraightMap(std::vector<MapRow> rows) {
 
 sim::RideState Start(int32_t arrows) { return {0, 0.0, arrows, 0.0f}; }
 
+// The one gate arithmetic, shared by the run and the planner.
 TEST(SimBotsGateArithmetic, CountsFollowTheRunsRules) {
   struct Case {
     int32_t Count;
@@ -65,7 +67,7 @@ TEST(SimBotsGateArithmetic, CountsFollowTheRunsRules) {
       {2000000000, Op::add, 2000000000, INT32_MAX},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sim::ApplyGate(c.Count, c.Operation, c.Amount), c.Expected)
+    EXPECT_EQ(ApplyGate(c.Count, c.Operation, c.Amount).Count, c.Expected)
         << c.Count << " op " << static_cast<int>(c.Operation) << " " << c.Amount;
   }
   EXPECT_EQ(sim::ApplyStrike(10, 3), 7);

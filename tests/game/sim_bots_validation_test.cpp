@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/LevelCheck.h"
+#include "tools/sim/LevelCheck.h"
 #include "sim_fixture.h"
 
 namespace quiver {

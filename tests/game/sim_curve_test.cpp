@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/LevelCheck.h"
-#include "game/sim/LevelCheckPlot.h"
-#include "game/sim/LevelCheckTable.h"
+#include "tools/sim/LevelCheck.h"
+#include "tools/sim/LevelCheckPlot.h"
+#include "tools/sim/LevelCheckTable.h"
 
 namespace quiver::sim {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/LevelReport.h"
-#include "game/sim/SimOptions.h"
-#include "game/sim/SimRunner.h"
+#include "tools/sim/LevelReport.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimRunner.h"
 #include "game_fixture.h"
 
 namespace quiver::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/Bots.h"
+#include "tools/sim/Bots.h"
 #include "sim_fixture.h"
 
 namespace quiver::testing {

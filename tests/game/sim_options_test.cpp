@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/SimOptions.h"
+#include "tools/sim/SimOptions.h"
 
 namespace quiver::sim {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
-#include "game/sim/PointerTrace.h"
+#include "tools/sim/PointerTrace.h"
 
 namespace quiver::sim {
 namespace {

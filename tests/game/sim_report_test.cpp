@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/sim/LevelReport.h"
+#include "tools/sim/LevelReport.h"
 
 namespace quiver::sim {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/sim/LevelReport.h"
-#include "game/sim/ParallelRides.h"
-#include "game/sim/ReportLine.h"
+#include "tools/sim/LevelReport.h"
+#include "tools/sim/ParallelRides.h"
+#include "tools/sim/ReportLine.h"
 
 namespace quiver::sim {
 namespace {

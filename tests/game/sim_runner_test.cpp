@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/sim/Bots.h"
-#include "game/sim/PointerTrace.h"
+#include "tools/sim/Bots.h"
+#include "tools/sim/PointerTrace.h"
 #include "sim_fixture.h"
 
 namespace quiver {

@@ -17,7 +17,7 @@
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/World.h"
 #include "game/audio/SoundDirector.h"
-#include "game/core/PreferenceKeys.h"
+#include "game/base/PreferenceKeys.h"
 #include "game/services/HapticAPI.h"
 #include "shipped_levels_fixture.h"
 #include "sim_fixture.h"

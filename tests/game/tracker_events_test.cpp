@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/World.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 #include "game/economy/WalletAPI.h"
 #include "game/ui/WinPopupRenderer.h"
 #include "tracker_fixture.h"

@@ -17,9 +17,9 @@
 #include "game/content/TrackerContent.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
-#include "game/core/PreferenceKeys.h"
-#include "game/economy/IdleIncrementMediator.h"
-#include "game/services/Tracker.h"
+#include "game/base/PreferenceKeys.h"
+#include "game/core/IdleIncrementMediator.h"
+#include "game/core/Tracker.h"
 #include "sdk/analytics/AnalyticsEvent.h"
 
 namespace quiver::testing {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "engine/scene/World.h"
-#include "game/ui/ArrowUpgradeEffect.h"
+#include "game/run/ArrowUpgradeEffect.h"
 
 namespace quiver {
 namespace {

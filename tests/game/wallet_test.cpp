@@ -12,7 +12,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "game/core/Gameplay.h"
-#include "game/economy/CoinArithmetic.h"
+#include "game/base/CoinArithmetic.h"
 #include "game/economy/WalletAPI.h"
 #include "game/economy/WalletPersistence.h"
 #include "host/headless/HeadlessHost.h"

@@ -11,7 +11,7 @@
 #include "app/game/ReplayApplication.h"
 #include "engine/scene/World.h"
 #include "game/content/GameFacades.h"
-#include "game/sim/SimRunner.h"
+#include "tools/sim/SimRunner.h"
 #include "host/headless/HeadlessHost.h"
 
 namespace quiver {

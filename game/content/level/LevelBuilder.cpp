@@ -1,15 +1,25 @@
 #include "game/content/level/LevelBuilder.h"
 
+// The level's structure, in the order Builder::Build makes it (the tree: LevelBuilder.h):
+//   BuildGameplay     Gameplay + ArrowSpawner, the GatesNavigator and its steering curve
+//   BuildTracks       splines and roads, junctions, analyzer zones
+//   BuildDoors        the gate rows: holders on the track, doors, moving gates, labels
+//   BuildEnemies      the run's enemies: standing, riders (forks) and walkers
+//   BuildFinishLine   the finish line on its track
+//   BuildSwarm        arrow holder, mover, swarm and the pool of arrows
+//   BuildCamera       the follow camera
+//   BuildLevelEnds    both level ends' rigs (ends/: one file a rig), wired into Gameplay
+//   BuildInterface    the level's HUD and its popups, the finger hints
+// Elsewhere: the look constants (LevelLooks.h), the pieces the run and the ends share, enemies
+// among them (LevelPieces.h), the placement rules shared with the validator (LevelLayout.h).
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClips.h"
-#include "engine/anim/AnimationController.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/drag/FingerMovementReader.h"
@@ -19,8 +29,6 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -38,23 +46,19 @@
 #include "game/content/level/GlassNearFade.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLoading.h"
+#include "game/content/level/LevelLooks.h"
+#include "game/content/level/LevelPieces.h"
 #include "game/content/level/LevelValidation.h"
+#include "game/content/level/ends/LevelEndRigs.h"
 #include "game/content/popups/LosePopupBuilder.h"
 #include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/Gameplay.h"
-#include "game/levelend/ArrowThrower.h"
-#include "game/levelend/ArrowsSpreader.h"
-#include "game/levelend/LevelEndBonusWithMultipliers.h"
-#include "game/levelend/MultiplierPlatform.h"
-#include "game/levelend/StandardLevelEndPlatform.h"
 #include "game/run/Arrow.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/run/ArrowSpreadData.h"
-#include "game/run/CoinCarrier.h"
 #include "game/run/CubeAI.h"
 #include "game/run/Door.h"
 #include "game/run/Enemy.h"
-#include "game/run/EnemyHealth.h"
 #include "game/run/FinishLine.h"
 #include "game/run/GatesNavigator.h"
 #include "game/run/JunctionScript.h"
@@ -63,129 +67,17 @@
 #include "game/run/MovingEnemy.h"
 #include "game/run/PathAnalyzer.h"
 #include "game/run/Swarm.h"
-#include "game/run/WallShieldArrowResponse.h"
 #include "game/ui/FingerLoop.h"
 #include "game/ui/SpreadTutorialView.h"
 #include "game/ui/TutorialView.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
 namespace {
 
+using namespace LevelBuild;
 using LevelLayout::ToVec3;
-
-// -- sizes and looks --
-constexpr float GATE_HEIGHT = 3.0f;       // covers the tallest formation (about 2.6 at 300 arrows)
-constexpr float GATE_DEPTH = 0.3f;
-constexpr float FINISH_HEIGHT = 3.0f;
-// The mover's marker shape rides high above the swarm: only the tall analyzer zones reach it, so it
-// never strikes a gate, an enemy or the finish line in the arrows' place.
-constexpr float MOVER_MARKER_HEIGHT = 8.0f;
-constexpr float ZONE_HEIGHT = 20.0f;
-
-// Road drawn beyond the ridden part, for the look only: a run-up behind the start (the camera waits
-// behind the swarm and would otherwise see the sky under the road's end) and a run-out past the
-// finish line's track into the fog.
-constexpr float RUN_UP_METRES = 16.0f;
-constexpr float RUN_OUT_METRES = 40.0f;
-// The run-out is its own flat slab a little below the road: the level ends' platform and the bonus
-// road are laid over it, and they must win the depth test (no flicker) and hide its edges.
-constexpr float RUN_OUT_SINK = 0.03f;
-constexpr float RUN_OUT_EDGE_HEIGHT = 0.01f;
-// The standard end's platform: its top just over the road (under the blob shadows, drawn 2 cm up).
-constexpr float PLATFORM_TOP = 0.01f;
-constexpr float PLATFORM_THICKNESS = 0.3f;
-// The road runs on past the platform's far edge until the fog has swallowed it, so the end's
-// cameras never show the platform's edge standing against the sky. It tucks under the platform a
-// little and lies just below its top (the platform wins the depth test where they overlap).
-constexpr float END_RUN_ON_METRES = 150.0f;
-constexpr float END_RUN_ON_TUCK = 0.5f;
-constexpr float END_RUN_ON_SINK = 0.03f;
-
-// Gate labels: readable two rows ahead, gone before the far rows pile up at the horizon, and
-// thinned while the swarm goes through their gate (the camera is then right up against them).
-constexpr LabelDistanceFade GATE_LABEL_FADE{6.0f, 9.5f, 38.0f, 55.0f};
-constexpr float GATE_LABEL_SIZE = 0.9f;  // metres, one line
-
-// The finger hints (canvas reference units): their bottom well above the banner strip, under the
-// swarm's place on the screen.
-constexpr float HINT_HEIGHT = hud::BANNER_STRIP_HEIGHT + 70.0f;
-constexpr float FINGER_SIZE = 180.0f;
-
-const Material GATE_RED{{0.95f, 0.30f, 0.30f}, 0.45f, true};
-const Material GATE_BLUE{{0.30f, 0.60f, 1.00f}, 0.45f, true};
-const Material POST{{0.92f, 0.92f, 0.95f}, 1.0f, true};
-const Material PLATFORM{{0.26f, 0.50f, 0.66f}, 1.0f, true};
-const Material PLATFORM_RIM{{0.96f, 0.96f, 0.98f}, 1.0f, true};
-const Material CROWN{{1.00f, 0.80f, 0.18f}, 1.0f, true};
-const Material HINT_TRACK{{1.0f, 1.0f, 1.0f}, 0.35f, false};
-
-struct EnemyLook {
-  float Scale;        // of the figure
-  float TriggerWidth;
-  float TriggerHeight;
-  Vec3 Color;
-};
-
-EnemyLook LookOf(EnemyType type) {
-  switch (type) {
-    case EnemyType::giant: return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
-    case EnemyType::regular: return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
-    case EnemyType::minion: return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
-    case EnemyType::horde: return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
-    case EnemyType::shield: return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
-  }
-  return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
-}
-
-Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
-  Node& node = parent.CreateChild(name);
-  node.SetLocalPosition(position);
-  node.SetLocalScale(scale);
-  node.AddComponent<MeshRenderer>(kind, material);
-  return node;
-}
-
-void CastShadow(Node& node, float radius) {
-  MeshRenderer* mesh = node.GetComponent<MeshRenderer>();
-  mesh->CastsShadow = true;
-  mesh->ShadowRadius = radius;
-}
-
-// Continues a road's centre line straight on for `metres` before its first point (atStart) or
-// after its last, one point a metre.
-void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres) {
-  if (points.size() < 2) return;
-  const Vec3 end = atStart ? points.front() : points.back();
-  const Vec3 next = atStart ? points[1] : points[points.size() - 2];
-  const Vec3 along = end - next;
-  const float length = glm::length(along);
-  if (!(length > 1e-4f)) return;
-  const Vec3 outward = along / length;
-  std::vector<Vec3> extra;
-  for (float d = 1.0f; d <= metres + 1e-3f; d += 1.0f) extra.push_back(end + outward * d);
-  if (atStart) {
-    points.insert(points.begin(), extra.rbegin(), extra.rend());
-  } else {
-    points.insert(points.end(), extra.begin(), extra.end());
-  }
-}
-
-// A stuck arrow: the enemy turns its copy 90 degrees about world x, so the mesh inside is turned
-// back to point along the track, its tip just inside the chest.
-void StuckArrowTemplate(Node& root) {
-  Node& mesh = root.CreateChild("Mesh");
-  mesh.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-  mesh.SetLocalPosition({0.0f, -0.35f, 0.0f});
-  mesh.AddComponent<MeshRenderer>(MeshKind::Arrow);
-}
-
-void CoinBurstTemplate(Node& root) {
-  ParticleEffect& effect = root.AddComponent<ParticleEffect>();
-  effect.Burst = ParticlePresets::CoinBurst();
-  effect.PlayOnAwake = true;
-  effect.DestroyWhenDone = true;
-}
 
 class Builder {
  public:
@@ -223,7 +115,7 @@ class Builder {
 
   void BuildGameplay() {
     Node& gameplay = _scene.CreateNode("Gameplay");
-    gameplay.SetTag("Gameplay");
+    gameplay.SetTag(Tags::GAMEPLAY);
     gameplay.AddComponent<Gameplay>();
     _spawner = &gameplay.AddComponent<ArrowSpawner>();
 
@@ -295,7 +187,7 @@ class Builder {
 
   void BuildDoors() {
     Node& doors = _scene.CreateNode("Doors");
-    doors.SetTag("Doors");
+    doors.SetTag(Tags::DOORS);
     doors.AddComponent<GlassNearFade>();
     for (size_t r = 0; r < _level.Gates.size(); ++r) {
       const LevelGateRow& row = _level.Gates[r];
@@ -342,7 +234,7 @@ class Builder {
 
   void BuildEnemies() {
     Node& enemies = _scene.CreateNode("MidEnemies");
-    enemies.SetTag("MidEnemies");
+    enemies.SetTag(Tags::MID_ENEMIES);
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& entry = _level.Enemies[e];
       const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
@@ -412,58 +304,6 @@ class Builder {
     return sample.Position + sample.Rotation * Vec3(x, 0.0f, 0.0f);
   }
 
-  // Everything of an enemy below its placed node: figure, chest point, trigger, death, health.
-  Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
-    const EnemyLook look = LookOf(type);
-    {
-      Node& body = node.CreateChild("Body");
-      const Material skin{look.Color, 1.0f, true};
-      const float s = look.Scale;
-      if (type == EnemyType::shield) {
-        CastShadow(MeshChild(body, "Wall", MeshKind::Box, {0.0f, 0.9f, 0.0f}, {2.2f, 1.8f, 0.25f}, skin), 1.1f);
-      } else if (type == EnemyType::horde) {
-        for (int i = 0; i < 6; ++i) {
-          const Vec3 at{-0.7f + 0.28f * static_cast<float>(i), 0.0f, (i % 2 == 0) ? 0.0f : 0.35f};
-          Node& figure = body.CreateChild("Member_" + std::to_string(i));
-          figure.SetLocalPosition(at);
-          BuildFigure(figure, s, skin);
-        }
-      } else {
-        BuildFigure(body, s, skin);
-      }
-      Node& chest = body.CreateChild("ChestPoint");
-      const float chestHeight = type == EnemyType::shield ? 1.0f : 1.3f * s;
-      const float chestFront = type == EnemyType::shield ? 0.15f : 0.4f * s;
-      chest.SetLocalPosition({0.0f, chestHeight, -chestFront});
-
-      BoxCollider& box = node.AddComponent<BoxCollider>();
-      box.IsTrigger = true;
-      box.Size = {look.TriggerWidth, look.TriggerHeight, 0.8f};
-      box.Center = {0.0f, look.TriggerHeight * 0.5f, 0.0f};
-
-      AnimationController& animator = node.AddComponent<AnimationController>();
-      FallOverSettings fall;
-      fall.TargetPath = "Body";
-      animator.AddState(Enemy::DEATH_STATE, AnimationClips::FallOver(fall));
-
-      EnemyHealth& health = node.AddComponent<EnemyHealth>();
-      health.enemyType = type;
-      health.arrowToSpawn = &StuckArrowTemplate;
-      health.chestPoint = &chest;
-      Enemy& enemy = node.AddComponent<Enemy>();
-      enemy.Animator = &animator;
-      if (paysCoins) node.AddComponent<CoinCarrier>().BurstTemplate = &CoinBurstTemplate;
-      if (type == EnemyType::shield) node.AddComponent<WallShieldArrowResponse>().arrowToSpawn = &StuckArrowTemplate;
-      return enemy;
-    }
-  }
-
-  // A standing figure with its feet at the node's origin, 2.6 x scale tall.
-  static void BuildFigure(Node& parent, float s, const Material& skin) {
-    CastShadow(MeshChild(parent, "Torso", MeshKind::Capsule, {0.0f, s, 0.0f}, {0.8f * s, s, 0.8f * s}, skin), 0.55f * s);
-    MeshChild(parent, "Head", MeshKind::Sphere, {0.0f, 2.3f * s, 0.0f}, {0.6f * s, 0.6f * s, 0.6f * s}, skin);
-  }
-
   void BuildFinishLine() {
     Node& node = _scene.CreateNode("FinishLine");
     Place(node, _level.FinishLine.Track, _level.FinishLine.At, 0.0f);
@@ -498,7 +338,7 @@ class Builder {
 
   void BuildSwarm() {
     Node& holder = _scene.CreateNode("ArrowHolder");
-    holder.SetTag("ArrowHolder");
+    holder.SetTag(Tags::ARROW_HOLDER);
     _holder = &holder;
     SplineFollower& follower = holder.AddComponent<SplineFollower>();
     follower.SetSpline(_splines[*LevelLayout::StartTrack(_level)], 0.0);
@@ -506,7 +346,7 @@ class Builder {
     holder.AddComponent<JunctionSwitcher>();
 
     Node& mover = holder.CreateChild("LeftRightMover");
-    mover.SetTag("LeftRightMover");
+    mover.SetTag(Tags::LEFT_RIGHT_MOVER);
     mover.AddComponent<FingerMovementReader>();
     mover.AddComponent<ManualTranslate>();
     mover.AddComponent<LocalPositionClamp>();  // x within -1 .. 1
@@ -517,7 +357,7 @@ class Builder {
     Node& swarmNode = mover.CreateChild("Swarm");
     Swarm& swarm = swarmNode.AddComponent<Swarm>();
     Node& arrows = swarmNode.CreateChild("Arrows");
-    arrows.SetTag("Arrows");
+    arrows.SetTag(Tags::ARROWS);
     const LevelArrowPool& pool = _level.Arrows;
     for (int i = 0; i < pool.Pool; ++i) {
       Node& node = arrows.CreateChild("Arrow_" + std::to_string(i));
@@ -536,7 +376,7 @@ class Builder {
   void BuildCamera() {
     const LevelCamera& settings = _level.Camera;
     Node& node = _scene.CreateNode("ArrowFollowerCamera");
-    node.SetTag("ArrowFollowerCamera");
+    node.SetTag(Tags::ARROW_FOLLOWER_CAMERA);
     VirtualCamera& camera = node.AddComponent<VirtualCamera>();
     camera.SetPriority(settings.Priority);
     camera.FieldOfView = settings.FieldOfView;
@@ -553,7 +393,7 @@ class Builder {
   // the flow opens the popups, so the Gameplay holds them --
   void BuildInterface() {
     Node& ui = CreateHudCanvas(_scene, "UI", hud::LEVEL_HUD_SORT_ORDER);
-    ui.SetTag("UI");
+    ui.SetTag(Tags::UI);
     BuildLevelHud(ui);
     BuildHints(ui);
     Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>();
@@ -603,189 +443,9 @@ class Builder {
     forward.y = 0.0f;
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0.0f, 0.0f, 1.0f);
     _endForward = forward;
-    StandardLevelEndPlatform& platform = BuildStandardEnd();
-    LevelEndBonusWithMultipliers& bonus = BuildBonusEnd();
-    if (Gameplay* gameplay = _spawner->GetNode().GetComponent<Gameplay>()) {
-      gameplay->StandardLevelEndPlatform = &platform;
-      gameplay->ArrowSpreader = platform.GetNode().GetComponentInChildren<ArrowsSpreader>(true);
-      gameplay->ArrowThrower = platform.GetNode().GetComponentInChildren<ArrowThrower>(true);
-      gameplay->LevelEndBonusWithMultipliers = &bonus;
-      if (!gameplay->GatesNavigator) gameplay->GatesNavigator = _navigator;
-    }
-  }
-
-  // A fixed camera of a level end, in its rig's frame, shown only when a flow raises its priority.
-  static VirtualCamera& BuildEndCamera(Node& rig, const char* name, const LevelEndCamera& settings) {
-    Node& node = rig.CreateChild(name);
-    const Vec3 at = ToVec3(settings.Position);
-    node.SetLocalPosition(at);
-    node.SetLocalRotation(LookRotation(glm::normalize(ToVec3(settings.LookAt) - at)));
-    VirtualCamera& camera = node.AddComponent<VirtualCamera>();
-    camera.SetPriority(0);
-    camera.FieldOfView = settings.FieldOfView;
-    return camera;
-  }
-
-  StandardLevelEndPlatform& BuildStandardEnd() {
-    const LevelStandardEnd& end = _level.StandardEnd;
-    Node& root = _scene.CreateNode("StandardLevelEnd");
-    root.SetPosition(_endOrigin);
-    root.SetRotation(LookRotation(_endForward));
-    StandardLevelEndPlatform& platform = root.AddComponent<StandardLevelEndPlatform>();
-    const float width = end.Size[0];
-    const float length = end.Size[1];
-    const float middle = end.Gap + length * 0.5f;
-    MeshChild(root, "Platform", MeshKind::Box, {0.0f, PLATFORM_TOP - PLATFORM_THICKNESS * 0.5f, middle},
-              {width, PLATFORM_THICKNESS, length}, PLATFORM);
-    for (const float side : {-1.0f, 1.0f}) {
-      MeshChild(root, side < 0 ? "RimLeft" : "RimRight", MeshKind::Box, {side * (width * 0.5f + 0.15f), 0.05f, middle},
-                {0.3f, 0.3f, length}, PLATFORM_RIM);
-    }
-    BuildEndRunOn(root, width, end.Gap + length);
-
-    Node& spreaderNode = root.CreateChild("ArrowsSpreader");
-    ArrowsSpreader& spreader = spreaderNode.AddComponent<ArrowsSpreader>();
-    spreader.Wide = &BuildEndCamera(root, "WideCamera", end.Wide);
-    spreader.CloseUp = &BuildEndCamera(root, "CloseUpCamera", end.CloseUp);
-
-    Node& throwerNode = root.CreateChild("ArrowThrower");
-    ArrowThrower& thrower = throwerNode.AddComponent<ArrowThrower>();
-    throwerNode.SetActive(false);  // Throw wakes it; its quiet-time clock starts on that frame
-
-    Node& enemies = root.CreateChild("PlatformEnemies");
-    for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEndEnemy& entry = end.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
-      Node& node = enemies.CreateChild((entry.Boss ? "Boss_" : "PlatformEnemy_") + std::to_string(e) + "_" + entry.Kind);
-      node.SetLocalPosition({entry.Place[0], 0.0f, entry.Place[1]});
-      Enemy& enemy = BuildEnemyParts(node, type, entry.PaysCoins);
-      enemy.IsBoss = entry.Boss;
-      if (entry.Boss) BuildCrown(node, type);
-      thrower.Enemies.push_back(&enemy);
-    }
-    root.SetActive(false);
-    return platform;
-  }
-
-  // The road on from the platform's far edge (end frame: z ahead), as wide as the platform.
-  static void BuildEndRunOn(Node& root, float width, float farEdge) {
-    std::vector<Vec3> points;
-    for (float d = -END_RUN_ON_TUCK; d <= END_RUN_ON_METRES + 1e-3f; d += 2.0f) {
-      points.push_back({0.0f, PLATFORM_TOP - END_RUN_ON_SINK, farEdge + d});
-    }
-    TrackRibbonStyle style;
-    style.Width = width;
-    root.CreateChild("RunOn").AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
-  }
-
-  // A gold crown on a boss's head (on its body, so it falls with it).
-  static void BuildCrown(Node& enemy, EnemyType type) {
-    Node* body = enemy.Find("Body");
-    if (!body) return;
-    const float s = LookOf(type).Scale;
-    Node& crown = body->CreateChild("Crown");
-    crown.SetLocalPosition({0.0f, 2.52f * s, 0.0f});
-    MeshChild(crown, "Band", MeshKind::Cylinder, {0.0f, 0.0f, 0.0f}, {0.46f * s, 0.07f * s, 0.46f * s}, CROWN);
-    constexpr int POINTS = 5;
-    for (int i = 0; i < POINTS; ++i) {
-      const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(POINTS);
-      MeshChild(crown, "Point_" + std::to_string(i), MeshKind::Cone,
-                {0.19f * s * std::sin(angle), 0.17f * s, 0.19f * s * std::cos(angle)}, {0.13f * s, 0.2f * s, 0.13f * s},
-                CROWN);
-    }
-  }
-
-  // The coin multiplier the bonus run reaches on its k-th platform (0-based) from 1, as shown.
-  static std::string MultiplierLabel(size_t k) {
-    float step = 1.0f;
-    float multiplier = 1.0f;
-    for (size_t i = 0; i <= k; ++i) {
-      step += LevelEndBonusWithMultipliers::MULTIPLIER_STEP;
-      multiplier += step;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(multiplier));
-    return text;
-  }
-
-  static SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x) {
-    SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
-    positioner.SetSpline(&track);
-    positioner.SetPercent(at);
-    positioner.SetOffset({x, 0.0f, 0.0f});
-    return positioner;
-  }
-
-  LevelEndBonusWithMultipliers& BuildBonusEnd() {
-    const LevelBonusEnd& end = _level.BonusEnd;
-    Node& root = _scene.CreateNode("BonusLevelEnd");
-    LevelEndBonusWithMultipliers& bonus = root.AddComponent<LevelEndBonusWithMultipliers>();
-    bonus.Maximums = end.Ladder;
-
-    Node& trackNode = root.CreateChild("BonusTrack");
-    Spline& spline = trackNode.AddComponent<Spline>();
-    std::vector<Vec3> points;
-    for (const std::vector<float>& p : end.Points) points.push_back(ToVec3(p));
-    if (points.empty()) {
-      for (int i = 0; i <= 5; ++i) points.push_back(_endOrigin + _endForward * (30.0f * static_cast<float>(i)));
-    }
-    spline.SetPoints(std::move(points));
-    TrackRibbonStyle style;
-    style.Width = end.Width;
-    std::vector<Vec3> road = spline.SamplePoints(1.0f);
-    ExtendRoad(road, false, RUN_OUT_METRES);
-    trackNode.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
-    bonus.Computer = &spline;
-
-    const Material pad{{0.98f, 0.78f, 0.20f}, 1.0f, true};
-    for (size_t k = 0; k < end.Platforms.size(); ++k) {
-      const LevelMultiplierPlatform& entry = end.Platforms[k];
-      Node& node = root.CreateChild("MultiplierPlatform_" + std::to_string(k));
-      PlaceOn(node, spline, entry.At, 0.0f);
-      BoxCollider& box = node.AddComponent<BoxCollider>();
-      box.IsTrigger = true;
-      box.Size = {end.Width, 1.0f, entry.Length};  // low: the mover's high marker rides over it
-      box.Center = {0.0f, 0.5f, 0.0f};
-      MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, entry.Length}, pad);
-      Node& label = node.CreateChild("Label");
-      label.SetLocalPosition({0.0f, 2.2f, 0.0f});
-      label.AddComponent<TextLabel>(entry.Label.empty() ? MultiplierLabel(k) : entry.Label, 1.1f);
-      bonus.Platforms.push_back(&node.AddComponent<MultiplierPlatform>());
-    }
-
-    Node& enemies = root.CreateChild("BonusEnemies");
-    for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEnemy& entry = end.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
-      Node& node = enemies.CreateChild("BonusEnemy_" + std::to_string(e) + "_" + entry.Kind);
-      PlaceOn(node, spline, entry.At, entry.X);
-      BuildEnemyParts(node, type, entry.PaysCoins);
-    }
-
-    Node& finishNode = root.CreateChild("BonusFinishLine");
-    PlaceOn(finishNode, spline, end.FinishAt, 0.0f);
-    bonus.FinishLine = &finishNode.AddComponent<FinishLine>();
-    BoxCollider& finishBox = finishNode.AddComponent<BoxCollider>();
-    finishBox.IsTrigger = true;
-    finishBox.Size = {end.Width + 1.0f, FINISH_HEIGHT, 0.4f};
-    finishBox.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
-    MeshChild(finishNode, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {end.Width, 0.04f, 0.8f},
-              {{1.0f, 1.0f, 1.0f}, 1.0f, false});
-
-    // Follows the arrow holder from behind (the bonus end sets the target when it is enabled).
-    Node& cameraNode = root.CreateChild("BonusCamera");
-    VirtualCamera& camera = cameraNode.AddComponent<VirtualCamera>();
-    camera.SetPriority(0);
-    camera.FieldOfView = end.Camera.FieldOfView;
-    ThirdPersonFollow& body = camera.AddThirdPersonFollow();
-    body.ShoulderOffset = ToVec3(end.Camera.ShoulderOffset);
-    body.CameraDistance = end.Camera.Distance;
-    body.Damping = ToVec3(end.Camera.Damping);
-    camera.AddComposer().TrackedObjectOffset = ToVec3(end.Camera.TrackedOffset);
-    bonus.BonusCamera = &camera;
-
-    root.SetActive(false);
-    return bonus;
+    Gameplay& gameplay = *_spawner->GetNode().GetComponent<Gameplay>();  // BuildGameplay put it there
+    for (const LevelEndRig& rig : LEVEL_END_RIGS) rig.Build(_scene, _level, _endOrigin, _endForward, gameplay);
+    if (!gameplay.GatesNavigator) gameplay.GatesNavigator = _navigator;
   }
 
   Scene& _scene;

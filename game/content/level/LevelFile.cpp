@@ -1,6 +1,18 @@
 #include "game/content/level/LevelFile.h"
 
 namespace quiver {
+namespace {
+
+// Reads the optional member `name` into value and says whether the file gave it (value keeps its
+// default otherwise).
+template <class T>
+bool FieldIfGiven(JsonReader& reader, const char* name, T& value) {
+  const bool given = reader.Has(name);
+  reader.Field(name, value);
+  return given;
+}
+
+}  // namespace
 
 std::vector<LevelEndEnemy> DefaultStandardEndEnemies() {
   // Two bosses wide apart behind a screen of small ones: a formation left narrow meets only the
@@ -28,8 +40,7 @@ void LevelTrack::Read(JsonReader& reader) {
 
 void LevelJunctionConnection::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasPoint = reader.Has("point");
-  reader.Field("point", Point);
+  HasPoint = FieldIfGiven(reader, "point", Point);
 }
 
 void LevelJunction::Read(JsonReader& reader) {
@@ -39,34 +50,26 @@ void LevelJunction::Read(JsonReader& reader) {
 
 void LevelAnalyzerZone::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasFrom = reader.Has("from");
-  HasTo = reader.Has("to");
-  reader.Field("from", From);
-  reader.Field("to", To);
+  HasFrom = FieldIfGiven(reader, "from", From);
+  HasTo = FieldIfGiven(reader, "to", To);
 }
 
 void LevelMovingGate::Read(JsonReader& reader) {
-  HasDuration = reader.Has("duration");
-  reader.Field("duration", Duration);
+  HasDuration = FieldIfGiven(reader, "duration", Duration);
 }
 
 void LevelGate::Read(JsonReader& reader) {
   Present = true;
   reader.Field("op", Op);
-  HasAmount = reader.Has("amount");
-  reader.Field("amount", Amount);
-  HasX = reader.Has("x");
-  reader.Field("x", X);
-  HasWidth = reader.Has("width");
-  reader.Field("width", Width);
-  Moving = reader.Has("moving");
-  reader.Field("moving", Move);
+  HasAmount = FieldIfGiven(reader, "amount", Amount);
+  HasX = FieldIfGiven(reader, "x", X);
+  HasWidth = FieldIfGiven(reader, "width", Width);
+  Moving = FieldIfGiven(reader, "moving", Move);
 }
 
 void LevelGateRow::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("left", Left);
   reader.Field("middle", Middle);
   reader.Field("right", Right);
@@ -75,8 +78,7 @@ void LevelGateRow::Read(JsonReader& reader) {
 void LevelEnemy::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("x", X);
   reader.Field("paysCoins", PaysCoins);
 }
@@ -84,8 +86,7 @@ void LevelEnemy::Read(JsonReader& reader) {
 void LevelRider::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("x", X);
   reader.Field("speed", Speed);
   reader.Field("direction", Direction);
@@ -93,27 +94,23 @@ void LevelRider::Read(JsonReader& reader) {
 }
 
 void LevelWalkTarget::Read(JsonReader& reader) {
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("x", X);
 }
 
 void LevelWalker::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("x", X);
-  HasTarget = reader.Has("target");
-  reader.Field("target", Target);
+  HasTarget = FieldIfGiven(reader, "target", Target);
   reader.Field("speed", Speed);
   reader.Field("paysCoins", PaysCoins);
 }
 
 void LevelFinishLine::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
 }
 
 void LevelArrowPool::Read(JsonReader& reader) {
@@ -143,8 +140,7 @@ void LevelEndCamera::Read(JsonReader& reader) {
 void LevelEndEnemy::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("boss", Boss);
-  HasPlace = reader.Has("place");
-  reader.Field("place", Place);
+  HasPlace = FieldIfGiven(reader, "place", Place);
   reader.Field("paysCoins", PaysCoins);
 }
 
@@ -157,8 +153,7 @@ void LevelStandardEnd::Read(JsonReader& reader) {
 }
 
 void LevelMultiplierPlatform::Read(JsonReader& reader) {
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = FieldIfGiven(reader, "at", At);
   reader.Field("length", Length);
   reader.Field("label", Label);
 }
@@ -184,8 +179,7 @@ void LevelFile::Read(JsonReader& reader) {
   reader.Field("enemies", Enemies);
   reader.Field("riders", Riders);
   reader.Field("walkers", Walkers);
-  HasFinishLine = reader.Has("finishLine");
-  reader.Field("finishLine", FinishLine);
+  HasFinishLine = FieldIfGiven(reader, "finishLine", FinishLine);
   reader.Field("arrows", Arrows);
   reader.Field("steering", Steering);
   reader.Field("camera", Camera);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/base/EnumNames.h"
+#include "game/base/GateOperations.h"
+
 namespace quiver::LevelLayout {
 
 std::optional<size_t> FindTrack(const LevelFile& level, std::string_view name) {
@@ -23,22 +26,9 @@ std::optional<size_t> StartTrack(const LevelFile& level) {
   return std::nullopt;
 }
 
-std::optional<PassThroughBonus> ParseOperation(std::string_view name) {
-  if (name == "add") return PassThroughBonus::add;
-  if (name == "substract") return PassThroughBonus::substract;
-  if (name == "multiply") return PassThroughBonus::multiply;
-  if (name == "divide") return PassThroughBonus::divide;
-  return std::nullopt;
-}
+std::optional<PassThroughBonus> ParseOperation(std::string_view name) { return GateOperationNamed(name); }
 
-std::optional<EnemyType> ParseEnemyKind(std::string_view name) {
-  if (name == "giant") return EnemyType::giant;
-  if (name == "regular") return EnemyType::regular;
-  if (name == "minion") return EnemyType::minion;
-  if (name == "horde") return EnemyType::horde;
-  if (name == "shield") return EnemyType::shield;
-  return std::nullopt;
-}
+std::optional<EnemyType> ParseEnemyKind(std::string_view name) { return ValueNamed(ENEMY_TYPE_NAMES, name); }
 
 std::optional<SplineDirection> ParseRideDirection(std::string_view name) {
   if (name == "forward") return SplineDirection::Forward;
@@ -47,24 +37,14 @@ std::optional<SplineDirection> ParseRideDirection(std::string_view name) {
 }
 
 const char* OperationName(PassThroughBonus bonus) {
-  switch (bonus) {
-    case PassThroughBonus::add: return "add";
-    case PassThroughBonus::substract: return "substract";
-    case PassThroughBonus::multiply: return "multiply";
-    case PassThroughBonus::divide: return "divide";
-  }
-  return "?";
+  // The table's names are literals, so their data ends in a terminating zero.
+  const GateOperationRow* row = FindGateOperation(bonus);
+  return row ? row->Name.data() : "?";
 }
 
 const char* EnemyKindName(EnemyType type) {
-  switch (type) {
-    case EnemyType::giant: return "giant";
-    case EnemyType::regular: return "regular";
-    case EnemyType::minion: return "minion";
-    case EnemyType::horde: return "horde";
-    case EnemyType::shield: return "shield";
-  }
-  return "?";
+  // The table's names are literals, so their data ends in a terminating zero.
+  return NameIn(ENEMY_TYPE_NAMES, type, "?").data();
 }
 
 std::vector<GateSlot> Slots(const LevelGateRow& row) {

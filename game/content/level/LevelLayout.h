@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/spline/SplineDirection.h"
 #include "game/content/level/LevelFile.h"
-#include "game/core/GameEnums.h"
+#include "game/base/GameEnums.h"
 
 namespace quiver {
 

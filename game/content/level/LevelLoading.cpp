@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 #include "game/content/level/LevelValidation.h"
+#include "game/base/SceneTags.h"
 
 namespace quiver {
 
@@ -83,7 +84,7 @@ LevelLoadResult LoadLevelFile(const std::string& path) {
   return ParseLevelText(name, read.Bytes);
 }
 
-std::string LevelFileName(int32_t level) { return "Level_" + std::to_string(level) + ".json"; }
+std::string LevelFileName(int32_t level) { return SceneNames::LEVEL_PREFIX + std::to_string(level) + ".json"; }
 
 void SetLevelDirectory(std::string directory) { DirectoryOverride() = std::move(directory); }
 

@@ -8,7 +8,9 @@
 
 #include "engine/core/JoinText.h"
 #include "game/content/level/LevelLayout.h"
-#include "game/core/GameplayConsts.h"
+#include "game/base/GameplayConsts.h"
+#include "game/base/EnumNames.h"
+#include "game/base/GateOperations.h"
 
 namespace quiver {
 
@@ -464,9 +466,9 @@ class Validator {
     const LevelGate& gate = *slot.Gate;
     const std::optional<PassThroughBonus> op = LevelLayout::ParseOperation(gate.Op);
     if (gate.Op.empty()) {
-      Problem(Member(path, "op"), "missing: give the operation, one of add, substract, multiply, divide");
+      Problem(Member(path, "op"), Text("missing: give the operation, one of ", GateOperationNames()));
     } else if (!op) {
-      Problem(Member(path, "op"), Text("the operation is one of add, substract, multiply, divide, got ", Quoted(gate.Op)));
+      Problem(Member(path, "op"), Text("the operation is one of ", GateOperationNames(), ", got ", Quoted(gate.Op)));
     }
     if (!gate.HasAmount) {
       Problem(Member(path, "amount"), "missing: give the operand, a whole number of at least 1");
@@ -562,9 +564,9 @@ class Validator {
 
   void CheckEnemyKind(const std::string& kind, const std::string& path) {
     if (kind.empty()) {
-      Problem(Member(path, "kind"), "missing: give the kind, one of giant, regular, minion, horde, shield");
+      Problem(Member(path, "kind"), Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
     } else if (!LevelLayout::ParseEnemyKind(kind)) {
-      Problem(Member(path, "kind"), Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(kind)));
+      Problem(Member(path, "kind"), Text("the kind is one of ", JoinedNames(ENEMY_TYPE_NAMES), ", got ", Quoted(kind)));
     }
   }
 
@@ -695,9 +697,9 @@ class Validator {
   // -- the level ends --
   void CheckKind(const std::string& kind, const std::string& path) {
     if (kind.empty()) {
-      Problem(path, "missing: give the kind, one of giant, regular, minion, horde, shield");
+      Problem(path, Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
     } else if (!LevelLayout::ParseEnemyKind(kind)) {
-      Problem(path, Text("the kind is one of giant, regular, minion, horde, shield, got ", Quoted(kind)));
+      Problem(path, Text("the kind is one of ", JoinedNames(ENEMY_TYPE_NAMES), ", got ", Quoted(kind)));
     }
   }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "game/core/Gameplay.h"
 #include "game/content/popups/PopupParts.h"
 #include "game/content/popups/PopupStyle.h"
 #include "game/ui/FailReasonTitle.h"

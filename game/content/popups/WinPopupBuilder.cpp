@@ -1,7 +1,7 @@
 #include "game/content/popups/WinPopupBuilder.h"
 
 #include "engine/particles/ParticleEffect.h"
-#include "engine/particles/ParticlePresets.h"
+#include "game/content/effects/ParticlePresets.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/TextLabel.h"

@@ -1,0 +1,169 @@
+#include "game/content/level/LevelPieces.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/AnimationClips.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/particles/ParticleEffect.h"
+#include "game/content/effects/ParticlePresets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Node.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplinePositioner.h"
+#include "game/content/level/LevelLayout.h"
+#include "game/content/level/LevelLooks.h"
+#include "game/run/CoinCarrier.h"
+#include "game/run/Enemy.h"
+#include "game/run/EnemyHealth.h"
+#include "game/run/WallShieldArrowResponse.h"
+
+namespace quiver::LevelBuild {
+
+using LevelLayout::ToVec3;
+
+EnemyLook LookOf(EnemyType type) {
+  switch (type) {
+    case EnemyType::giant: return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
+    case EnemyType::regular: return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
+    case EnemyType::minion: return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
+    case EnemyType::horde: return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
+    case EnemyType::shield: return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
+  }
+  return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
+}
+
+Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
+  Node& node = parent.CreateChild(name);
+  node.SetLocalPosition(position);
+  node.SetLocalScale(scale);
+  node.AddComponent<MeshRenderer>(kind, material);
+  return node;
+}
+
+void CastShadow(Node& node, float radius) {
+  MeshRenderer* mesh = node.GetComponent<MeshRenderer>();
+  mesh->CastsShadow = true;
+  mesh->ShadowRadius = radius;
+}
+
+void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres) {
+  if (points.size() < 2) return;
+  const Vec3 end = atStart ? points.front() : points.back();
+  const Vec3 next = atStart ? points[1] : points[points.size() - 2];
+  const Vec3 along = end - next;
+  const float length = glm::length(along);
+  if (!(length > 1e-4f)) return;
+  const Vec3 outward = along / length;
+  std::vector<Vec3> extra;
+  for (float d = 1.0f; d <= metres + 1e-3f; d += 1.0f) extra.push_back(end + outward * d);
+  if (atStart) {
+    points.insert(points.begin(), extra.rbegin(), extra.rend());
+  } else {
+    points.insert(points.end(), extra.begin(), extra.end());
+  }
+}
+
+// A stuck arrow: the enemy turns its copy 90 degrees about world x, so the mesh inside is turned
+// back to point along the track, its tip just inside the chest.
+static void StuckArrowTemplate(Node& root) {
+  Node& mesh = root.CreateChild("Mesh");
+  mesh.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  mesh.SetLocalPosition({0.0f, -0.35f, 0.0f});
+  mesh.AddComponent<MeshRenderer>(MeshKind::Arrow);
+}
+
+static void CoinBurstTemplate(Node& root) {
+  ParticleEffect& effect = root.AddComponent<ParticleEffect>();
+  effect.Burst = ParticlePresets::CoinBurst();
+  effect.PlayOnAwake = true;
+  effect.DestroyWhenDone = true;
+}
+
+SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x) {
+  SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
+  positioner.SetSpline(&track);
+  positioner.SetPercent(at);
+  positioner.SetOffset({x, 0.0f, 0.0f});
+  return positioner;
+}
+
+Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
+  const EnemyLook look = LookOf(type);
+  {
+    Node& body = node.CreateChild("Body");
+    const Material skin{look.Color, 1.0f, true};
+    const float s = look.Scale;
+    if (type == EnemyType::shield) {
+      CastShadow(MeshChild(body, "Wall", MeshKind::Box, {0.0f, 0.9f, 0.0f}, {2.2f, 1.8f, 0.25f}, skin), 1.1f);
+    } else if (type == EnemyType::horde) {
+      for (int i = 0; i < 6; ++i) {
+        const Vec3 at{-0.7f + 0.28f * static_cast<float>(i), 0.0f, (i % 2 == 0) ? 0.0f : 0.35f};
+        Node& figure = body.CreateChild("Member_" + std::to_string(i));
+        figure.SetLocalPosition(at);
+        BuildFigure(figure, s, skin);
+      }
+    } else {
+      BuildFigure(body, s, skin);
+    }
+    Node& chest = body.CreateChild("ChestPoint");
+    const float chestHeight = type == EnemyType::shield ? 1.0f : 1.3f * s;
+    const float chestFront = type == EnemyType::shield ? 0.15f : 0.4f * s;
+    chest.SetLocalPosition({0.0f, chestHeight, -chestFront});
+
+    BoxCollider& box = node.AddComponent<BoxCollider>();
+    box.IsTrigger = true;
+    box.Size = {look.TriggerWidth, look.TriggerHeight, 0.8f};
+    box.Center = {0.0f, look.TriggerHeight * 0.5f, 0.0f};
+
+    AnimationController& animator = node.AddComponent<AnimationController>();
+    FallOverSettings fall;
+    fall.TargetPath = "Body";
+    animator.AddState(Enemy::DEATH_STATE, AnimationClips::FallOver(fall));
+
+    EnemyHealth& health = node.AddComponent<EnemyHealth>();
+    health.enemyType = type;
+    health.arrowToSpawn = &StuckArrowTemplate;
+    health.chestPoint = &chest;
+    Enemy& enemy = node.AddComponent<Enemy>();
+    enemy.Animator = &animator;
+    if (paysCoins) node.AddComponent<CoinCarrier>().BurstTemplate = &CoinBurstTemplate;
+    if (type == EnemyType::shield) node.AddComponent<WallShieldArrowResponse>().arrowToSpawn = &StuckArrowTemplate;
+    return enemy;
+  }
+}
+
+void BuildFigure(Node& parent, float s, const Material& skin) {
+  CastShadow(MeshChild(parent, "Torso", MeshKind::Capsule, {0.0f, s, 0.0f}, {0.8f * s, s, 0.8f * s}, skin), 0.55f * s);
+  MeshChild(parent, "Head", MeshKind::Sphere, {0.0f, 2.3f * s, 0.0f}, {0.6f * s, 0.6f * s, 0.6f * s}, skin);
+}
+
+void BuildCrown(Node& enemy, EnemyType type) {
+  Node* body = enemy.Find("Body");
+  if (!body) return;
+  const float s = LookOf(type).Scale;
+  Node& crown = body->CreateChild("Crown");
+  crown.SetLocalPosition({0.0f, 2.52f * s, 0.0f});
+  MeshChild(crown, "Band", MeshKind::Cylinder, {0.0f, 0.0f, 0.0f}, {0.46f * s, 0.07f * s, 0.46f * s}, CROWN);
+  constexpr int POINTS = 5;
+  for (int i = 0; i < POINTS; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(POINTS);
+    MeshChild(crown, "Point_" + std::to_string(i), MeshKind::Cone,
+              {0.19f * s * std::sin(angle), 0.17f * s, 0.19f * s * std::cos(angle)}, {0.13f * s, 0.2f * s, 0.13f * s},
+              CROWN);
+  }
+}
+
+VirtualCamera& BuildEndCamera(Node& rig, const char* name, const LevelEndCamera& settings) {
+  Node& node = rig.CreateChild(name);
+  const Vec3 at = ToVec3(settings.Position);
+  node.SetLocalPosition(at);
+  node.SetLocalRotation(LookRotation(glm::normalize(ToVec3(settings.LookAt) - at)));
+  VirtualCamera& camera = node.AddComponent<VirtualCamera>();
+  camera.SetPriority(0);
+  camera.FieldOfView = settings.FieldOfView;
+  return camera;
+}
+
+}  // namespace quiver::LevelBuild

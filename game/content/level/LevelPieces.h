@@ -1,0 +1,59 @@
+#pragma once
+// The pieces of a level that the run's builder and the level ends' rigs both make: an enemy and
+// everything below its placed node, a boss's crown, a fixed end camera, a mesh child, a node placed
+// on a track, and the road drawn on past a track's end.
+//
+//   Node& node = enemies.CreateChild("Enemy_0_regular");
+//   PlaceOn(node, track, 0.4, 1.0f);
+//   Enemy& enemy = BuildEnemyParts(node, EnemyType::regular, /*paysCoins=*/true);
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/graphics/MeshKind.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "game/base/GameEnums.h"
+#include "game/content/level/LevelFile.h"
+
+namespace quiver {
+
+class Enemy;
+class Node;
+class Spline;
+class SplinePositioner;
+class VirtualCamera;
+
+namespace LevelBuild {
+
+// -- an enemy's look by kind --
+struct EnemyLook {
+  float Scale;        // of the figure
+  float TriggerWidth;
+  float TriggerHeight;
+  Vec3 Color;
+};
+[[nodiscard]] EnemyLook LookOf(EnemyType type);
+
+// -- nodes --
+Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material);
+void CastShadow(Node& node, float radius);
+// Continues a road's centre line straight on for `metres` before its first point (atStart) or
+// after its last, one point a metre.
+void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres);
+SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x);
+
+// -- enemies --
+// Everything of an enemy below its placed node: figure, chest point, trigger, death, health.
+Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins);
+// A standing figure with its feet at the node's origin, 2.6 x scale tall.
+void BuildFigure(Node& parent, float s, const Material& skin);
+// A gold crown on a boss's head (on its body, so it falls with it).
+void BuildCrown(Node& enemy, EnemyType type);
+
+// -- level ends --
+// A fixed camera of a level end, in its rig's frame, shown only when a flow raises its priority.
+VirtualCamera& BuildEndCamera(Node& rig, const char* name, const LevelEndCamera& settings);
+
+}  // namespace LevelBuild
+}  // namespace quiver
