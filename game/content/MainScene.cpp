@@ -22,6 +22,7 @@
 #include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/rating/RatingCard.h"
 
 namespace quiver {
 
@@ -48,7 +49,9 @@ void BuildMainScene(Scene& scene) {
   ads.AddComponent<CrossPromoDisplayer>().LevelLoader = &loader;
   ads.AddComponent<sdk::AdOverlay>();
 
-  scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+  Node& rateUs = scene.CreateNode("RateUs");
+  rateUs.AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+  rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
 
   // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
