@@ -5,10 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/Gameplay.h"
 #include "game/run/ArrowSpawner.h"
+#include "game/ui/NumberFit.h"
 
 namespace quiver {
 
@@ -67,7 +69,14 @@ Task ArrowCountView::DelayedCatch(ArrowSpawner& arrowSpawner) {
 }
 
 void ArrowCountView::Show(int32_t amount) {
-  if (Label) Label->SetText(std::to_string(amount));
+  if (!Label) return;
+  RectTransform* pill = Background ? Background->GetNode().GetComponent<RectTransform>() : nullptr;
+  if (!pill || PillPadding <= 0.0f) {
+    Label->SetText(std::to_string(amount));
+    return;
+  }
+  if (_builtPillWidth < 0.0f) _builtPillWidth = pill->SizeDelta.x;
+  ShowInGrowingPill(*Label, std::to_string(amount), *pill, _builtPillWidth, PillPadding);
 }
 
 }  // namespace quiver

@@ -35,6 +35,9 @@ class ArrowCountView : public Component {
   // -- set when the scene is built --
   UiImage* Background = nullptr;  // the count's backdrop; hiding its object hides the count display
   TextLabel* Label = nullptr;     // the count, in plain decimal
+  // Room on each side of the count inside Background (reference units): a long count widens
+  // Background's rectangle from its built width, so every count fits. 0: never widened.
+  float PillPadding = 0.0f;
 
   // -- steps --
   void Start() override;
@@ -50,6 +53,7 @@ class ArrowCountView : public Component {
   Task DelayedCatch(ArrowSpawner& arrowSpawner);
 
  private:
+  float _builtPillWidth = -1.0f;
   void Show(int32_t amount);
 
   NodeRef _gameplayNode;  // where the subscriptions were made

@@ -66,6 +66,7 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   ArrowCountView& view = count.AddComponent<ArrowCountView>();
   view.Background = &backdrop;
   view.Label = &Number(countText, hud::COUNT_FONT_SIZE, TextAlign::Center);
+  view.PillPadding = hud::ARROW_COUNT_PADDING;
   ScreenAnchor& anchor = count.AddComponent<ScreenAnchor>();
   anchor.WorldOffset = hud::ARROW_COUNT_WORLD_OFFSET;
   anchor.ScreenOffset = hud::ARROW_COUNT_SCREEN_OFFSET;
@@ -115,11 +116,13 @@ MainHud BuildMainHud(Node& canvas) {
 
   // The balance, right of the icon, reading from the left so it grows towards the pill's end.
   Node& text = counter.CreateChild("Text");
-  text.AddComponent<RectTransform>().Stretch({iconInset * 2.0f + hud::COIN_ICON_SIZE, 24.0f, 0.0f, 0.0f});
+  const float textLeft = iconInset * 2.0f + hud::COIN_ICON_SIZE;
+  text.AddComponent<RectTransform>().Stretch({textLeft, hud::COINS_TEXT_RIGHT_INSET, 0.0f, 0.0f});
 
   CoinCounter& coins = counter.AddComponent<CoinCounter>();
   coins.Coin = &beat;
   coins.Text = &Number(text, hud::COINS_FONT_SIZE, TextAlign::Left);
+  coins.TextWidth = hud::COIN_COUNTER_SIZE.x - textLeft - hud::COINS_TEXT_RIGHT_INSET;
   hud.Coins = &coins;
   counter.SetActive(true);
   return hud;
