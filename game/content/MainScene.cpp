@@ -21,6 +21,7 @@
 #include "game/services/CrossPromoDisplayer.h"
 #include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
+#include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/rating/RatingCard.h"
 
@@ -52,6 +53,7 @@ void BuildMainScene(Scene& scene) {
   Node& rateUs = scene.CreateNode("RateUs");
   rateUs.AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
   rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
+  scene.CreateNode("Landscape").AddComponent<LandscapeCard>();  // "turn your phone upright"
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
 
   // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
