@@ -41,6 +41,8 @@
 #include "engine/input/Input.h"
 #include "game/content/level/AuthoredLevels.h"
 #include "game/content/level/LevelLoading.h"
+#include "game/ui/LandscapeCard.h"
+#include "sdk/rating/RatingCard.h"
 #endif
 
 namespace {
@@ -92,6 +94,18 @@ class WebGame : public quiver::GameApplication {
     quiver::PublishToPage("nextTop", static_cast<double>((input.ScreenSize().y - next.Max.y) / ratio));
     quiver::PublishToPage("nextWidth", static_cast<double>(next.Width() / ratio));
     quiver::PublishToPage("nextHeight", static_cast<double>(next.Height() / ratio));
+    // The cards over everything: whether each is up, and the rating card's "Not now" to tap.
+    const auto* rating = world.FindObjectOfType<quiver::sdk::RatingCard>();
+    const bool ratingUp = rating && rating->Card() && rating->Card()->ActiveInHierarchy();
+    quiver::PublishToPage("ratingCard", ratingUp ? 1.0 : 0.0);
+    if (ratingUp) {
+      const quiver::UiRect notNow = rating->NotNowButton()->GetComponent<quiver::RectTransform>()->ScreenRect();
+      quiver::PublishToPage("notNowX", static_cast<double>(notNow.Center().x / ratio));
+      quiver::PublishToPage("notNowY", static_cast<double>((input.ScreenSize().y - notNow.Center().y) / ratio));
+    }
+    const auto* landscape = world.FindObjectOfType<quiver::LandscapeCard>();
+    const bool landscapeUp = landscape && landscape->Card() && landscape->Card()->ActiveInHierarchy();
+    quiver::PublishToPage("landscapeCard", landscapeUp ? 1.0 : 0.0);
   }
 
   quiver::PlayHints _hints;

@@ -21,6 +21,7 @@
 #include "game/services/CrossPromoDisplayer.h"
 #include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
+#include "game/ui/CrossPromoPlacer.h"
 #include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/rating/RatingCard.h"
@@ -49,6 +50,7 @@ void BuildMainScene(Scene& scene) {
   ads.AddComponent<InterstatialDisplayer>().LevelLoader = &loader;
   ads.AddComponent<CrossPromoDisplayer>().LevelLoader = &loader;
   ads.AddComponent<sdk::AdOverlay>();
+  ads.AddComponent<CrossPromoPlacer>();  // moves the tile off the waiting level's gates and enemies
 
   Node& rateUs = scene.CreateNode("RateUs");
   rateUs.AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;

@@ -13,6 +13,7 @@
 #include "game/ui/ArrowCountView.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LevelBarView.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/TapDetector.h"
 
@@ -83,6 +84,22 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   LevelBarView& levelBar = bar.AddComponent<LevelBarView>();
   levelBar.Label = &Number(barText, hud::LEVEL_FONT_SIZE, TextAlign::Center);
   hud.LevelBar = &levelBar;
+
+  Node& progress = safe.CreateChild("LevelProgress");
+  progress.AddComponent<RectTransform>().PinTo(
+      Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP), hud::PROGRESS_BAR_SIZE);
+  Pill(progress);
+  Node& fill = progress.CreateChild("Fill");
+  RectTransform& fillRect = fill.AddComponent<RectTransform>();
+  fillRect.AnchorMin = Vec2(0.0f, 0.0f);
+  fillRect.AnchorMax = Vec2(0.0f, 1.0f);
+  fillRect.Pivot = Vec2(0.0f, 0.5f);
+  fillRect.SizeDelta = Vec2(0.0f);
+  fill.AddComponent<UiImage>(Picture::Panel, hud::PROGRESS_FILL_COLOR).RaycastTarget = false;
+  LevelProgressBar& progressBar = progress.AddComponent<LevelProgressBar>();
+  progressBar.Fill = &fillRect;
+  progressBar.FullWidth = hud::PROGRESS_BAR_SIZE.x;
+  hud.Progress = &progressBar;
 
   if (options.OfferLevelSkip) {
     barBackdrop.RaycastTarget = true;  // the bar itself takes the press

@@ -21,6 +21,7 @@ namespace quiver {
 class ArrowCountView;
 class CoinCounter;
 class LevelBarView;
+class LevelProgressBar;
 class Node;
 class Scene;
 class TapDetector;
@@ -32,6 +33,7 @@ struct LevelHudOptions {
 struct LevelHud {
   ArrowCountView* ArrowCount = nullptr;
   LevelBarView* LevelBar = nullptr;
+  LevelProgressBar* Progress = nullptr;  // the thin bar under the level label
   TapDetector* LevelSkip = nullptr;  // only with OfferLevelSkip
 };
 

@@ -44,6 +44,11 @@ inline constexpr float COINS_TEXT_RIGHT_INSET = 24.0f;
 inline constexpr Vec3 ARROW_COUNT_WORLD_OFFSET{0.0f, 1.8f, 0.0f};
 inline constexpr Vec2 ARROW_COUNT_SCREEN_OFFSET{0.0f, 80.0f};
 
+// The level's progress: a thin bar just under the level bar, within the top row's clearance.
+inline constexpr Vec2 PROGRESS_BAR_SIZE{270.0f, 12.0f};
+inline constexpr float PROGRESS_BAR_GAP = 8.0f;  // below the level bar
+inline constexpr Vec4 PROGRESS_FILL_COLOR{1.0f, 0.80f, 0.22f, 1.0f};  // the coins' amber
+
 inline constexpr Vec4 PILL_COLOR{0.05f, 0.07f, 0.16f, 0.55f};  // dark navy, translucent
 inline constexpr Vec4 TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
