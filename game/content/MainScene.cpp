@@ -22,6 +22,7 @@
 #include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
 #include "game/ui/CrossPromoPlacer.h"
+#include "game/ui/EnemyDecorations.h"
 #include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/rating/RatingCard.h"
@@ -57,6 +58,8 @@ void BuildMainScene(Scene& scene) {
   rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
   scene.CreateNode("Landscape").AddComponent<LandscapeCard>();  // "turn your phone upright"
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
+  // Every enemy shows its hit points, flashes when struck and bursts when it dies.
+  scene.CreateNode("EnemyDecorations").AddComponent<EnemyDecorations>().LevelLoader = &loader;
 
   // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
   IdleIncrementMediator& upgrades = scene.CreateNode("IdleIncrement").AddComponent<IdleIncrementMediator>();

@@ -1,5 +1,6 @@
 #include "game/ui/ArrowCountView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -70,13 +71,40 @@ Task ArrowCountView::DelayedCatch(ArrowSpawner& arrowSpawner) {
 
 void ArrowCountView::Show(int32_t amount) {
   if (!Label) return;
+  const bool changed = _shownOnce && amount != _shown;
+  _shownOnce = true;
+  _shown = amount;
+  if (_restFontSize < 0.0f) _restFontSize = Label->FontSize;
   RectTransform* pill = Background ? Background->GetNode().GetComponent<RectTransform>() : nullptr;
-  if (!pill || PillPadding <= 0.0f) {
+  Label->FontSize = _restFontSize;
+  if (pill && PillPadding > 0.0f) {
+    if (_builtPillWidth < 0.0f) _builtPillWidth = pill->SizeDelta.x;
+    if (_popLeft > 0.0f) pill->SizeDelta = _restPillSize;
+    ShowInGrowingPill(*Label, std::to_string(amount), *pill, _builtPillWidth, PillPadding);
+  } else {
     Label->SetText(std::to_string(amount));
-    return;
   }
-  if (_builtPillWidth < 0.0f) _builtPillWidth = pill->SizeDelta.x;
-  ShowInGrowingPill(*Label, std::to_string(amount), *pill, _builtPillWidth, PillPadding);
+  if (pill) _restPillSize = pill->SizeDelta;
+  if (changed && PopScale > 0.0f && PopSeconds > 0.0f) _popLeft = PopSeconds;
+  ApplyPop(0.0f);
+}
+
+void ArrowCountView::Update() {
+  if (_popLeft <= 0.0f) return;
+  _popLeft = std::max(0.0f, _popLeft - GetWorld().GetTime().DeltaTime);
+  const float t = 1.0f - _popLeft / PopSeconds;
+  // Up fast, down slower: the peak a third of the way in, exactly back at the end.
+  const float swell = _popLeft <= 0.0f ? 0.0f : (t < 1.0f / 3.0f ? t * 3.0f : (1.0f - t) * 1.5f);
+  ApplyPop(swell);
+}
+
+void ArrowCountView::ApplyPop(float swell) {
+  if (!Label || _restFontSize < 0.0f) return;
+  const float factor = 1.0f + PopScale * swell;
+  Label->FontSize = _restFontSize * factor;
+  if (RectTransform* pill = Background ? Background->GetNode().GetComponent<RectTransform>() : nullptr) {
+    if (_restPillSize.x > 0.0f) pill->SizeDelta = _restPillSize * factor;
+  }
 }
 
 }  // namespace quiver

@@ -68,6 +68,7 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   view.Background = &backdrop;
   view.Label = &Number(countText, hud::COUNT_FONT_SIZE, TextAlign::Center);
   view.PillPadding = hud::ARROW_COUNT_PADDING;
+  view.PopScale = hud::ARROW_COUNT_POP;
   ScreenAnchor& anchor = count.AddComponent<ScreenAnchor>();
   anchor.WorldOffset = hud::ARROW_COUNT_WORLD_OFFSET;
   anchor.ScreenOffset = hud::ARROW_COUNT_SCREEN_OFFSET;

@@ -38,6 +38,7 @@ inline constexpr Vec2 COIN_COUNTER_SIZE{330.0f, TOP_BAR_HEIGHT};
 inline constexpr float COIN_ICON_SIZE = 84.0f;
 inline constexpr Vec2 ARROW_COUNT_SIZE{210.0f, 108.0f};  // widens for counts past four digits
 inline constexpr float ARROW_COUNT_PADDING = 28.0f;       // beside a widened count
+inline constexpr float ARROW_COUNT_POP = 0.4f;            // a changed count swells by this much
 inline constexpr float COINS_TEXT_RIGHT_INSET = 24.0f;
 
 // Above the swarm: a little over the arrows in the world, then a little more on screen.
