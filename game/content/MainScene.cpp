@@ -23,6 +23,7 @@
 #include "game/services/RateUsPopupDisplayer.h"
 #include "game/ui/CrossPromoPlacer.h"
 #include "game/ui/EnemyDecorations.h"
+#include "game/ui/GateLabelOcclusion.h"
 #include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/rating/RatingCard.h"
@@ -60,6 +61,8 @@ void BuildMainScene(Scene& scene) {
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
   // Every enemy shows its hit points, flashes when struck and bursts when it dies.
   scene.CreateNode("EnemyDecorations").AddComponent<EnemyDecorations>().LevelLoader = &loader;
+  // Gate numbers behind a nearer gate fade out rather than show through its glass.
+  scene.CreateNode("GateLabels").AddComponent<GateLabelOcclusion>();
 
   // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
   IdleIncrementMediator& upgrades = scene.CreateNode("IdleIncrement").AddComponent<IdleIncrementMediator>();

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine/camera/CameraBrain.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -12,7 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/run/Door.h"
 #include "game/run/Enemy.h"
-#include "game/ui/ScreenAnchor.h"
+#include "game/ui/ScreenBox.h"
 #include "sdk/ads/AdOverlay.h"
 
 namespace quiver {
@@ -23,23 +22,6 @@ float OverlapArea(const UiRect& a, const UiRect& b) {
   const float w = std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x);
   const float h = std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y);
   return w > 0.0f && h > 0.0f ? w * h : 0.0f;
-}
-
-// The trigger box of node on screen, or nothing when any of it is at or behind the camera.
-bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out) {
-  const BoxCollider* box = node.GetComponent<BoxCollider>();
-  if (!box) return false;
-  Vec2 lo(std::numeric_limits<float>::max());
-  Vec2 hi(std::numeric_limits<float>::lowest());
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-    Vec2 pixel;
-    if (!ProjectToScreen(camera, screen, node.TransformPoint(box->Center + box->Size * sign), pixel)) return false;
-    lo = glm::min(lo, pixel);
-    hi = glm::max(hi, pixel);
-  }
-  out = {lo, hi};
-  return hi.x > 0.0f && hi.y > 0.0f && lo.x < screen.x && lo.y < screen.y;
 }
 
 }  // namespace
