@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/content/hud/HudLayout.h"
 #include "game/ui/ArrowCountView.h"
+#include "game/ui/BonusMultiplierReadout.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LevelBarView.h"
 #include "game/ui/LevelProgressBar.h"
@@ -101,6 +102,24 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   progressBar.Fill = &fillRect;
   progressBar.FullWidth = hud::PROGRESS_BAR_SIZE.x;
   hud.Progress = &progressBar;
+
+  Node& bonus = safe.CreateChild("BonusReadout");
+  bonus.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::TOP_BAR_CLEARANCE - 20.0f),
+                                            hud::BONUS_READOUT_SIZE);
+  Pill(bonus);
+  Node& caption = bonus.CreateChild("Caption");
+  caption.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, hud::BONUS_READOUT_SIZE.y * 0.58f, 8.0f});
+  TextLabel& captionText = caption.AddComponent<TextLabel>("Bonus", hud::BONUS_CAPTION_SIZE);
+  captionText.Color = hud::TEXT_COLOR;
+  captionText.Bold = false;
+  Node& value = bonus.CreateChild("Value");
+  value.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, 10.0f, hud::BONUS_READOUT_SIZE.y * 0.36f});
+  TextLabel& valueText = Number(value, hud::BONUS_VALUE_SIZE, TextAlign::Center);
+  valueText.Color = hud::PROGRESS_FILL_COLOR;
+  BonusMultiplierReadout& readout = canvas.AddComponent<BonusMultiplierReadout>();
+  readout.Panel = &bonus;
+  readout.Value = &valueText;
+  hud.Bonus = &readout;
 
   if (options.OfferLevelSkip) {
     barBackdrop.RaycastTarget = true;  // the bar itself takes the press

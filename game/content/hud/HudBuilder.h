@@ -19,6 +19,7 @@
 namespace quiver {
 
 class ArrowCountView;
+class BonusMultiplierReadout;
 class CoinCounter;
 class LevelBarView;
 class LevelProgressBar;
@@ -34,6 +35,7 @@ struct LevelHud {
   ArrowCountView* ArrowCount = nullptr;
   LevelBarView* LevelBar = nullptr;
   LevelProgressBar* Progress = nullptr;  // the thin bar under the level label
+  BonusMultiplierReadout* Bonus = nullptr;  // the bonus run's multiplier reached
   TapDetector* LevelSkip = nullptr;  // only with OfferLevelSkip
 };
 

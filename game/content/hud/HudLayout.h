@@ -50,6 +50,11 @@ inline constexpr Vec2 PROGRESS_BAR_SIZE{270.0f, 12.0f};
 inline constexpr float PROGRESS_BAR_GAP = 8.0f;  // below the level bar
 inline constexpr Vec4 PROGRESS_FILL_COLOR{1.0f, 0.80f, 0.22f, 1.0f};  // the coins' amber
 
+// The bonus run's readout of the multiplier reached: under the top row, where the count was.
+inline constexpr Vec2 BONUS_READOUT_SIZE{400.0f, 170.0f};
+inline constexpr float BONUS_CAPTION_SIZE = 44.0f;
+inline constexpr float BONUS_VALUE_SIZE = 92.0f;
+
 inline constexpr Vec4 PILL_COLOR{0.05f, 0.07f, 0.16f, 0.55f};  // dark navy, translucent
 inline constexpr Vec4 TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
