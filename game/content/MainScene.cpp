@@ -22,7 +22,7 @@
 #include "game/services/InterstatialDisplayer.h"
 #include "game/services/RateUsPopupDisplayer.h"
 #include "game/ui/CrossPromoPlacer.h"
-#include "game/ui/EnemyDecorations.h"
+#include "game/ui/LevelDecorations.h"
 #include "game/ui/GateLabelOcclusion.h"
 #include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
@@ -59,8 +59,9 @@ void BuildMainScene(Scene& scene) {
   rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
   scene.CreateNode("Landscape").AddComponent<LandscapeCard>();  // "turn your phone upright"
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
-  // Every enemy shows its hit points, flashes when struck and bursts when it dies.
-  scene.CreateNode("EnemyDecorations").AddComponent<EnemyDecorations>().LevelLoader = &loader;
+  // Every enemy shows its hit points, flashes when struck and bursts when it dies; the bonus run
+  // frames its enemies and platform numbers.
+  scene.CreateNode("LevelDecorations").AddComponent<LevelDecorations>().LevelLoader = &loader;
   // Gate numbers behind a nearer gate fade out rather than show through its glass.
   scene.CreateNode("GateLabels").AddComponent<GateLabelOcclusion>();
 

@@ -1,7 +1,9 @@
 #include "game/ui/EnemyHitPoints.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/TextLabel.h"
@@ -13,7 +15,13 @@ void EnemyHitPoints::Start() {
   _health = GetNode().GetComponent<EnemyHealth>();
   if (!_health) return;
   const BoxCollider* box = GetNode().GetComponent<BoxCollider>();
-  const float top = box ? box->Center.y + box->Size.y * 0.5f : 2.0f;
+  float top = box ? box->Center.y + box->Size.y * 0.5f : 2.0f;
+  // The body may stand taller than the box the arrows strike (a giant's head): clear the meshes too.
+  const float base = GetNode().Position().y;
+  for (const MeshRenderer* mesh : GetNode().GetComponentsInChildren<MeshRenderer>(true)) {
+    const Node& part = mesh->GetNode();
+    top = std::max(top, part.Position().y + part.LocalScale().y * 0.5f - base);
+  }
   Node& node = GetNode().CreateChild("HitPoints");
   node.SetLocalPosition({0.0f, top + ABOVE_THE_BOX, 0.0f});
   _label = &node.AddComponent<TextLabel>(std::string(), LABEL_SIZE);

@@ -5,7 +5,7 @@
 // to count). Only shows: nothing reads it.
 //
 // Steps:
-//   Start()    makes the label as a child of the enemy's node, over its trigger box
+//   Start()    makes the label as a child of the enemy's node, over its trigger box and its body
 //   Update()   shows the hit points (taken by EnemyHealth at its own Start) until the strike
 
 #include "engine/scene/Component.h"

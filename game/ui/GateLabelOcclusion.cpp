@@ -9,7 +9,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
+#include "game/levelend/MultiplierPlatform.h"
 #include "game/run/Door.h"
+#include "game/run/Enemy.h"
+#include "game/run/EnemyHealth.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/ScreenBox.h"
 
@@ -34,29 +37,45 @@ void GateLabelOcclusion::LateUpdate() {
     const float depth = DepthAhead(camera, door->GetNode().Position());
     if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), camera, screen, rect)) covers.push_back({rect, depth});
   }
+  std::vector<Cover> enemyCovers;
+  for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) {
+    if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way
+    UiRect rect;
+    const float depth = DepthAhead(camera, enemy->GetNode().Position());
+    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), camera, screen, rect)) enemyCovers.push_back({rect, depth});
+  }
 
-  const float step = FADE_SECONDS > 0.0f ? GetWorld().GetTime().DeltaTime / FADE_SECONDS : 1.0f;
-  for (Door* door : doors) {
-    TextLabel* label = door->Label;
-    if (!label) continue;
-    const Vec3 at = label->GetNode().Position();
+  // Whether a number at this world point is inside a nearer cover, as the camera sees it.
+  const auto covered = [&](const TextLabel& label, const std::vector<Cover>& by) {
+    const Vec3 at = label.GetNode().Position();
     const float depth = DepthAhead(camera, at);
     Vec2 pixel;
     Vec2 top;
-    bool covered = false;
-    if (ProjectToScreen(camera, screen, at, pixel) &&
-        ProjectToScreen(camera, screen, at + Vec3(0.0f, label->FontSize * 0.5f, 0.0f), top)) {
-      // The number's own half height on screen: a number reaching into the glass counts as covered.
-      const float reach = std::abs(top.y - pixel.y);
-      for (const Cover& c : covers) {
-        if (c.Depth + BEHIND_BY < depth && pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach &&
-            pixel.y > c.Rect.Min.y - reach && pixel.y < c.Rect.Max.y + reach) {
-          covered = true;
-          break;
-        }
+    if (!ProjectToScreen(camera, screen, at, pixel) ||
+        !ProjectToScreen(camera, screen, at + Vec3(0.0f, label.FontSize * 0.5f, 0.0f), top)) {
+      return false;
+    }
+    // The number's own half height on screen: a number reaching into the cover counts as covered.
+    const float reach = std::abs(top.y - pixel.y);
+    for (const Cover& c : by) {
+      if (c.Depth + BEHIND_BY < depth && pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach &&
+          pixel.y > c.Rect.Min.y - reach && pixel.y < c.Rect.Max.y + reach) {
+        return true;
       }
     }
-    label->Color.a = std::clamp(label->Color.a + (covered ? -step : step), 0.0f, 1.0f);
+    return false;
+  };
+
+  const float step = FADE_SECONDS > 0.0f ? GetWorld().GetTime().DeltaTime / FADE_SECONDS : 1.0f;
+  const auto fade = [step](TextLabel& label, bool hide) {
+    label.Color.a = std::clamp(label.Color.a + (hide ? -step : step), 0.0f, 1.0f);
+  };
+  for (Door* door : doors) {
+    if (door->Label) fade(*door->Label, covered(*door->Label, covers));
+  }
+  for (MultiplierPlatform* platform : GetWorld().FindObjectsOfType<MultiplierPlatform>()) {
+    Node* node = platform->GetNode().Find("Label");
+    if (TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr) fade(*label, covered(*label, enemyCovers));
   }
 }
 

@@ -4,7 +4,9 @@
 // overlapping. This fades out every gate label that the camera sees inside the glass of a nearer
 // gate, and back in once it is clear. A nearer gate counts only from MIN_COVER_DEPTH on: closer,
 // its own glass and number have faded away (GlassNearFade, the labels' near fade) and what lies
-// behind is meant to show. Look only; on a node of "Main" after the camera.
+// behind is meant to show. The bonus run's platform numbers, which lie on their pads, are hidden
+// the same way behind a standing enemy (from ENEMY_COVER_DEPTH on). Look only; on a node of "Main"
+// after the camera.
 //
 // Steps:
 //   LateUpdate()  for every active gate: its label's alpha moves towards 0 (covered) or 1 (clear)
@@ -18,6 +20,7 @@ class Door;
 class GateLabelOcclusion : public Component {
  public:
   static constexpr float MIN_COVER_DEPTH = 8.0f;  // metres ahead of the camera
+  static constexpr float ENEMY_COVER_DEPTH = 2.0f;
   static constexpr float FADE_SECONDS = 0.15f;    // from shown to hidden, or back
   // Metres: a number this much farther than a gate stands behind it. Gates of one row differ in
   // depth by well under this where the track bends; rows stand much farther apart.
