@@ -41,14 +41,17 @@ void EnemyHitFeedback::Update() {
   _struck = true;
   _painted.clear();
   for (MeshRenderer* renderer : GetNode().GetComponentsInChildren<MeshRenderer>()) {
-    _painted.push_back({renderer, renderer->Surface});
+    _painted.push_back({renderer->GetNode().Ref(), renderer->Surface});
     renderer->Surface = Material{FLASH.Color, renderer->Surface.Opacity, false};
   }
   _flashLeft = FLASH_SECONDS;
 }
 
 void EnemyHitFeedback::EndFlash() {
-  for (const Painted& p : _painted) p.Renderer->Surface = p.Surface;
+  for (const Painted& p : _painted) {
+    Node* part = GetWorld().Resolve(p.Part);
+    if (MeshRenderer* renderer = part ? part->GetComponent<MeshRenderer>() : nullptr) renderer->Surface = p.Surface;
+  }
   _painted.clear();
   _flashLeft = 0.0f;
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/core/NodeRef.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/Component.h"
 
@@ -35,8 +36,9 @@ class EnemyHitFeedback : public Component {
   void HandleOutOfHitPoints(Enemy& enemy, EnemyHealth& health);
   void EndFlash();
 
+  // A flashed part and its own look, by reference: a part gone by the flash's end is skipped.
   struct Painted {
-    MeshRenderer* Renderer;
+    NodeRef Part;
     Material Surface;
   };
 

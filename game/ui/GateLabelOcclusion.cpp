@@ -6,6 +6,7 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
@@ -20,12 +21,25 @@ namespace quiver {
 
 bool GateLabelOcclusion::IsHidden(const Door& door) { return door.Label && door.Label->Color.a < 0.5f; }
 
+void GateLabelOcclusion::Gather() {
+  Node* level = GetWorld().FindWithTag("Gameplay");
+  if (level && GetWorld().Resolve(_level) == level) return;
+  _level = level ? level->Ref() : NodeRef();
+  // Inactive ones too (the level end not chosen yet, a branch not taken): each frame looks only at
+  // those active then.
+  const Scene* scene = level ? level->GetScene() : nullptr;
+  _doors = scene ? scene->Root().GetComponentsInChildren<Door>(true) : std::vector<Door*>();
+  _enemies = scene ? scene->Root().GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>();
+  _platforms = scene ? scene->Root().GetComponentsInChildren<MultiplierPlatform>(true) : std::vector<MultiplierPlatform*>();
+}
+
 void GateLabelOcclusion::LateUpdate() {
+  Gather();
   const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
   if (!brain) return;
   const CameraState& camera = brain->State();
   const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
-  const std::vector<Door*> doors = GetWorld().FindObjectsOfType<Door>();
+  const std::vector<Door*>& doors = _doors;
 
   struct Cover {
     UiRect Rect;
@@ -33,12 +47,14 @@ void GateLabelOcclusion::LateUpdate() {
   };
   std::vector<Cover> covers;
   for (const Door* door : doors) {
+    if (!door->GetNode().ActiveInHierarchy()) continue;
     UiRect rect;
     const float depth = DepthAhead(camera, door->GetNode().Position());
     if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), camera, screen, rect)) covers.push_back({rect, depth});
   }
   std::vector<Cover> enemyCovers;
-  for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) {
+  for (const Enemy* enemy : _enemies) {
+    if (!enemy->GetNode().ActiveInHierarchy()) continue;
     if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way
     UiRect rect;
     const float depth = DepthAhead(camera, enemy->GetNode().Position());
@@ -71,9 +87,10 @@ void GateLabelOcclusion::LateUpdate() {
     label.Color.a = std::clamp(label.Color.a + (hide ? -step : step), 0.0f, 1.0f);
   };
   for (Door* door : doors) {
-    if (door->Label) fade(*door->Label, covered(*door->Label, covers));
+    if (door->GetNode().ActiveInHierarchy() && door->Label) fade(*door->Label, covered(*door->Label, covers));
   }
-  for (MultiplierPlatform* platform : GetWorld().FindObjectsOfType<MultiplierPlatform>()) {
+  for (MultiplierPlatform* platform : _platforms) {
+    if (!platform->GetNode().ActiveInHierarchy()) continue;
     Node* node = platform->GetNode().Find("Label");
     if (TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr) fade(*label, covered(*label, enemyCovers));
   }

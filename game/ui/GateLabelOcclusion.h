@@ -11,11 +11,16 @@
 // Steps:
 //   LateUpdate()  for every active gate: its label's alpha moves towards 0 (covered) or 1 (clear)
 
+#include <vector>
+
+#include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 
 namespace quiver {
 
 class Door;
+class Enemy;
+class MultiplierPlatform;
 
 class GateLabelOcclusion : public Component {
  public:
@@ -30,6 +35,16 @@ class GateLabelOcclusion : public Component {
 
   // Whether door's label is covered by a nearer gate now (as the last LateUpdate saw it).
   [[nodiscard]] static bool IsHidden(const Door& door);
+
+ private:
+  // The loaded level's gates, enemies and platforms, gathered once per level: a level never makes
+  // new ones, and they all go with its "Gameplay" object, so while that resolves they are alive.
+  void Gather();
+
+  NodeRef _level;
+  std::vector<Door*> _doors;
+  std::vector<Enemy*> _enemies;
+  std::vector<MultiplierPlatform*> _platforms;
 };
 
 }  // namespace quiver
