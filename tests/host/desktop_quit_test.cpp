@@ -33,7 +33,8 @@ class SaveOnQuit : public Component {
   PreferenceStore& _store;
 };
 
-// Presses a key (or closes the window) once a few frames have run; counts the frames.
+// Presses a key (or closes the window) once a few frames have run, and closes the window a few
+// frames later if it is still open; counts the frames.
 class QuitProbe : public Application {
  public:
   explicit QuitProbe(SDL_Event event) : _event(event) {}
@@ -41,11 +42,18 @@ class QuitProbe : public Application {
     world.CreateNode("Saver").AddComponent<SaveOnQuit>(services.Preferences);
   }
   void AfterFrame(World& /*world*/) override {
-    if (++Frames == PRESS_AT_FRAME) SDL_PushEvent(&_event);
+    ++Frames;
+    if (Frames == PRESS_AT_FRAME) SDL_PushEvent(&_event);
+    if (Frames == CLOSE_AT_FRAME) {
+      SDL_Event close{};
+      close.type = SDL_QUIT;
+      SDL_PushEvent(&close);
+    }
   }
   [[nodiscard]] CameraState Camera(World& /*world*/) override { return {}; }
 
   static constexpr int PRESS_AT_FRAME = 3;
+  static constexpr int CLOSE_AT_FRAME = 8;
   int Frames = 0;
 
  private:
@@ -95,7 +103,7 @@ TEST_F(DesktopQuitTest, EscQuitsAndSavesAsClosingTheWindowDoesAndOtherKeysDoNot)
     DesktopOptions options;
     options.Vsync = false;
     options.PreferencesPath = prefs;
-    options.QuitAfterSeconds = c.quitsAtOnce ? 30.0f : 0.5f;  // the fallback way out, far off for a quit
+    options.QuitAfterSeconds = 60.0f;  // only should the window never close
     QuitProbe app(c.event);
     const int code = RunDesktop(app, options);
     if (code != 0 && app.Frames == 0) GTEST_SKIP() << "no window on this machine";
@@ -103,7 +111,7 @@ TEST_F(DesktopQuitTest, EscQuitsAndSavesAsClosingTheWindowDoesAndOtherKeysDoNot)
     if (c.quitsAtOnce) {
       EXPECT_EQ(app.Frames, QuitProbe::PRESS_AT_FRAME) << "the window closes on the frame after the press";
     } else {
-      EXPECT_GT(app.Frames, QuitProbe::PRESS_AT_FRAME + 1) << "the game plays on";
+      EXPECT_EQ(app.Frames, QuitProbe::CLOSE_AT_FRAME) << "the game plays on until the window is closed";
     }
     FilePreferenceStore stored(prefs);
     EXPECT_EQ(stored.GetInt("SavedOnQuit", 0), 1) << "every way out saves";
