@@ -16,21 +16,21 @@
 
 namespace quiver {
 
-float BonusCameraFraming::FieldOfViewFraming(const CameraState& camera, float aspect, const std::vector<Vec3>& points,
-                                             float minimum) {
+float BonusCameraFraming::FieldOfViewFraming(const CameraState& camera, float aspect,
+                                             const std::vector<FramePoint>& points, float minimum) {
   const Quat toCamera = glm::inverse(camera.Rotation);
   float tangent = std::tan(glm::radians(minimum) * 0.5f);
-  for (const Vec3& p : points) {
-    const Vec3 local = toCamera * (p - camera.Position);
-    if (local.z < NEAREST || local.z > LOOK_AHEAD) continue;
+  for (const FramePoint& p : points) {
+    const Vec3 local = toCamera * (p.At - camera.Position);
+    if (local.z < p.Nearest || local.z > LOOK_AHEAD) continue;
     const float needed = std::max(std::abs(local.y), std::abs(local.x) / std::max(aspect, 0.1f)) / local.z / MARGIN;
     tangent = std::max(tangent, needed);
   }
   return std::min(glm::degrees(2.0f * std::atan(tangent)), MAX_FIELD_OF_VIEW);
 }
 
-std::vector<Vec3> BonusCameraFraming::PointsToFrame() const {
-  std::vector<Vec3> points;
+std::vector<BonusCameraFraming::FramePoint> BonusCameraFraming::PointsToFrame() const {
+  std::vector<FramePoint> points;
   if (!_bonus) return points;
   for (const Enemy* enemy : _bonus->GetNode().GetComponentsInChildren<Enemy>()) {
     const EnemyHealth* health = enemy->Health();
@@ -39,10 +39,16 @@ std::vector<Vec3> BonusCameraFraming::PointsToFrame() const {
     const BoxCollider* box = node.GetComponent<BoxCollider>();
     const Vec3 half = box ? box->Size * 0.5f : Vec3(0.5f, 1.0f, 0.5f);
     const Vec3 centre = box ? box->Center : Vec3(0.0f, 1.0f, 0.0f);
-    for (float side : {-1.0f, 1.0f}) points.push_back(node.TransformPoint(centre + Vec3(side * half.x, half.y, 0.0f)));
+    for (float side : {-1.0f, 1.0f}) points.push_back({node.TransformPoint(centre + Vec3(side * half.x, half.y, 0.0f))});
+    // Its hit-point number stands over its head.
+    if (const Node* number = node.Find("HitPoints"); number && number->ActiveInHierarchy()) {
+      points.push_back({number->Position()});
+    }
   }
   for (const MultiplierPlatform* platform : _bonus->Platforms) {
-    if (const Node* label = platform ? platform->GetNode().Find("Label") : nullptr) points.push_back(label->Position());
+    if (const Node* label = platform ? platform->GetNode().Find("Label") : nullptr) {
+      points.push_back({label->Position(), LABEL_NEAREST});
+    }
   }
   return points;
 }

@@ -23,7 +23,8 @@ class LevelEndBonusWithMultipliers;
 class BonusCameraFraming : public Component {
  public:
   static constexpr float LOOK_AHEAD = 40.0f;      // metres
-  static constexpr float NEAREST = 2.5f;          // metres: nearer points are being passed
+  static constexpr float NEAREST = 2.5f;          // metres: nearer enemies are being passed
+  static constexpr float LABEL_NEAREST = 9.0f;    // metres: nearer platform numbers are being ridden over
   static constexpr float MARGIN = 0.86f;          // of the half picture a point may reach
   static constexpr float MAX_FIELD_OF_VIEW = 84.0f;
   static constexpr float EASE_PER_SECOND = 5.0f;
@@ -31,15 +32,21 @@ class BonusCameraFraming : public Component {
   void Start() override;
   void LateUpdate() override;
 
+  // A point to keep in the picture from Nearest metres ahead out to LOOK_AHEAD.
+  struct FramePoint {
+    Vec3 At;
+    float Nearest = NEAREST;
+  };
+
   // The narrowest vertical field of view (degrees, at least minimum) in which camera sees every
   // point within MARGIN of the picture's edges, for a picture aspect wide by 1 tall. Points nearer
-  // than NEAREST or farther than LOOK_AHEAD ahead are left out.
-  [[nodiscard]] static float FieldOfViewFraming(const CameraState& camera, float aspect, const std::vector<Vec3>& points,
-                                                float minimum);
+  // than their Nearest or farther than LOOK_AHEAD ahead are left out.
+  [[nodiscard]] static float FieldOfViewFraming(const CameraState& camera, float aspect,
+                                                const std::vector<FramePoint>& points, float minimum);
 
-  // What must be in the picture now: the top and sides of each standing enemy's box, and each
-  // platform number.
-  [[nodiscard]] std::vector<Vec3> PointsToFrame() const;
+  // What must be in the picture now: the top and sides of each standing enemy's box and its
+  // hit-point number, and each platform number.
+  [[nodiscard]] std::vector<FramePoint> PointsToFrame() const;
 
  private:
   LevelEndBonusWithMultipliers* _bonus = nullptr;

@@ -1,6 +1,6 @@
 // The bonus run's camera keeps its enemies in the picture: the field of view that frames a set of
 // points, from a table; and on the shipped levels with big enemies beside the bonus track, every
-// standing enemy ahead stays inside the picture while the run lasts.
+// standing enemy and platform number ahead stays inside the picture while the run lasts.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Gameplay.h"
 #include "game/levelend/LevelEndBonusWithMultipliers.h"
+#include "game/levelend/MultiplierPlatform.h"
 #include "game/run/Enemy.h"
 #include "game/run/EnemyHealth.h"
 #include "game/ui/BonusCameraFraming.h"
@@ -25,18 +26,19 @@ namespace {
 TEST(BonusFraming, TheFieldOfViewWidensJustEnoughToFrameThePointsAhead) {
   struct Case {
     const char* name;
-    std::vector<Vec3> points;
+    std::vector<BonusCameraFraming::FramePoint> points;
     float expected;
   };
   // A camera at the origin looking along +z; a 9:16 picture.
   const Case cases[] = {
       {"nothing to frame: its own", {}, 60.0f},
-      {"straight ahead: its own", {{0, 0, 10}}, 60.0f},
-      {"a little up: its own", {{0, 3, 10}}, 60.0f},
-      {"off to the side: wider", {{4, 0, 10}}, 79.2f},
-      {"far off to the side: as wide as allowed", {{10, 0, 10}}, BonusCameraFraming::MAX_FIELD_OF_VIEW},
-      {"behind the camera or too close: left out", {{4, 0, -5}, {4, 0, 1}}, 60.0f},
-      {"beyond the look-ahead: left out", {{30, 0, 45}}, 60.0f},
+      {"straight ahead: its own", {{{0, 0, 10}}}, 60.0f},
+      {"a little up: its own", {{{0, 3, 10}}}, 60.0f},
+      {"off to the side: wider", {{{4, 0, 10}}}, 79.2f},
+      {"far off to the side: as wide as allowed", {{{10, 0, 10}}}, BonusCameraFraming::MAX_FIELD_OF_VIEW},
+      {"behind the camera or too close: left out", {{{4, 0, -5}}, {{4, 0, 1}}}, 60.0f},
+      {"beyond the look-ahead: left out", {{{30, 0, 45}}}, 60.0f},
+      {"a platform number being ridden over: left out", {{{0, -6, 6}, BonusCameraFraming::LABEL_NEAREST}}, 60.0f},
   };
   CameraState camera;
   camera.Position = Vec3(0.0f);
@@ -47,7 +49,7 @@ TEST(BonusFraming, TheFieldOfViewWidensJustEnoughToFrameThePointsAhead) {
 
 using BonusFramingLevelTest = testing::ShippedLevelsTest;
 
-TEST_F(BonusFramingLevelTest, EveryStandingEnemyAheadStaysInThePicture) {
+TEST_F(BonusFramingLevelTest, EveryStandingEnemyAndPlatformNumberAheadStaysInThePicture) {
   const Vec2 screen{390.0f, 844.0f};  // a tall phone: the narrowest picture
   for (int level : {3, 4, 14, 15}) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -80,6 +82,15 @@ TEST_F(BonusFramingLevelTest, EveryStandingEnemyAheadStaysInThePicture) {
         EXPECT_GE(box.Min.x, -2.0f) << enemy->GetNode().Name() << " at " << depth << " m";
         EXPECT_LE(box.Max.x, screen.x + 2.0f) << enemy->GetNode().Name() << " at " << depth << " m";
         EXPECT_LE(box.Max.y, screen.y + 2.0f) << enemy->GetNode().Name() << " at " << depth << " m";
+      }
+      for (const MultiplierPlatform* platform : bonus->Platforms) {
+        const Node* label = platform->GetNode().Find("Label");
+        const float depth = DepthAhead(camera, label->Position());
+        if (depth < BonusCameraFraming::LABEL_NEAREST + 1.0f || depth > BonusCameraFraming::LOOK_AHEAD) continue;
+        Vec2 pixel;
+        ASSERT_TRUE(ProjectToScreen(camera, screen, label->Position(), pixel));
+        EXPECT_TRUE(pixel.x >= 0.0f && pixel.x <= screen.x && pixel.y >= 0.0f && pixel.y <= screen.y)
+            << platform->GetNode().Name() << "'s number at " << depth << " m";
       }
     }
     EXPECT_GT(looks, 10) << "the bonus run was looked at";
