@@ -9,7 +9,7 @@ The layers (DESIGN.md): each uses only itself and what is listed for it.
     engine < render < host,  engine < sdk,  game uses sdk + engine,  tools uses game + host + render,
     app, tests and bench use anything.
 Inside game/ the folders stand in one order, each using only those before it (and itself):
-    base < services < economy < run < ui < levelend < core < audio < content
+    base < services < economy < run < ui < levelend < core < look < audio < content
 A folder of game/ not in that order is a fault of its own: give it its place here first. On top of
 the order, the sub-folders of every game folder (content/level, content/hud, ...) must not use each
 other in a circle. Only quoted includes are read ("engine/core/Log.h"); <...> are outside code.
@@ -29,7 +29,7 @@ LAYERS = {
     "game": {"game", "sdk", "engine"},
     "tools": {"tools", "game", "host", "render", "sdk", "engine"},
 }
-GAME_ORDER = ["base", "services", "economy", "run", "ui", "levelend", "core", "audio", "content"]
+GAME_ORDER = ["base", "services", "economy", "run", "ui", "levelend", "core", "look", "audio", "content"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -4,7 +4,9 @@
 // finds level 2 still there (the player's progress is kept in local storage). Then the page is told
 // that level 2's file is missing (?missingLevel=2): the fallback level is played and won with the
 // finger and the game goes on to level 3. Last, saves at levels 6, 13 and 20 each start their
-// authored level and the ride moves. No uncaught error may reach the page at any point.
+// authored level and the ride moves. On its side the phone shows the card asking for it upright;
+// moving on from level 1 brings up the rating card, which takes the taps until "Not now". No
+// uncaught error may reach the page at any point.
 //   node browser-play-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/dist-test/, the test page)
 // The finger follows what the game publishes for it (window.quiver): wantedX, the mover x the
 // planner bot would steer for, and moverX, where the swarm is; at the finish the fan drag the
@@ -136,10 +138,39 @@ try {
   await waitFor("the settings panel to close", () => window.quiver.settingsOpen === 0);
   check((await game()).state === ARMED, "the gear and a tap on the open settings panel leave the ride unstarted");
 
+  // A press and release at (x, y) that should start nothing: the level stays armed.
+  const pressStartsNothing = async (x, y) => {
+    await touch("touchStart", x, y);
+    await page.waitForTimeout(300);
+    await touch("touchEnd", x, y);
+    await page.waitForTimeout(300);
+    return (await game()).state === ARMED;
+  };
+
+  // -- on its side the phone shows a card asking for it upright, which takes the taps --
+  await page.setViewportSize({ width: HEIGHT, height: WIDTH });
+  await waitFor("the landscape card", () => window.quiver.landscapeCard === 1);
+  check(await pressStartsNothing(HEIGHT / 2, WIDTH / 2), "on its side the phone shows the landscape card, and a press starts no ride");
+  await page.setViewportSize({ width: WIDTH, height: HEIGHT });
+  await waitFor("the landscape card to go", () => window.quiver.landscapeCard === 0);
+  check((await game()).state === ARMED, "turned upright again, the card is gone and level 1 waits for its first press");
+
   // -- ride level 1, steering where the planner would, and tap on --
   let state = await playLevel(1);
   if (state.state === WON) {
     await tapOn();
+    // -- moving on from level 1 brings up the rating card, over everything and taking the taps --
+    await waitFor("the rating card", () => window.quiver.ratingCard === 1);
+    await waitForLevel(2);
+    check(await pressStartsNothing(WIDTH / 2, HEIGHT - 40) && (await game()).ratingCard === 1,
+          "a press beside the rating card starts no ride of level 2 and leaves the card up");
+    const card = await game();
+    consoleLines.length = 0;
+    await touch("touchStart", card.notNowX, card.notNowY);
+    await page.waitForTimeout(60);
+    await touch("touchEnd", card.notNowX, card.notNowY);
+    await waitFor("the rating card to close", () => window.quiver.ratingCard === 0);
+    check(consoleLines.some((line) => line.includes("Rating prompt: not now")), "\"Not now\" closes the rating card and is logged");
     await waitFor("level 2 to load", () => window.quiver.loadedLevel === 2 && window.quiver.state === 1);
     state = await game();
     check(state.loadedLevel === 2 && state.level === 2, `tapping on loads level 2 (stored level ${state.level})`);

@@ -145,6 +145,12 @@ int main(int argc, char** argv) {
   game.Arguments = std::move(gameArguments);
   game.DataDir = dataDir;
   game.PreferencesPath = options.PreferencesPath;
+  game.RatingAnswersItself = autoplay;  // the pretend finger cannot answer the rating card
+  options.HowToPlay = {
+      "Quiver: steer the swarm of arrows through the gates and past the enemies.",
+      "To steer: press the left mouse button in the window and drag left or right (a touch screen works too).",
+      "The first press starts the ride; at the end of the track, drag sideways to fan the arrows out.",
+  };
   quiver::GameApplication app(std::move(game));
   if (autoplay) {
     quiver::ScriptedFinger play(app);

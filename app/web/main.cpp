@@ -46,6 +46,8 @@
 #include "game/content/level/AuthoredLevels.h"
 #include "game/core/SettingsPanel.h"
 #include "game/content/level/LevelLoading.h"
+#include "game/ui/LandscapeCard.h"
+#include "sdk/rating/RatingCard.h"
 #endif
 
 namespace {
@@ -106,6 +108,18 @@ class WebGame : public quiver::GameApplication {
       quiver::PublishToPage("gearWidth", static_cast<double>(gear.Width() / ratio));
       quiver::PublishToPage("gearHeight", static_cast<double>(gear.Height() / ratio));
     }
+    // The cards over everything: whether each is up, and the rating card's "Not now" to tap.
+    const auto* rating = world.FindObjectOfType<quiver::sdk::RatingCard>();
+    const bool ratingUp = rating && rating->Card() && rating->Card()->ActiveInHierarchy();
+    quiver::PublishToPage("ratingCard", ratingUp ? 1.0 : 0.0);
+    if (ratingUp) {
+      const quiver::UiRect notNow = rating->NotNowButton()->GetComponent<quiver::RectTransform>()->ScreenRect();
+      quiver::PublishToPage("notNowX", static_cast<double>(notNow.Center().x / ratio));
+      quiver::PublishToPage("notNowY", static_cast<double>((input.ScreenSize().y - notNow.Center().y) / ratio));
+    }
+    const auto* landscape = world.FindObjectOfType<quiver::LandscapeCard>();
+    const bool landscapeUp = landscape && landscape->Card() && landscape->Card()->ActiveInHierarchy();
+    quiver::PublishToPage("landscapeCard", landscapeUp ? 1.0 : 0.0);
   }
 
   quiver::PlayHints _hints;

@@ -76,6 +76,7 @@ void InstallGame(World& world, const GameOptions& options) {
   sdk::LoadRemoteStoreFromStartup(services.Remote(), options.Arguments, options.DataDir);
   sdk::ApplyBrowserPageQuery(services.Remote());
   services.SetDevelopmentEnvironment(WantsEditor(options));
+  if (options.RatingAnswersItself) services.Rating().AnswerAtOnce(sdk::RatingAnswer::NotNow);
   world.GetSystem<sdk::AdService>().SetScript(ReadAdScript(options));
 
   world.Scenes().SetBuildList(GameBuildList(options.Levels));

@@ -41,6 +41,9 @@ struct GameOptions {
   // Runs as in the development environment rather than as the player's game ("--editor" does the
   // same): rewarded videos pay at once without showing. Off: the simulated ads show.
   bool Editor = false;
+  // A player with no hands (the headless runner, a replayed trace): the rating prompt answers
+  // "Not now" by itself the moment it shows, so its card never takes a tap meant for the level.
+  bool RatingAnswersItself = false;
 };
 
 void InstallGame(World& world, const GameOptions& options);

@@ -23,7 +23,12 @@
 #include "game/core/CrossPromoDisplayer.h"
 #include "game/core/InterstatialDisplayer.h"
 #include "game/core/RateUsPopupDisplayer.h"
+#include "game/ui/CrossPromoPlacer.h"
+#include "game/look/LevelDecorations.h"
+#include "game/look/GateLabelOcclusion.h"
+#include "game/ui/LandscapeCard.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/rating/RatingCard.h"
 
 namespace quiver {
 
@@ -49,9 +54,18 @@ void BuildMainScene(Scene& scene) {
   ads.AddComponent<InterstatialDisplayer>().LevelLoader = &loader;
   ads.AddComponent<CrossPromoDisplayer>().LevelLoader = &loader;
   ads.AddComponent<sdk::AdOverlay>();
+  ads.AddComponent<CrossPromoPlacer>();  // moves the tile off the waiting level's gates and enemies
 
-  scene.CreateNode("RateUs").AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+  Node& rateUs = scene.CreateNode("RateUs");
+  rateUs.AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
+  rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
+  scene.CreateNode("Landscape").AddComponent<LandscapeCard>();  // "turn your phone upright"
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
+  // Every enemy shows its hit points, flashes when struck and bursts when it dies; the bonus run
+  // frames its enemies and platform numbers.
+  scene.CreateNode("LevelDecorations").AddComponent<LevelDecorations>().LevelLoader = &loader;
+  // Gate numbers behind a nearer gate fade out rather than show through its glass.
+  scene.CreateNode("GateLabels").AddComponent<GateLabelOcclusion>();
 
   // The upgrades: the rules on their own node, the panel on a canvas over the level's interface.
   IdleIncrementMediator& upgrades = scene.CreateNode("IdleIncrement").AddComponent<IdleIncrementMediator>();

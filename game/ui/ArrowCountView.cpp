@@ -1,15 +1,18 @@
 #include "game/ui/ArrowCountView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiImage.h"
 #include "game/base/LevelEvents.h"
 #include "game/run/ArrowSpawner.h"
 #include "game/base/SceneTags.h"
+#include "game/ui/NumberFit.h"
 
 namespace quiver {
 
@@ -68,7 +71,41 @@ Task ArrowCountView::DelayedCatch(ArrowSpawner& arrowSpawner) {
 }
 
 void ArrowCountView::Show(int32_t amount) {
-  if (Label) Label->SetText(std::to_string(amount));
+  if (!Label) return;
+  const bool changed = _shownOnce && amount != _shown;
+  _shownOnce = true;
+  _shown = amount;
+  if (_restFontSize < 0.0f) _restFontSize = Label->FontSize;
+  RectTransform* pill = Background ? Background->GetNode().GetComponent<RectTransform>() : nullptr;
+  Label->FontSize = _restFontSize;
+  if (pill && PillPadding > 0.0f) {
+    if (_builtPillWidth < 0.0f) _builtPillWidth = pill->SizeDelta.x;
+    if (_popLeft > 0.0f) pill->SizeDelta = _restPillSize;
+    ShowInGrowingPill(*Label, std::to_string(amount), *pill, _builtPillWidth, PillPadding);
+  } else {
+    Label->SetText(std::to_string(amount));
+  }
+  if (pill) _restPillSize = pill->SizeDelta;
+  if (changed && PopScale > 0.0f && PopSeconds > 0.0f) _popLeft = PopSeconds;
+  ApplyPop(0.0f);
+}
+
+void ArrowCountView::Update() {
+  if (_popLeft <= 0.0f) return;
+  _popLeft = std::max(0.0f, _popLeft - GetWorld().GetTime().DeltaTime);
+  const float t = 1.0f - _popLeft / PopSeconds;
+  // Up fast, down slower: the peak a third of the way in, exactly back at the end.
+  const float swell = _popLeft <= 0.0f ? 0.0f : (t < 1.0f / 3.0f ? t * 3.0f : (1.0f - t) * 1.5f);
+  ApplyPop(swell);
+}
+
+void ArrowCountView::ApplyPop(float swell) {
+  if (!Label || _restFontSize < 0.0f) return;
+  const float factor = 1.0f + PopScale * swell;
+  Label->FontSize = _restFontSize * factor;
+  if (RectTransform* pill = Background ? Background->GetNode().GetComponent<RectTransform>() : nullptr) {
+    if (_restPillSize.x > 0.0f) pill->SizeDelta = _restPillSize * factor;
+  }
 }
 
 }  // namespace quiver

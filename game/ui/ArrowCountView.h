@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/core/NodeRef.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/task/Task.h"
 #include "game/base/GameEnums.h"
@@ -35,10 +36,20 @@ class ArrowCountView : public Component {
   // -- set when the scene is built --
   UiImage* Background = nullptr;  // the count's backdrop; hiding its object hides the count display
   TextLabel* Label = nullptr;     // the count, in plain decimal
+  // Room on each side of the count inside Background (reference units): a long count widens
+  // Background's rectangle from its built width, so every count fits. 0: never widened.
+  float PillPadding = 0.0f;
+  // A change of the count pops it: the number and its pill swell by up to PopScale and settle back
+  // over PopSeconds, so a gate's effect reads at a glance on a phone. 0: no pop.
+  float PopScale = 0.0f;
+  float PopSeconds = 0.3f;
 
   // -- steps --
   void Start() override;
+  void Update() override;  // the pop
   void OnDestroy() override;
+
+  [[nodiscard]] bool Popping() const { return _popLeft > 0.0f; }
 
   // -- handlers and operations --
   void HandleArrowCountChanged(int32_t amount);                        // shows amount
@@ -51,6 +62,14 @@ class ArrowCountView : public Component {
 
  private:
   void Show(int32_t amount);
+  void ApplyPop(float swell);
+
+  float _builtPillWidth = -1.0f;
+  float _restFontSize = -1.0f;   // the label's size between pops
+  Vec2 _restPillSize{0.0f};      // the pill's size between pops
+  bool _shownOnce = false;
+  int32_t _shown = 0;
+  float _popLeft = 0.0f;
 
   NodeRef _gameplayNode;  // where the subscriptions were made
   ArrowSpawner* _arrowSpawner = nullptr;

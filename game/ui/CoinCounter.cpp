@@ -5,10 +5,12 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/TextLabel.h"
 #include "game/economy/WalletAPI.h"
+#include "game/ui/NumberFit.h"
 
 namespace quiver {
 
 void CoinCounter::Awake() {
+  if (Text) _fullFontSize = Text->FontSize;
   if (!Text) {
     Log::Warning("CoinCounter on node \"", GetNode().Name(),
                  "\": no Text set, so the balance is not shown; set its Text field to the counter's label");
@@ -37,7 +39,12 @@ void CoinCounter::HandleWalletUpdated(WalletUpdate update) {
 }
 
 void CoinCounter::Render(int32_t coins) {
-  if (Text) Text->SetText(std::to_string(coins));
+  if (!Text) return;
+  if (TextWidth > 0.0f && _fullFontSize > 0.0f) {
+    ShowShrunkToFit(*Text, std::to_string(coins), TextWidth, _fullFontSize);
+  } else {
+    Text->SetText(std::to_string(coins));
+  }
 }
 
 void CoinCounter::AnimateCoin() {

@@ -28,6 +28,9 @@ class CoinCounter : public Component {
   // -- set when the scene is built --
   AnimationController* Coin = nullptr;  // the coin icon's animation; must have a "CoinUpdate" state
   TextLabel* Text = nullptr;            // the balance, in plain decimal
+  // The width the balance may take (reference units): a longer number is set smaller, from Text's
+  // own font size down, so every balance fits. 0: never shrunk.
+  float TextWidth = 0.0f;
 
   // -- steps --
   void Awake() override;
@@ -41,6 +44,7 @@ class CoinCounter : public Component {
 
  private:
   bool _subscribed = false;
+  float _fullFontSize = 0.0f;  // Text's font size as built
 };
 
 }  // namespace quiver

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -106,6 +107,14 @@ void QueuePointer(Input& input, PointerEvent::Kind kind, int finger, Vec2 positi
 
 // [SECTION] the loop
 
+std::vector<std::string> WindowGreeting(const DesktopOptions& options) {
+  // A window with nothing to tell (a replay whose report goes to stdout) prints nothing.
+  std::vector<std::string> lines = options.HowToPlay;
+  if (lines.empty()) return lines;
+  lines.emplace_back("To quit: press Esc or close the window (progress is saved either way)");
+  return lines;
+}
+
 int RunDesktop(Application& app, const DesktopOptions& options) {
   // Touch screens deliver real touch events; SDL must not also fake mouse clicks from them (or
   // the mouse from touches), or one finger would be seen twice.
@@ -144,6 +153,9 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
     Renderer renderer;
     app.AttachRenderer(renderer);
     SdlAudioOutput audio;
+    // On the terminal the window was started from, where a player looks for how to quit.
+    for (const std::string& line : WindowGreeting(options)) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t previous = SDL_GetPerformanceCounter();
@@ -158,6 +170,10 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
       while (SDL_PollEvent(&e)) {
         switch (e.type) {
           case SDL_QUIT: running = false; break;
+          case SDL_KEYDOWN:
+            // Esc leaves as closing the window does: the quit notification below, then SDL_Quit.
+            if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
+            break;
           case SDL_WINDOWEVENT:
             switch (e.window.event) {
               case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;

@@ -41,8 +41,8 @@ const std::vector<char32_t>& FontAtlas::GlyphSet() {
   static const std::vector<char32_t> set = [] {
     std::vector<char32_t> s;
     for (char32_t c = 0x20; c < 0x7F; ++c) s.push_back(c);
-    // Gate operations and the few signs labels use: × ÷ · ° ± € … −
-    for (char32_t c : {0xD7u, 0xF7u, 0xB7u, 0xB0u, 0xB1u, 0x20ACu, 0x2026u, 0x2212u}) s.push_back(c);
+    // Gate operations and the few signs labels use: × ÷ · ° ± € … − and the rating card's ★
+    for (char32_t c : {0xD7u, 0xF7u, 0xB7u, 0xB0u, 0xB1u, 0x20ACu, 0x2026u, 0x2212u, 0x2605u}) s.push_back(c);
     return s;
   }();
   return set;

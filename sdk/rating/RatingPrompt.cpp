@@ -1,5 +1,7 @@
 #include "sdk/rating/RatingPrompt.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace quiver::sdk {
@@ -14,6 +16,13 @@ bool RatingPrompt::Show() {
   _showing = true;
   Log::Info("Rating prompt shown");
   OnShown.Raise();
+  if (_scriptedAnswer == RatingAnswer::Rate) {
+    Log::Info("Rating prompt: answered at once (no player to ask)");
+    Rate(MAX_STARS);
+  } else if (_scriptedAnswer == RatingAnswer::NotNow) {
+    Log::Info("Rating prompt: answered at once (no player to ask)");
+    NotNow();
+  }
   return true;
 }
 
@@ -26,6 +35,14 @@ void RatingPrompt::Rate() {
   OnClosed.Raise(RatingAnswer::Rate);
 }
 
+void RatingPrompt::Rate(int stars) {
+  if (!_showing) return;
+  Close(RatingAnswer::Rate);
+  _lastStars = std::clamp(stars, 1, MAX_STARS);
+  Log::Info("Rating prompt: the player chose to rate, ", _lastStars, " of ", MAX_STARS, " stars");
+  OnClosed.Raise(RatingAnswer::Rate);
+}
+
 void RatingPrompt::NotNow() {
   if (!_showing) return;
   Close(RatingAnswer::NotNow);
@@ -35,6 +52,7 @@ void RatingPrompt::NotNow() {
 
 void RatingPrompt::Close(RatingAnswer answer) {
   _showing = false;
+  _lastStars = 0;
   _lastAnswer = answer;
 }
 

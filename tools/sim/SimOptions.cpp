@@ -60,6 +60,7 @@ GameOptions SimOptions::Game() const {
   game.Levels = &BuildAuthoredLevel;  // the levels the player plays, as in the window
   game.Arguments = GameArguments();
   game.Ads = Ads.empty() ? DEFAULT_ADS : Ads;
+  game.RatingAnswersItself = true;
   return game;
 }
 

@@ -11,8 +11,10 @@
 #include "engine/ui/UiImage.h"
 #include "game/content/hud/HudLayout.h"
 #include "game/ui/ArrowCountView.h"
+#include "game/look/BonusMultiplierReadout.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/LevelBarView.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/TapDetector.h"
 
@@ -66,6 +68,8 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   ArrowCountView& view = count.AddComponent<ArrowCountView>();
   view.Background = &backdrop;
   view.Label = &Number(countText, hud::COUNT_FONT_SIZE, TextAlign::Center);
+  view.PillPadding = hud::ARROW_COUNT_PADDING;
+  view.PopScale = hud::ARROW_COUNT_POP;
   ScreenAnchor& anchor = count.AddComponent<ScreenAnchor>();
   anchor.WorldOffset = hud::ARROW_COUNT_WORLD_OFFSET;
   anchor.ScreenOffset = hud::ARROW_COUNT_SCREEN_OFFSET;
@@ -82,6 +86,40 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   LevelBarView& levelBar = bar.AddComponent<LevelBarView>();
   levelBar.Label = &Number(barText, hud::LEVEL_FONT_SIZE, TextAlign::Center);
   hud.LevelBar = &levelBar;
+
+  Node& progress = safe.CreateChild("LevelProgress");
+  progress.AddComponent<RectTransform>().PinTo(
+      Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP), hud::PROGRESS_BAR_SIZE);
+  Pill(progress);
+  Node& fill = progress.CreateChild("Fill");
+  RectTransform& fillRect = fill.AddComponent<RectTransform>();
+  fillRect.AnchorMin = Vec2(0.0f, 0.0f);
+  fillRect.AnchorMax = Vec2(0.0f, 1.0f);
+  fillRect.Pivot = Vec2(0.0f, 0.5f);
+  fillRect.SizeDelta = Vec2(0.0f);
+  fill.AddComponent<UiImage>(Picture::Panel, hud::PROGRESS_FILL_COLOR).RaycastTarget = false;
+  LevelProgressBar& progressBar = progress.AddComponent<LevelProgressBar>();
+  progressBar.Fill = &fillRect;
+  progressBar.FullWidth = hud::PROGRESS_BAR_SIZE.x;
+  hud.Progress = &progressBar;
+
+  Node& bonus = safe.CreateChild("BonusReadout");
+  bonus.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::TOP_BAR_CLEARANCE - 20.0f),
+                                            hud::BONUS_READOUT_SIZE);
+  Pill(bonus);
+  Node& caption = bonus.CreateChild("Caption");
+  caption.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, hud::BONUS_READOUT_SIZE.y * 0.58f, 8.0f});
+  TextLabel& captionText = caption.AddComponent<TextLabel>("Bonus", hud::BONUS_CAPTION_SIZE);
+  captionText.Color = hud::TEXT_COLOR;
+  captionText.Bold = false;
+  Node& value = bonus.CreateChild("Value");
+  value.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, 10.0f, hud::BONUS_READOUT_SIZE.y * 0.36f});
+  TextLabel& valueText = Number(value, hud::BONUS_VALUE_SIZE, TextAlign::Center);
+  valueText.Color = hud::PROGRESS_FILL_COLOR;
+  BonusMultiplierReadout& readout = canvas.AddComponent<BonusMultiplierReadout>();
+  readout.Panel = &bonus;
+  readout.Value = &valueText;
+  hud.Bonus = &readout;
 
   if (options.OfferLevelSkip) {
     barBackdrop.RaycastTarget = true;  // the bar itself takes the press
@@ -115,11 +153,13 @@ MainHud BuildMainHud(Node& canvas) {
 
   // The balance, right of the icon, reading from the left so it grows towards the pill's end.
   Node& text = counter.CreateChild("Text");
-  text.AddComponent<RectTransform>().Stretch({iconInset * 2.0f + hud::COIN_ICON_SIZE, 24.0f, 0.0f, 0.0f});
+  const float textLeft = iconInset * 2.0f + hud::COIN_ICON_SIZE;
+  text.AddComponent<RectTransform>().Stretch({textLeft, hud::COINS_TEXT_RIGHT_INSET, 0.0f, 0.0f});
 
   CoinCounter& coins = counter.AddComponent<CoinCounter>();
   coins.Coin = &beat;
   coins.Text = &Number(text, hud::COINS_FONT_SIZE, TextAlign::Left);
+  coins.TextWidth = hud::COIN_COUNTER_SIZE.x - textLeft - hud::COINS_TEXT_RIGHT_INSET;
   hud.Coins = &coins;
   counter.SetActive(true);
   return hud;

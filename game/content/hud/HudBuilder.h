@@ -19,8 +19,10 @@
 namespace quiver {
 
 class ArrowCountView;
+class BonusMultiplierReadout;
 class CoinCounter;
 class LevelBarView;
+class LevelProgressBar;
 class Node;
 class Scene;
 class TapDetector;
@@ -32,6 +34,8 @@ struct LevelHudOptions {
 struct LevelHud {
   ArrowCountView* ArrowCount = nullptr;
   LevelBarView* LevelBar = nullptr;
+  LevelProgressBar* Progress = nullptr;  // the thin bar under the level label
+  BonusMultiplierReadout* Bonus = nullptr;  // the bonus run's multiplier reached
   TapDetector* LevelSkip = nullptr;  // only with OfferLevelSkip
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// GateLabelOcclusion: a gate's number is a world label, drawn over the picture, so a gate standing
+// behind a nearer one would show its number through the nearer gate's glass, two numbers
+// overlapping. This fades out every gate label that the camera sees inside the glass of a nearer
+// gate, and back in once it is clear. A nearer gate counts only from MIN_COVER_DEPTH on: closer,
+// its own glass and number have faded away (GlassNearFade, the labels' near fade) and what lies
+// behind is meant to show. The bonus run's platform numbers, which lie on their pads, are hidden
+// the same way behind a standing enemy (from ENEMY_COVER_DEPTH on). Look only; on a node of "Main"
+// after the camera.
+//
+// Steps:
+//   LateUpdate()  for every active gate: its label's alpha moves towards 0 (covered) or 1 (clear)
+
+#include <vector>
+
+#include "engine/core/NodeRef.h"
+#include "engine/scene/Component.h"
+
+namespace quiver {
+
+class Door;
+class Enemy;
+class MultiplierPlatform;
+
+class GateLabelOcclusion : public Component {
+ public:
+  static constexpr float MIN_COVER_DEPTH = 8.0f;  // metres ahead of the camera
+  static constexpr float ENEMY_COVER_DEPTH = 2.0f;
+  static constexpr float FADE_SECONDS = 0.15f;    // from shown to hidden, or back
+  // Metres: a number this much farther than a gate stands behind it. Gates of one row differ in
+  // depth by well under this where the track bends; rows stand much farther apart.
+  static constexpr float BEHIND_BY = 2.0f;
+
+  void LateUpdate() override;
+
+  // Whether door's label is covered by a nearer gate now (as the last LateUpdate saw it).
+  [[nodiscard]] static bool IsHidden(const Door& door);
+
+ private:
+  // The loaded level's gates, enemies and platforms, gathered once per level: a level never makes
+  // new ones, and they all go with its "Gameplay" object, so while that resolves they are alive.
+  void Gather();
+
+  NodeRef _level;
+  std::vector<Door*> _doors;
+  std::vector<Enemy*> _enemies;
+  std::vector<MultiplierPlatform*> _platforms;
+};
+
+}  // namespace quiver

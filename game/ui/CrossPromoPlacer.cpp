@@ -1,0 +1,92 @@
+#include "game/ui/CrossPromoPlacer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/run/Door.h"
+#include "game/run/Enemy.h"
+#include "game/ui/ScreenBox.h"
+#include "sdk/ads/AdOverlay.h"
+
+namespace quiver {
+
+namespace {
+
+float OverlapArea(const UiRect& a, const UiRect& b) {
+  const float w = std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x);
+  const float h = std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y);
+  return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+}  // namespace
+
+const std::vector<CrossPromoSpot>& CrossPromoPlacer::Spots() {
+  static const std::vector<CrossPromoSpot> spots = [] {
+    std::vector<CrossPromoSpot> s;
+    for (float side : {0.0f, 1.0f}) {
+      for (float y : {0.62f, 0.52f, 0.72f, 0.42f, 0.80f, 0.32f}) {
+        s.push_back({Vec2(side, y), Vec2(side == 0.0f ? 150.0f : -150.0f, 0.0f)});
+      }
+    }
+    return s;
+  }();
+  return spots;
+}
+
+size_t CrossPromoPlacer::PickFreeSpot(const std::vector<UiRect>& candidates, const std::vector<UiRect>& obstacles) {
+  size_t best = 0;
+  float bestArea = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    float area = 0.0f;
+    for (const UiRect& o : obstacles) area += OverlapArea(candidates[i], o);
+    if (area <= 0.0f) return i;
+    if (area < bestArea) {
+      bestArea = area;
+      best = i;
+    }
+  }
+  return best;
+}
+
+std::vector<UiRect> CrossPromoPlacer::Obstacles() const {
+  std::vector<UiRect> rects;
+  const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
+  if (!brain) return rects;
+  const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
+  UiRect rect;
+  for (const Door* door : GetWorld().FindObjectsOfType<Door>()) {
+    if (BoxOnScreen(door->GetNode(), brain->State(), screen, rect)) rects.push_back(rect);
+  }
+  for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) {
+    if (BoxOnScreen(enemy->GetNode(), brain->State(), screen, rect)) rects.push_back(rect);
+  }
+  return rects;
+}
+
+void CrossPromoPlacer::LateUpdate() {
+  const sdk::AdOverlay* overlay = GetNode().GetComponent<sdk::AdOverlay>();
+  Node* tile = overlay ? overlay->CrossPromo() : nullptr;
+  RectTransform* rect = tile ? tile->GetComponent<RectTransform>() : nullptr;
+  if (!rect || !tile->ActiveInHierarchy()) return;
+
+  const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
+  const float scale = CanvasScaleFor(screen, Vec2(UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT), ScreenMatch::Expand);
+  const UiRect whole{Vec2(0.0f), screen};
+  const Vec2 size = rect->SizeDelta;
+  std::vector<UiRect> candidates;
+  for (const CrossPromoSpot& spot : Spots()) {
+    candidates.push_back(RectTransform::Resolve(whole, scale, spot.Anchor, spot.Anchor, spot.Anchor, spot.Position, size,
+                                                Vec2(1.0f)));
+  }
+  _chosen = PickFreeSpot(candidates, Obstacles());
+  const CrossPromoSpot& spot = Spots()[_chosen];
+  rect->PinTo(spot.Anchor, spot.Position, size);
+}
+
+}  // namespace quiver

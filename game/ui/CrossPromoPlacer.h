@@ -1,0 +1,49 @@
+#pragma once
+// CrossPromoPlacer: while the cross-promotion tile shows (the level waits for its first press), it
+// moves the tile to a spot at the screen's left or right edge where it covers no gate and no enemy
+// of the level as the camera shows them, so the player still sees what lies ahead. Where every spot
+// covers something, the one covering least wins. It works on the tile the ad overlay draws
+// (sdk::AdOverlay on the same node) and decides nothing about whether it shows.
+//
+// Steps:
+//   LateUpdate()  while the tile is shown: projects every active gate's and enemy's trigger box
+//                 through the shown camera and puts the tile on the first free spot of SPOTS
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiTypes.h"
+
+namespace quiver {
+
+class Node;
+
+struct CrossPromoSpot {
+  Vec2 Anchor;    // on the screen's edge: x 0 (left) or 1 (right), y from the bottom
+  Vec2 Position;  // from the anchor, reference units (the tile's centre is this far in)
+};
+
+class CrossPromoPlacer : public Component {
+ public:
+  // Down the left edge first (where the tile has always been), then the right edge, nearest the
+  // middle height first; all clear of the top row and of the banner strip.
+  static const std::vector<CrossPromoSpot>& Spots();
+
+  void LateUpdate() override;
+
+  // The index into candidates of the first rectangle that overlaps no obstacle; failing that, the
+  // one with the least overlapping area (the first of equals).
+  [[nodiscard]] static size_t PickFreeSpot(const std::vector<UiRect>& candidates, const std::vector<UiRect>& obstacles);
+
+  // Screen rectangles (pixels, y up) of the active gates and enemies in front of the shown camera.
+  [[nodiscard]] std::vector<UiRect> Obstacles() const;
+
+  [[nodiscard]] size_t ChosenSpot() const { return _chosen; }
+
+ private:
+  size_t _chosen = 0;
+};
+
+}  // namespace quiver

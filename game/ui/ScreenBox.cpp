@@ -1,0 +1,31 @@
+#include "game/ui/ScreenBox.h"
+
+#include <limits>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Node.h"
+#include "game/ui/ScreenAnchor.h"
+
+namespace quiver {
+
+bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out) {
+  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  if (!box) return false;
+  Vec2 lo(std::numeric_limits<float>::max());
+  Vec2 hi(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+    Vec2 pixel;
+    if (!ProjectToScreen(camera, screen, node.TransformPoint(box->Center + box->Size * sign), pixel)) return false;
+    lo = glm::min(lo, pixel);
+    hi = glm::max(hi, pixel);
+  }
+  out = {lo, hi};
+  return hi.x > 0.0f && hi.y > 0.0f && lo.x < screen.x && lo.y < screen.y;
+}
+
+float DepthAhead(const CameraState& camera, Vec3 world) {
+  return glm::dot(world - camera.Position, camera.Rotation * Vec3(0.0f, 0.0f, 1.0f));
+}
+
+}  // namespace quiver

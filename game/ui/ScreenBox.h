@@ -1,0 +1,20 @@
+#pragma once
+// ScreenBox: where a node's trigger box lands on the screen, for the interface pieces that keep
+// clear of gates and enemies or hide behind them.
+
+#include "engine/camera/CameraState.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiTypes.h"
+
+namespace quiver {
+
+class Node;
+
+// The screen rectangle (pixels, y up) of node's BoxCollider as the camera shows it. False when the
+// node has no box, any of it is at or behind the camera, or it lies wholly off the screen.
+bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out);
+
+// How far ahead of the camera a world point lies, along its view.
+[[nodiscard]] float DepthAhead(const CameraState& camera, Vec3 world);
+
+}  // namespace quiver
