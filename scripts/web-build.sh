@@ -9,12 +9,12 @@ cd "$here"
 # Emscripten's optimiser needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j"$(nproc)" --target quiver-web quiver-web-test
+cmake --build --preset web -j6 --target quiver-web quiver-web-test
 dist="$here/build-web/dist"
 # The home-screen icons are cut from a picture of level 1 that the headless game draws, so they
 # need the desktop build's quiver-sim and quiver-icons (and an EGL driver, as every screenshot).
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target quiver-sim quiver-icons >/dev/null
+cmake --build --preset default -j6 --target quiver-sim quiver-icons >/dev/null
 shot="$here/build-web/icon-shot.png"
 if ! "$here/build/app/quiver-sim/quiver-sim" --levels 1 --bot straight --screenshot "$shot" --at 3 --size 1080x1920 \
      >/dev/null 2>"$shot.log"; then
