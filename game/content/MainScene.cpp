@@ -8,7 +8,9 @@
 #include "game/core/Injector.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
+#ifndef QUIVER_NO_CHEAT_MENU
 #include "game/content/CheatMenuContent.h"
+#endif
 #include "game/content/MainCamera.h"
 #include "game/content/TrackerContent.h"
 #include "game/content/UpgradePanelBuilder.h"
@@ -60,8 +62,11 @@ void BuildMainScene(Scene& scene) {
 
   // The balance stays on screen across levels, over the popups that pay into it.
   BuildMainHud(CreateHudCanvas(scene, "MainHud", hud::MAIN_HUD_SORT_ORDER));
-  // The testers' menu (development build only), over all but the ad overlays.
+  // The testers' menu (development build only), over all but the ad overlays. The web pages are
+  // built without it (QUIVER_NO_CHEAT_MENU): its code never reaches a player's download.
+#ifndef QUIVER_NO_CHEAT_MENU
   BuildCheatMenu(scene);
+#endif
 }
 
 }  // namespace quiver
