@@ -155,7 +155,7 @@ void Renderer::RunPasses(const RenderFrame& frame) {
     auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.Id == id; });
     if (it == _passes.end() || !it->Function) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Target.Framebuffer);
-    glViewport(0, 0, frame.Target.Width, frame.Target.Height);
+    glViewport(0, 0, frame.Target.ViewportWidth(), frame.Target.ViewportHeight());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDisable(GL_DEPTH_TEST);
@@ -264,7 +264,7 @@ void Renderer::Draw(World& world, const DrawList& list, const CameraState& camer
   const EnvironmentSettings& env = list.Environment();
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.Width, target.Height);
+  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
   glDepthMask(GL_TRUE);
   glClearColor(env.SkyHorizonColor.r, env.SkyHorizonColor.g, env.SkyHorizonColor.b, 1.0f);
   glClearDepthf(1.0f);

@@ -63,7 +63,17 @@ bool ShaderProgram::Build(const char* name, bool desktopGl, const std::string& d
   }
   if (_program) glDeleteProgram(_program);
   _program = program;
+  _uniforms.clear();
   return true;
+}
+
+GLint ShaderProgram::Uniform(const char* name) const {
+  for (const auto& [known, location] : _uniforms) {
+    if (known == name) return location;
+  }
+  const GLint location = glGetUniformLocation(_program, name);
+  _uniforms.emplace_back(name, location);
+  return location;
 }
 
 }  // namespace quiver

@@ -5,6 +5,8 @@
 // invalid program draws nothing.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/Gl.h"
 
@@ -24,10 +26,13 @@ class ShaderProgram {
   bool Build(const char* name, bool desktopGl, const std::string& defines, const char* vertex, const char* fragment);
   [[nodiscard]] bool Valid() const { return _program != 0; }
   [[nodiscard]] GLuint Id() const { return _program; }
-  [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+  // A uniform's location, asked of GL once per name and kept: on the web every GL query is a call
+  // out to the page, and the frame sets a dozen uniforms.
+  [[nodiscard]] GLint Uniform(const char* name) const;
 
  private:
   GLuint _program = 0;
+  mutable std::vector<std::pair<std::string, GLint>> _uniforms;  // name -> location, for _program
 };
 
 }  // namespace quiver

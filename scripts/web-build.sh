@@ -9,7 +9,7 @@ cd "$here"
 # Emscripten's optimiser needs Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j6 --target quiver-web quiver-web-test
+cmake --build --preset web -j6 --target quiver-web quiver-web-test quiver-floor
 dist="$here/build-web/dist"
 # The home-screen icons are cut from a picture of level 1 that the headless game draws, so they
 # need the desktop build's quiver-sim and quiver-icons (and an EGL driver, as every screenshot).

@@ -152,7 +152,7 @@ void UiRenderer::Submit(const RenderTarget& target) {
   _drawCalls = 0;
   if (!_valid || _list.Vertices.empty() || target.Width <= 0 || target.Height <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.Width, target.Height);
+  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
   glUseProgram(_program.Id());
   glUniform2f(_program.Uniform("u_screen"), static_cast<float>(target.Width), static_cast<float>(target.Height));
   glUniform1i(_program.Uniform("u_pictures"), 0);
