@@ -94,6 +94,7 @@ g, f = pages["game"], pages["floor"]
 ratio = g["ratio"]
 row(f"first drawn frame, ratio {ratio:g} (ms after navigation)", f"{g['firstFrameMs']:.0f} ms", f"{f['firstFrameMs']:.0f} ms",
     f"{g['firstFrameMs'] / f['firstFrameMs']:.2f}x; goal 1.3x")
+row("  of which the game's own start-up (context, boot, renderer)", f"{g['startupMs']:.0f} ms", "", "")
 row("page's own work a frame (median)", f"{g['workMs']:.2f} ms", f"{f['workMs']:.2f} ms", "goal 0.5 ms")
 row(f"frame interval, ratio {ratio:g} (median)", f"{g['intervalMs']:.1f} ms ({g['fps']:.1f} fps)",
     f"{f['intervalMs']:.1f} ms ({f['fps']:.1f} fps)", f"{g['fps'] / f['fps']:.2f}x the floor's fps; goal 1.0x")

@@ -2,6 +2,7 @@
 // unless told, touch) in Debian's Chromium opens the page with a fresh profile, and the page's own
 // clock says
 //   first: when its first frame was drawn (window.quiver.firstFrameAt, ms after navigation began);
+//   startup: the game's own start-up work (window.quiver.startupMs; the floor page has none);
 //   work:  the median time inside one animation-frame callback: the page's own work a frame;
 //   interval: the median time between animation frames, over `seconds` of frames after the first.
 // Each page is opened `runs` times, the pages taking turns, so both see the same machine; the
@@ -18,7 +19,7 @@ for (let i = 0; i < args.length; i++) {
   else if (args[i] === "--ratio") ratio = Number(args[++i]);
   else {
     const at = args[i].indexOf("=");
-    pages.push({ name: args[i].slice(0, at), url: args[i].slice(at + 1), first: [], work: [], interval: [] });
+    pages.push({ name: args[i].slice(0, at), url: args[i].slice(at + 1), first: [], startup: [], work: [], interval: [] });
   }
 }
 
@@ -55,9 +56,10 @@ async function measure(page) {
       const from = Math.min(5, work.length);
       const intervals = [];
       for (let i = from + 1; i < at.length; i++) intervals.push(at[i] - at[i - 1]);
-      return { first: window.quiver.firstFrameAt, work: work.slice(from), intervals };
+      return { first: window.quiver.firstFrameAt, startup: window.quiver.startupMs || 0, work: work.slice(from), intervals };
     });
     page.first.push(figures.first);
+    page.startup.push(figures.startup);
     page.work.push(median(figures.work));
     page.interval.push(median(figures.intervals));
   } finally {
@@ -71,7 +73,7 @@ for (let run = 0; run < runs; run++) {
 for (const page of pages) {
   console.log(JSON.stringify({
     page: page.name, ratio, runs,
-    firstFrameMs: median(page.first), workMs: median(page.work), intervalMs: median(page.interval),
+    firstFrameMs: median(page.first), startupMs: median(page.startup), workMs: median(page.work), intervalMs: median(page.interval),
     fps: 1000 / median(page.interval),
   }));
 }

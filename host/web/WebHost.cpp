@@ -206,6 +206,7 @@ void AppendToPage(std::string_view name, std::string_view text) {
 }
 
 bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
+  const double started = emscripten_get_now();
   auto* s = new WebState();  // lives as long as the page
   g_state = s;
   s->App = std::move(app);
@@ -221,6 +222,8 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   attributes.stencil = EM_FALSE;
   attributes.antialias = options.Antialias ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // No WebGL extension is used: asking the browser for each of them costs tens of ms at start-up.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(s->Canvas.c_str(), &attributes);
   if (context <= 0) {
     Log::Error("Web: this browser gives no WebGL context (error ", static_cast<long>(context), ")");
@@ -250,6 +253,8 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   s->App->Boot(s->TheWorld, services);
   s->TheRenderer = std::make_unique<Renderer>();
   s->App->AttachRenderer(*s->TheRenderer);
+  // What the game's own start-up took (context, boot, renderer), for the performance report.
+  quiver_page_publish("startupMs", emscripten_get_now() - started);
   emscripten_set_main_loop_arg(Frame, s, 0, EM_FALSE);
   return true;
 }

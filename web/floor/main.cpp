@@ -69,6 +69,8 @@ int main() {
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_TRUE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // No WebGL extension is used: asking the browser for each of them costs tens of ms at start-up.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
   if (context <= 0) return 1;
   emscripten_webgl_make_context_current(context);
