@@ -135,7 +135,10 @@ void UiRenderer::Prepare(const RenderTarget& target) {
     _fontLoaded = true;
   }
   const Vec2 screen(static_cast<float>(target.Width), static_cast<float>(target.Height));
-  const float wanted = FontAtlas::BakeSizeFor(CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand));
+  // Glyphs are baked for the pixels they land on: with a render scale, the smaller buffer's.
+  const float bufferScale = static_cast<float>(target.ViewportHeight()) / static_cast<float>(std::max(target.Height, 1));
+  const float wanted = FontAtlas::BakeSizeFor(
+      CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand) * bufferScale);
   // Bake again only for a real change of density (a rotation or a move to another screen), not
   // for every pixel of a window being resized.
   const bool stale = !_font.Valid() ? _font.Generation() == 0 : std::abs(wanted - _font.PixelHeight()) > _font.PixelHeight() * 0.25f;
