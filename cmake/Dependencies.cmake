@@ -12,8 +12,11 @@ if(QUIVER_WEB)
     endif()
   endforeach()
   target_include_directories(quiver_deps SYSTEM INTERFACE ${shim})
-  target_compile_options(quiver_deps INTERFACE -fexceptions)
-  target_link_options(quiver_deps INTERFACE -fexceptions)
+  # No exceptions on the web: errors are values, and leaving the unwinding out saves the page about
+  # a sixth of its download and every call its trampoline. A library that would throw (JSON, the
+  # standard library's checks) aborts instead, which our code never relies on.
+  target_compile_options(quiver_deps INTERFACE -fno-exceptions)
+  target_link_options(quiver_deps INTERFACE -fno-exceptions)
   # WebGL 1 through Emscripten's own GL library (linked by default); no SDL port on the web.
   add_library(quiver_gl INTERFACE)
 else()

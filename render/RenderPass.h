@@ -2,7 +2,7 @@
 // RenderPass: something drawn after the world in the same frame (world labels, particles, the
 // interface), by whoever owns it. Passes run in ascending Order; equal orders in the order added.
 //
-// GL state when a pass starts: the target's framebuffer bound, viewport = the whole target,
+// GL state when a pass starts: the target's framebuffer bound, viewport = the whole buffer,
 // blending on (src alpha, one minus src alpha for colour; alpha kept), depth test OFF with the
 // world's depth still in the buffer (enable GL_DEPTH_TEST to hide behind the world), depth writes
 // off, culling off. Programs, buffers and textures bound are unspecified: bind your own. A pass may
@@ -19,12 +19,21 @@ class World;
 
 // Where a frame is drawn: pixel size, the screen's device pixel ratio (pixels per CSS pixel / per
 // point, for sizing text and the interface) and the GL framebuffer (0: the window).
+//
+// Width and Height are the screen's pixels, the ones the input and the interface count in. A host
+// with a render scale draws into a smaller buffer (BufferWidth x BufferHeight, 0: the same size):
+// everything is laid out in screen pixels and only the viewport shrinks, so a picture is the same
+// picture at fewer pixels and no coordinate anywhere changes.
 struct RenderTarget {
   int Width = 0;
   int Height = 0;
   float DevicePixelRatio = 1.0f;
   unsigned Framebuffer = 0;
+  int BufferWidth = 0;
+  int BufferHeight = 0;
   [[nodiscard]] float Aspect() const { return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f; }
+  [[nodiscard]] int ViewportWidth() const { return BufferWidth > 0 ? BufferWidth : Width; }
+  [[nodiscard]] int ViewportHeight() const { return BufferHeight > 0 ? BufferHeight : Height; }
 };
 
 // Everything a pass may need about the frame being drawn.

@@ -71,17 +71,15 @@ struct Renderer::GpuMesh {
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
+  // Points the four attributes at this mesh's buffers; the caller enables the arrays it draws
+  // with, once for all its meshes (on the web each GL call is a call out to the page).
   void Bind() const {
     glBindBuffer(GL_ARRAY_BUFFER, Vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Indices);
     constexpr GLsizei STRIDE = 32;
-    glEnableVertexAttribArray(ATTRIBUTE_POSITION);
     glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(ATTRIBUTE_NORMAL);
     glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(12));
-    glEnableVertexAttribArray(ATTRIBUTE_COLOR);
     glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, STRIDE, reinterpret_cast<const void*>(24));
-    glEnableVertexAttribArray(ATTRIBUTE_INSTANCE);
     glVertexAttribPointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(28));
   }
 };
@@ -112,9 +110,14 @@ Renderer::Renderer() {
 
   const std::string defines = "#define BATCH " + std::to_string(_batch) + "\n#define SHADOW_BATCH " +
                               std::to_string(_shadowBatch) + "\n";
-  _valid = _meshProgram.Build("mesh", _desktopGl, defines, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT) &&
-           _shadowProgram.Build("shadow", _desktopGl, defines, shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT) &&
-           _skyProgram.Build("sky", _desktopGl, defines, shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
+  // All three start before any is waited for (see ShaderProgram::Start).
+  _meshProgram.Start("mesh", _desktopGl, defines, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
+  _shadowProgram.Start("shadow", _desktopGl, defines, shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
+  _skyProgram.Start("sky", _desktopGl, defines, shaders::SKY_VERTEX, shaders::SKY_FRAGMENT);
+  const bool meshBuilt = _meshProgram.Finish();
+  const bool shadowBuilt = _shadowProgram.Finish();
+  const bool skyBuilt = _skyProgram.Finish();
+  _valid = meshBuilt && shadowBuilt && skyBuilt;
 
   for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) {
     const auto kind = static_cast<MeshKind>(k);
@@ -155,7 +158,7 @@ void Renderer::RunPasses(const RenderFrame& frame) {
     auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.Id == id; });
     if (it == _passes.end() || !it->Function) continue;
     glBindFramebuffer(GL_FRAMEBUFFER, frame.Target.Framebuffer);
-    glViewport(0, 0, frame.Target.Width, frame.Target.Height);
+    glViewport(0, 0, frame.Target.ViewportWidth(), frame.Target.ViewportHeight());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDisable(GL_DEPTH_TEST);
@@ -211,12 +214,28 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   const GLint litAt = _meshProgram.Uniform("u_lit");
   const GLint instancesAt = _meshProgram.Uniform("u_instances");
 
+  for (GLuint a : {ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_INSTANCE}) glEnableVertexAttribArray(a);
+  // Consecutive batches often share a mesh or a surface: set only what changes.
+  const GpuMesh* bound = nullptr;
+  Vec4 color(-1.0f);
+  float lit = -1.0f;
   for (const DrawBatch& batch : batches) {
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    mesh->Bind();
-    glUniform4f(colorAt, batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
-    glUniform1f(litAt, batch.Surface.Lit ? 1.0f : 0.0f);
+    if (mesh != bound) {
+      mesh->Bind();
+      bound = mesh;
+    }
+    const Vec4 wantedColor(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
+    if (wantedColor != color) {
+      glUniform4f(colorAt, wantedColor.r, wantedColor.g, wantedColor.b, wantedColor.a);
+      color = wantedColor;
+    }
+    const float wantedLit = batch.Surface.Lit ? 1.0f : 0.0f;
+    if (wantedLit != lit) {
+      glUniform1f(litAt, wantedLit);
+      lit = wantedLit;
+    }
     const size_t total = batch.Instances.size();
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
@@ -239,6 +258,8 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   const GLint blobsAt = _shadowProgram.Uniform("u_blobs");
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
   quad.Bind();
+  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
+  glEnableVertexAttribArray(ATTRIBUTE_INSTANCE);
   glDisableVertexAttribArray(ATTRIBUTE_NORMAL);
   glDisableVertexAttribArray(ATTRIBUTE_COLOR);
   static_assert(sizeof(ShadowBlob) == 4 * sizeof(float));
@@ -264,7 +285,7 @@ void Renderer::Draw(World& world, const DrawList& list, const CameraState& camer
   const EnvironmentSettings& env = list.Environment();
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.Width, target.Height);
+  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
   glDepthMask(GL_TRUE);
   glClearColor(env.SkyHorizonColor.r, env.SkyHorizonColor.g, env.SkyHorizonColor.b, 1.0f);
   glClearDepthf(1.0f);

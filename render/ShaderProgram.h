@@ -5,6 +5,8 @@
 // invalid program draws nothing.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/Gl.h"
 
@@ -22,12 +24,25 @@ class ShaderProgram {
 
   // defines: lines such as "#define BATCH 64\n" placed before both sources.
   bool Build(const char* name, bool desktopGl, const std::string& defines, const char* vertex, const char* fragment);
+  // Build in two halves, so several programs compile without waiting on each other: Start hands
+  // the sources to GL and asks nothing back; Finish waits for the result (and logs a failure).
+  void Start(const char* name, bool desktopGl, const std::string& defines, const char* vertex, const char* fragment);
+  bool Finish();
   [[nodiscard]] bool Valid() const { return _program != 0; }
   [[nodiscard]] GLuint Id() const { return _program; }
-  [[nodiscard]] GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
+  // A uniform's location, asked of GL once per name and kept: on the web every GL query is a call
+  // out to the page, and the frame sets a dozen uniforms.
+  [[nodiscard]] GLint Uniform(const char* name) const;
 
  private:
+  void Forget();  // drops a started, unfinished build
+
   GLuint _program = 0;
+  GLuint _pending = 0;  // started by Start, not yet finished
+  GLuint _vertex = 0;
+  GLuint _fragment = 0;
+  std::string _name;
+  mutable std::vector<std::pair<std::string, GLint>> _uniforms;  // name -> location, for _program
 };
 
 }  // namespace quiver

@@ -2,6 +2,11 @@
 
 namespace quiver::shaders {
 
+// How far into the fog a point at distance d stands: 0 before u_fog.x, 1 from u_fog.y on. One
+// formula for the meshes and their shadows, so a shadow fades exactly as the ground it lies on.
+#define QUIVER_FOG_FUNCTION \
+  "float Fog(float d, vec2 fog) { return clamp((d - fog.x) / max(fog.y - fog.x, 0.001), 0.0, 1.0); }\n"
+
 const char* const MESH_VERTEX = R"(
 attribute vec3 a_position;
 attribute vec3 a_normal;
@@ -27,7 +32,7 @@ void main() {
 }
 )";
 
-const char* const MESH_FRAGMENT = R"(
+const char* const MESH_FRAGMENT = QUIVER_FOG_FUNCTION R"(
 uniform vec4 u_color;
 uniform float u_lit;
 uniform vec3 u_toSun;
@@ -45,7 +50,7 @@ void main() {
   // Light from the sky above is a little brighter than light bounced from below.
   vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_sunColor * sun;
   vec3 color = mix(base, base * light, u_lit);
-  float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  float fog = Fog(v_distance, u_fog);
   gl_FragColor = vec4(mix(color, u_fogColor, fog), u_color.a * v_color.a);
 }
 )";
@@ -70,7 +75,7 @@ void main() {
 }
 )";
 
-const char* const SHADOW_FRAGMENT = R"(
+const char* const SHADOW_FRAGMENT = QUIVER_FOG_FUNCTION R"(
 uniform vec2 u_fog;
 varying vec2 v_offset;
 varying float v_strength;
@@ -78,7 +83,7 @@ varying float v_distance;
 void main() {
   float r = length(v_offset);
   float soft = 1.0 - smoothstep(0.35, 1.0, r);
-  float fog = clamp((v_distance - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  float fog = Fog(v_distance, u_fog);
   gl_FragColor = vec4(0.0, 0.0, 0.05, v_strength * soft * (1.0 - fog));
 }
 )";
@@ -108,5 +113,7 @@ void main() {
   gl_FragColor = vec4(mix(u_horizon, u_top, smoothstep(0.0, 0.3, elevation)), 1.0);
 }
 )";
+
+#undef QUIVER_FOG_FUNCTION
 
 }  // namespace quiver::shaders

@@ -69,9 +69,19 @@ try {
              dpr: window.devicePixelRatio, loading: !!document.getElementById("loading") };
   });
   check(!layout.loading, "the loading indicator is gone after the first frame");
-  check(layout.dpr === 3 && layout.width === Math.round(layout.cssWidth * 3) && layout.height === Math.round(layout.cssHeight * 3),
-        `the canvas has the device pixel ratio's resolution (${layout.width} x ${layout.height} for ${layout.cssWidth} x ${layout.cssHeight} CSS px)`);
+  // The render scale: at ratio 3 the game draws 2 pixels a CSS pixel (the browser stretches them).
+  check(layout.dpr === 3 && layout.width === Math.round(layout.cssWidth * 2) && layout.height === Math.round(layout.cssHeight * 2),
+        `the canvas draws at the render scale, 2 pixels a CSS pixel at ratio 3 (${layout.width} x ${layout.height} for ${layout.cssWidth} x ${layout.cssHeight} CSS px)`);
   check(layout.cssHeight === 844, "the canvas fills the phone's height in portrait");
+  // The canvas is measured on resize events only: a shorter window must still reach it, and back.
+  const canvasHeight = () => page.evaluate(() => document.getElementById("canvas").height);
+  await page.setViewportSize({ width: 390, height: 700 });
+  await page.waitForFunction(() => document.getElementById("canvas").height === 1400, null, { timeout: 5000 }).catch(() => {});
+  const shorter = await canvasHeight();
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => document.getElementById("canvas").height === 1688, null, { timeout: 5000 }).catch(() => {});
+  const restored = await canvasHeight();
+  check(shorter === 1400 && restored === 1688, `the canvas follows the window's resizes (844 -> 700 -> 844 CSS px: ${shorter} -> ${restored} pixels)`);
   const picture = await page.screenshot();
   // QUIVER_BROWSER_SHOT=file.png keeps the phone's picture for a person to look at.
   if (process.env.QUIVER_BROWSER_SHOT) writeFileSync(process.env.QUIVER_BROWSER_SHOT, picture);  // to look at

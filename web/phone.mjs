@@ -33,15 +33,16 @@ function findChromium() {
   throw new Error("no chromium on PATH (scripts/setup.sh --web installs it)");
 }
 
-// A phone context; close() ends the browser and removes its profile.
-export async function openPhone() {
+// A phone context; close() ends the browser and removes its profile. options.deviceScaleFactor
+// sets another device pixel ratio (the measurements compare ratios).
+export async function openPhone(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), "quiver-chromium-"));
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: false, args,
-    viewport: PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    viewport: PHONE, deviceScaleFactor: options.deviceScaleFactor || 3, isMobile: true, hasTouch: true,
   });
   return {
     context,

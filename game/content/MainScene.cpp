@@ -8,7 +8,9 @@
 #include "game/core/Injector.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MultiTouchDisabler.h"
+#ifndef QUIVER_NO_CHEAT_MENU
 #include "game/content/CheatMenuContent.h"
+#endif
 #include "game/content/MainCamera.h"
 #include "game/content/TrackerContent.h"
 #include "game/audio/SoundDirector.h"
@@ -79,8 +81,11 @@ void BuildMainScene(Scene& scene) {
   // Sound follows the game's events; the gear beside the balance opens the settings.
   scene.CreateNode("Sound").AddComponent<SoundDirector>().LevelLoader = &loader;
   BuildSettingsPanel(scene, loader);
-  // The testers' menu (development build only), over all but the ad overlays.
+  // The testers' menu (development build only), over all but the ad overlays. The web pages are
+  // built without it (QUIVER_NO_CHEAT_MENU): its code never reaches a player's download.
+#ifndef QUIVER_NO_CHEAT_MENU
   BuildCheatMenu(scene);
+#endif
 }
 
 }  // namespace quiver

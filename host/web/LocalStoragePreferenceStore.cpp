@@ -37,51 +37,59 @@ EM_JS(void, quiver_storage_clear, (), {
 });
 
 namespace quiver {
-namespace {
 
-// The stored text of key, or false when there is none.
-bool Read(std::string_view key, std::string& out) {
-  const std::string k(key);
-  char* value = quiver_storage_get(k.c_str());
-  if (!value) return false;
-  out = value;
-  std::free(value);
-  return true;
+const std::string* LocalStoragePreferenceStore::Read(std::string_view key) const {
+  auto known = _known.find(key);
+  if (known == _known.end()) {
+    const std::string k(key);
+    std::optional<std::string> text;
+    if (char* value = quiver_storage_get(k.c_str())) {
+      text = value;
+      std::free(value);
+    }
+    known = _known.emplace(k, std::move(text)).first;
+  }
+  return known->second ? &*known->second : nullptr;
 }
 
-}  // namespace
-
-bool LocalStoragePreferenceStore::HasKey(std::string_view key) const {
-  std::string value;
-  return Read(key, value);
-}
+bool LocalStoragePreferenceStore::HasKey(std::string_view key) const { return Read(key) != nullptr; }
 
 int32_t LocalStoragePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
-  std::string value;
-  if (!Read(key, value) || value.rfind("i:", 0) != 0) return defaultValue;
+  const std::string* value = Read(key);
+  if (!value || value->rfind("i:", 0) != 0) return defaultValue;
   char* end = nullptr;
-  const long long parsed = std::strtoll(value.c_str() + 2, &end, 10);
-  if (end == value.c_str() + 2 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return defaultValue;
+  const long long parsed = std::strtoll(value->c_str() + 2, &end, 10);
+  if (end == value->c_str() + 2 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return defaultValue;
   return static_cast<int32_t>(parsed);
 }
 
 std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  std::string value;
-  if (!Read(key, value) || value.rfind("s:", 0) != 0) return std::string(defaultValue);
-  return value.substr(2);
+  const std::string* value = Read(key);
+  if (!value || value->rfind("s:", 0) != 0) return std::string(defaultValue);
+  return value->substr(2);
 }
 
 void LocalStoragePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  quiver_storage_set(std::string(key).c_str(), ("i:" + std::to_string(value)).c_str());
+  std::string text = "i:" + std::to_string(value);
+  quiver_storage_set(std::string(key).c_str(), text.c_str());
+  _known.insert_or_assign(std::string(key), std::move(text));
 }
 
 void LocalStoragePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  quiver_storage_set(std::string(key).c_str(), ("s:" + std::string(value)).c_str());
+  std::string text = "s:" + std::string(value);
+  quiver_storage_set(std::string(key).c_str(), text.c_str());
+  _known.insert_or_assign(std::string(key), std::move(text));
 }
 
-void LocalStoragePreferenceStore::DeleteKey(std::string_view key) { quiver_storage_remove(std::string(key).c_str()); }
+void LocalStoragePreferenceStore::DeleteKey(std::string_view key) {
+  quiver_storage_remove(std::string(key).c_str());
+  _known.insert_or_assign(std::string(key), std::nullopt);
+}
 
-void LocalStoragePreferenceStore::DeleteAll() { quiver_storage_clear(); }
+void LocalStoragePreferenceStore::DeleteAll() {
+  quiver_storage_clear();
+  _known.clear();
+}
 
 }  // namespace quiver
 #endif

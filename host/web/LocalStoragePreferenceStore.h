@@ -2,8 +2,17 @@
 // The web preference store: every value in the browser's local storage, under "quiver:" + key, so
 // progress survives reloads and the game shares the origin's storage with nothing else.
 // Values are stored as text: "i:<integer>" or "s:<text>". Web build only.
+//
+// Each key is read from local storage once and kept (its text, or that it is absent): the game asks
+// for some values every frame, and each read of local storage is a call out to the page. Writes go
+// to local storage at once and to the kept copy, so the page is never the one that lags behind.
 
 #ifdef __EMSCRIPTEN__
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "engine/prefs/PreferenceStore.h"
 
 namespace quiver {
@@ -17,6 +26,12 @@ class LocalStoragePreferenceStore : public PreferenceStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+
+ private:
+  // The stored text of key, or nullptr when there is none.
+  const std::string* Read(std::string_view key) const;
+
+  mutable std::map<std::string, std::optional<std::string>, std::less<>> _known;
 };
 
 }  // namespace quiver

@@ -33,6 +33,7 @@ EM_JS(void, quiver_page_append, (const char* name, const char* text), {
 EM_JS(void, quiver_page_first_frame, (), {
   window.quiver = window.quiver || {};
   window.quiver.ready = true;
+  window.quiver.firstFrameAt = performance.now();
   const loading = document.getElementById("loading");
   if (loading) loading.remove();
 });
@@ -50,6 +51,16 @@ EM_JS(void, quiver_page_watch_leaving, (), {
   window.addEventListener("beforeunload", leave);
 });
 
+// The canvas is measured again only when something may have changed its size: the canvas's own box
+// (a resize observer, which also reports once at the start), or the window (a zoom changes the
+// device pixel ratio). Asking the page for sizes every frame would make it lay out every frame.
+EM_JS(void, quiver_page_watch_size, (const char* selector), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  const changed = () => { if (Module["_quiver_page_resized"]) Module["_quiver_page_resized"](); };
+  if (canvas && typeof ResizeObserver === "function") new ResizeObserver(changed).observe(canvas);
+  window.addEventListener("resize", changed);
+});
+
 namespace quiver {
 namespace {
 
@@ -59,9 +70,13 @@ struct WebState {
   LocalStoragePreferenceStore Preferences;
   std::unique_ptr<Renderer> TheRenderer;
   std::string Canvas;
-  int Width = 0;
+  int Width = 0;   // the screen in device pixels: what input and the interface count in
   int Height = 0;
   float Ratio = 1.0f;
+  float MaxBufferRatio = 2.0f;
+  int BufferWidth = 0;  // the drawing buffer (the canvas's own size), at most MaxBufferRatio a CSS pixel
+  int BufferHeight = 0;
+  bool Resized = true;
   double LastTime = 0.0;
   bool FirstFrameShown = false;
   bool QuitSent = false;
@@ -137,22 +152,24 @@ EM_BOOL HandleVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* da
   return EM_FALSE;
 }
 
-// The canvas follows the page: its CSS size times the device pixel ratio, checked every frame.
+// The canvas follows the page: the screen is its CSS size times the device pixel ratio; the drawing
+// buffer is the same at most MaxBufferRatio pixels a CSS pixel (the render scale). Only the buffer
+// is smaller: pointer positions, the interface and the game keep counting in screen pixels.
 void FitCanvas(WebState& s) {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(s.Canvas.c_str(), &cssWidth, &cssHeight);
   s.Ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
   if (s.Ratio <= 0.0f) s.Ratio = 1.0f;
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * s.Ratio)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * s.Ratio)));
-  if (width != s.Width || height != s.Height) {
-    s.Width = width;
-    s.Height = height;
-    emscripten_set_canvas_element_size(s.Canvas.c_str(), width, height);
+  s.Width = std::max(1, static_cast<int>(std::lround(cssWidth * s.Ratio)));
+  s.Height = std::max(1, static_cast<int>(std::lround(cssHeight * s.Ratio)));
+  const double bufferRatio = std::min(static_cast<double>(s.Ratio), static_cast<double>(s.MaxBufferRatio));
+  const int bufferWidth = std::max(1, static_cast<int>(std::lround(cssWidth * bufferRatio)));
+  const int bufferHeight = std::max(1, static_cast<int>(std::lround(cssHeight * bufferRatio)));
+  if (bufferWidth != s.BufferWidth || bufferHeight != s.BufferHeight) {
+    s.BufferWidth = bufferWidth;
+    s.BufferHeight = bufferHeight;
+    emscripten_set_canvas_element_size(s.Canvas.c_str(), bufferWidth, bufferHeight);
   }
-  Input& input = s.TheWorld.GetSystem<Input>();
-  input.SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
-  input.SetDevicePixelRatio(s.Ratio);
 }
 
 void Frame(void* data) {
@@ -160,7 +177,13 @@ void Frame(void* data) {
   const double now = emscripten_get_now();
   const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
   s.LastTime = now;
-  FitCanvas(s);  // also once the application is finished: it still draws at the page's size
+  if (s.Resized) {  // also once the application is finished: it still draws at the page's size
+    s.Resized = false;
+    FitCanvas(s);
+  }
+  Input& input = s.TheWorld.GetSystem<Input>();
+  input.SetScreenSize(Vec2(static_cast<float>(s.Width), static_cast<float>(s.Height)));
+  input.SetDevicePixelRatio(s.Ratio);
   const FramePacing pacing = s.App->Pacing();
   const int frames = pacing.FixedStep > 0.0f ? std::max(pacing.FramesPerPicture, 1) : 1;
   for (int i = 0; i < frames && !s.App->Pacing().Finished; ++i) {
@@ -169,7 +192,7 @@ void Frame(void* data) {
     s.App->AfterFrame(s.TheWorld);
   }
   s.Audio.Pump(s.TheWorld, delta);
-  s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0});
+  s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0, s.BufferWidth, s.BufferHeight});
   quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
   if (!s.FirstFrameShown) {
     s.FirstFrameShown = true;
@@ -186,10 +209,12 @@ void AppendToPage(std::string_view name, std::string_view text) {
 }
 
 bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
+  const double started = emscripten_get_now();
   auto* s = new WebState();  // lives as long as the page
   g_state = s;
   s->App = std::move(app);
   s->Canvas = options.Canvas;
+  s->MaxBufferRatio = options.MaxBufferRatio > 0.0f ? options.MaxBufferRatio : 1.0f;
 
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -200,6 +225,8 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   attributes.stencil = EM_FALSE;
   attributes.antialias = options.Antialias ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
+  // No WebGL extension is used: asking the browser for each of them costs tens of ms at start-up.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(s->Canvas.c_str(), &attributes);
   if (context <= 0) {
     Log::Error("Web: this browser gives no WebGL context (error ", static_cast<long>(context), ")");
@@ -220,12 +247,18 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   emscripten_set_visibilitychange_callback(s, EM_FALSE, HandleVisibility);
   quiver_page_watch_leaving();
   s->Audio.Install();
+  quiver_page_watch_size(canvas);
 
   FitCanvas(*s);
+  s->Resized = false;
+  s->TheWorld.GetSystem<Input>().SetScreenSize(Vec2(static_cast<float>(s->Width), static_cast<float>(s->Height)));
+  s->TheWorld.GetSystem<Input>().SetDevicePixelRatio(s->Ratio);
   HostServices services{s->Preferences, "web"};
   s->App->Boot(s->TheWorld, services);
   s->TheRenderer = std::make_unique<Renderer>();
   s->App->AttachRenderer(*s->TheRenderer);
+  // What the game's own start-up took (context, boot, renderer), for the performance report.
+  quiver_page_publish("startupMs", emscripten_get_now() - started);
   emscripten_set_main_loop_arg(Frame, s, 0, EM_FALSE);
   return true;
 }
@@ -235,6 +268,10 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
 // [SECTION] called from the page
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void quiver_page_resized() {
+  if (quiver::g_state) quiver::g_state->Resized = true;
+}
 
 EMSCRIPTEN_KEEPALIVE void quiver_page_leaving() {
   quiver::WebState* s = quiver::g_state;

@@ -1,8 +1,8 @@
 #pragma once
 // The web host: the game in a WebGL 1 canvas ("#canvas") that fills the page, driven by the
 // browser's animation frames. Touch and mouse become pointer events (the mouse is finger 0); the
-// canvas follows the page's size and device pixel ratio every frame (the page first lays out small
-// and grows); the game pauses while the page is hidden and hears the quit notification when the
+// canvas follows the page's size and device pixel ratio, measured again when the canvas's box or
+// the window is resized (the page first lays out small and grows); the game pauses while the page is hidden and hears the quit notification when the
 // page is being left, so progress is stored. Preferences live in local storage.
 //
 // The page sees: window.quiver.ready (true after the first frame, when the loading indicator
@@ -21,6 +21,12 @@ class World;
 struct WebOptions {
   const char* Canvas = "#canvas";
   bool Antialias = true;
+  // The render scale: the drawing buffer has at most this many pixels a CSS pixel. A phone at
+  // ratio 3 fills 2.25 times the pixels of ratio 2 for a picture the eye hardly tells apart, so the
+  // game draws at 2 and the browser stretches it. Only the buffer shrinks: the game, its pointer
+  // positions (drags, the bonus run's widths, recorded traces) and its interface still count in the
+  // screen's device pixels, the CSS size times the full ratio.
+  float MaxBufferRatio = 2.0f;
 };
 
 // Starts the frame loop and returns at once; the application and the host live until the page

@@ -153,7 +153,7 @@ PictureAtlas::PictureAtlas() : _pixels(static_cast<size_t>(SIZE) * SIZE * 4, 0) 
       for (int x = 0; x < l.W; ++x) {
         const Vec4 c = glm::clamp(l.Draw({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, size), Vec4(0.0f), Vec4(1.0f));
         const size_t i = (static_cast<size_t>(l.Y + y) * SIZE + static_cast<size_t>(l.X + x)) * 4;
-        for (int k = 0; k < 4; ++k) _pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+        for (int k = 0; k < 4; ++k) _pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);  // c is in [0, 1]
       }
     }
   }

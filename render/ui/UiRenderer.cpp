@@ -135,7 +135,10 @@ void UiRenderer::Prepare(const RenderTarget& target) {
     _fontLoaded = true;
   }
   const Vec2 screen(static_cast<float>(target.Width), static_cast<float>(target.Height));
-  const float wanted = FontAtlas::BakeSizeFor(CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand));
+  // Glyphs are baked for the pixels they land on: with a render scale, the smaller buffer's.
+  const float bufferScale = static_cast<float>(target.ViewportHeight()) / static_cast<float>(std::max(target.Height, 1));
+  const float wanted = FontAtlas::BakeSizeFor(
+      CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand) * bufferScale);
   // Bake again only for a real change of density (a rotation or a move to another screen), not
   // for every pixel of a window being resized.
   const bool stale = !_font.Valid() ? _font.Generation() == 0 : std::abs(wanted - _font.PixelHeight()) > _font.PixelHeight() * 0.25f;
@@ -152,7 +155,7 @@ void UiRenderer::Submit(const RenderTarget& target) {
   _drawCalls = 0;
   if (!_valid || _list.Vertices.empty() || target.Width <= 0 || target.Height <= 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.Width, target.Height);
+  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
   glUseProgram(_program.Id());
   glUniform2f(_program.Uniform("u_screen"), static_cast<float>(target.Width), static_cast<float>(target.Height));
   glUniform1i(_program.Uniform("u_pictures"), 0);

@@ -37,7 +37,6 @@ class JsonLinesFileSink final : public EventSink {
   int _fd = -1;
   bool _failing = false;     // the last event did not reach the file (warned once for the run)
   bool _cutShort = false;    // the file may end inside a line
-  bool _openFailed = false;  // opening failed: the next attempt waits for the next event
   int64_t _dropped = 0;
 };
 
