@@ -41,6 +41,8 @@ struct ColliderShape {
 
 class Collider : public Component {
  public:
+  QUIVER_LOOKUP_BASE(Collider, Component)
+
   bool IsTrigger = false;
 
   // Whether the shape takes part in the physics step now: enabled, node active in hierarchy and

@@ -41,14 +41,14 @@ void Physics::OnNodeDestroyed(Node& node) {
   // OnDestroy has normally unregistered the node's shapes already; this catches any that did not
   // wake through it, so no entry ever outlives its shape.
   for (const auto& component : node.Components()) {
-    if (auto* shape = dynamic_cast<Collider*>(component.get())) Unregister(*shape);
+    if (Collider* shape = ComponentCast<Collider>(component.get())) Unregister(*shape);
   }
 }
 
 void Physics::ForgetMotion(const Node& root) {
-  for (Collider* shape : root.GetComponentsInChildren<Collider>(true)) {
-    if (shape->_slot != 0) _entries[shape->_slot].Jumped = true;
-  }
+  root.ForEachComponentInChildren<Collider>(true, [&](Collider& shape) {
+    if (shape._slot != 0) _entries[shape._slot].Jumped = true;
+  });
 }
 
 Collider* Physics::Live(uint32_t slot, uint32_t serial) const {

@@ -94,24 +94,34 @@ class Node {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref)._type = TypeOf<T>();
     Attach(std::move(component));
     return ref;
   }
 
+  // The first component found by a look-up for T (T itself or a class below a declared look-up
+  // base, see ComponentType.h), or nullptr.
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+      if (!c->_destroyed && Is<T>(*c)) return static_cast<T*>(c.get());
     }
     return nullptr;
+  }
+
+  // Calls visit(T&) for each of them, in order, without gathering them first (the frame's form).
+  // visit may not add or remove components of this node.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (const auto& c : _components) {
+      if (!c->_destroyed && Is<T>(*c)) visit(*static_cast<T*>(c.get()));
+    }
   }
 
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) found.push_back(t);
-    }
+    ForEachComponent<T>([&](T& t) { found.push_back(&t); });
     return found;
   }
 
@@ -130,11 +140,18 @@ class Node {
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
+    ForEachComponentInChildren<T>(includeInactive, [&](T& t) { found.push_back(&t); });
+    return found;
+  }
+
+  // The same order as GetComponentsInChildren, visited in place: visit may not add, remove or
+  // reparent nodes or components below this node.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
     Walk(includeInactive, [&](const Node& n) {
-      for (T* t : n.GetComponents<T>()) found.push_back(t);
+      n.ForEachComponent<T>(visit);
       return true;
     });
-    return found;
   }
 
   // This node, then its ancestors. Without includeInactive, nodes not active in hierarchy are skipped.
@@ -162,6 +179,11 @@ class Node {
   friend class Scene;
 
   Node(World& world, Scene* scene, std::string name);
+
+  template <class T>
+  [[nodiscard]] static bool Is(const Component& c) {
+    return ComponentCast<T>(&c) != nullptr;
+  }
 
   template <class Visit>
   bool WalkFrom(bool includeInactive, Visit& visit) const {

@@ -325,12 +325,17 @@ void World::CompactComponents() {
 
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
-  // A hook may create another system (a component's first OnEnable): walk a copy of the list.
-  const std::vector<WorldSystem*> systems = _systemOrder;
-  for (WorldSystem* s : systems) fn(*s);
+  // A hook may create another system (a component's first OnEnable): walk a copy of the list, kept
+  // from frame to frame so the walk allocates nothing (one list per depth, as hooks may nest).
+  if (_systemWalks.size() <= _systemWalkDepth) _systemWalks.emplace_back();
+  const size_t depth = _systemWalkDepth++;
+  _systemWalks[depth].assign(_systemOrder.begin(), _systemOrder.end());
+  // A nested walk may grow _systemWalks: index it afresh each time.
+  for (size_t i = 0; i < _systemWalks[depth].size(); ++i) fn(*_systemWalks[depth][i]);
+  --_systemWalkDepth;
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+void World::AddSystem(const void* type, std::unique_ptr<WorldSystem> system) {
   _systemsByType[type] = system.get();
   const int order = system->Order();
   auto it = std::upper_bound(_systems.begin(), _systems.end(), order,

@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -86,16 +85,16 @@ class World {
   [[nodiscard]] TaskScheduler& Tasks() { return _tasks; }
   template <class T>
   T& GetSystem() {
-    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    auto it = _systemsByType.find(SystemKey<T>());
     if (it != _systemsByType.end()) return static_cast<T&>(*it->second);
     auto system = std::make_unique<T>(*this);
     T& ref = *system;
-    AddSystem(std::type_index(typeid(T)), std::move(system));
+    AddSystem(SystemKey<T>(), std::move(system));
     return ref;
   }
   template <class T>
   [[nodiscard]] T* FindSystem() const {
-    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    auto it = _systemsByType.find(SystemKey<T>());
     return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
   }
 
@@ -118,6 +117,13 @@ class World {
   friend class Component;
   friend class Scene;
 
+  // One address per system class, without run-time type information.
+  template <class T>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
+
   struct Slot {
     Node* node = nullptr;
     uint32_t generation = 1;
@@ -128,7 +134,7 @@ class World {
   void RegisterComponent(Component& component);
   void QueueStart(Component& component);
   void ReleaseNode(Node& node);
-  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  void AddSystem(const void* type, std::unique_ptr<WorldSystem> system);
   template <class Fn>
   void ForEachSystem(Fn&& fn);
   void RunStarts();
@@ -153,7 +159,9 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
   std::vector<WorldSystem*> _systemOrder;             // the same, as the hooks walk them
-  std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
+  std::unordered_map<const void*, WorldSystem*> _systemsByType;  // by SystemKey
+  std::vector<std::vector<WorldSystem*>> _systemWalks;  // the lists hooks walk, one per depth of nesting
+  size_t _systemWalkDepth = 0;
 };
 
 }  // namespace quiver
