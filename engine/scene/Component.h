@@ -45,6 +45,7 @@ class Component {
   [[nodiscard]] bool IsActiveAndEnabled() const;
   [[nodiscard]] bool IsAwake() const { return _awake; }
   [[nodiscard]] bool IsStarted() const { return _started; }
+  [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
   // The type it was added as (see ComponentType.h).
   [[nodiscard]] const ComponentType* Type() const { return _type; }
 

@@ -23,6 +23,7 @@ bool Node::ActiveInHierarchy() const {
 void Node::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _world->NoteStructureChange();
   if (!_world->Building()) _world->ApplyActivation(*this);
 }
 
@@ -60,6 +61,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   const Quat worldRotation = Rotation();
   const Vec3 worldScale = LossyScale();
 
+  _world->NoteStructureChange();
   std::unique_ptr<Node> self = DetachFromParent();
   _parent = target;
   target->_children.push_back(std::move(self));
@@ -106,16 +108,19 @@ Node* Node::Find(std::string_view nameOrPath) const {
 
 void Node::SetLocalPosition(Vec3 position) {
   _localPosition = position;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
   _localRotation = rotation;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {
   _localScale = scale;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
@@ -165,6 +170,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._node = this;
   _components.push_back(std::move(component));
+  _world->NoteStructureChange();
   _world->RegisterComponent(c);
 }
 

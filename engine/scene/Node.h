@@ -9,6 +9,7 @@
 // OnDisable and OnDestroy of their components. Hold a NodeRef, not a Node*, across frames when the
 // node may be destroyed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ class Node {
   void SetPositionAndRotation(Vec3 position, Quat rotation);
 
   [[nodiscard]] const Mat4& LocalToWorld() const;
+  // Goes up with every change of the local placement (even to the same value): kept beside what
+  // was worked out from it, it tells whether that still holds.
+  [[nodiscard]] const uint32_t& PlacementStamp() const { return _placementStamp; }
   [[nodiscard]] Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
   [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
@@ -217,6 +221,7 @@ class Node {
   Vec3 _localPosition{0.0f};
   Quat _localRotation = QuatIdentity();
   Vec3 _localScale{1.0f};
+  uint32_t _placementStamp = 0;
   mutable Mat4 _localToWorld{1.0f};
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
 };

@@ -104,6 +104,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
   Node& node = *owned;
   node._parent = target;
   target->_children.push_back(std::move(owned));
+  NoteStructureChange();
   if (!Building()) ApplyActivation(node);
   return node;
 }
@@ -249,6 +250,7 @@ void World::EndBuild(Node& root) {
 
 void World::ScheduleDestroy(Node& node) {
   if (node._destroying || node._isSceneRoot) return;
+  NoteStructureChange();
   node.Walk(true, [](const Node& n) {
     const_cast<Node&>(n)._destroying = true;
     return true;
@@ -269,6 +271,7 @@ void World::FlushDestroyed() {
 void World::DestroyNow(Node& root) {
   // Components hear OnDisable, then OnDestroy, parent before children. Their handlers may add
   // nodes to the doomed subtree, so it is walked again until nothing new appears.
+  NoteStructureChange();
   std::vector<Component*> tornDown;
   for (;;) {
     std::vector<Component*> batch;

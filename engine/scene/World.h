@@ -17,6 +17,7 @@
 // While a scene or a template is being built, its components do not wake; they wake together when
 // the build ends (so every Awake of a scene runs before any of its Starts).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,11 @@ class World {
   void SetTimeScale(float scale) { _time.TimeScale = scale < 0.0f ? 0.0f : scale; }
   void SetTargetFrameRate(int fps) { _time.TargetFrameRate = fps; }
   [[nodiscard]] bool InFrame() const { return _inFrame; }
+  // Goes up whenever the node tree changes shape: a node created, moved to another parent, switched
+  // on or off, destroyed; a component added, enabled or disabled. What is worked out from the tree
+  // (the interface's layout) can be kept while it stays the same.
+  [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
+  void NoteStructureChange() { ++_structureStamp; }
 
   // -- scenes and nodes --
   [[nodiscard]] SceneManager& Scenes() { return _scenes; }
@@ -145,6 +151,7 @@ class World {
 
   Time _time;
   bool _inFrame = false;
+  uint64_t _structureStamp = 0;
   int _buildDepth = 0;
   SceneManager _scenes;
   TaskScheduler _tasks;
