@@ -156,6 +156,7 @@ const Mat4& Node::LocalToWorld() const {
     Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
     _worldDirty = false;
+    ++_worldStamp;
   }
   return _localToWorld;
 }

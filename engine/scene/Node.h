@@ -84,6 +84,12 @@ class Node {
   // Goes up with every change of the local placement (even to the same value): kept beside what
   // was worked out from it, it tells whether that still holds.
   [[nodiscard]] const uint32_t& PlacementStamp() const { return _placementStamp; }
+  // Goes up each time the world placement is worked out anew (after a change of this node's or an
+  // ancestor's placement): an unchanged number means an unchanged LocalToWorld().
+  [[nodiscard]] uint32_t WorldStamp() const {
+    static_cast<void>(LocalToWorld());
+    return _worldStamp;
+  }
   [[nodiscard]] Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
   [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
@@ -224,6 +230,7 @@ class Node {
   uint32_t _placementStamp = 0;
   mutable Mat4 _localToWorld{1.0f};
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
+  mutable uint32_t _worldStamp = 0;
 };
 
 }  // namespace quiver
