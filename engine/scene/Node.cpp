@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -107,18 +108,23 @@ Node* Node::Find(std::string_view nameOrPath) const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
+  // The same bits again (a follower writing every frame) change nothing: what was worked out from
+  // the placement still holds.
+  if (std::memcmp(&_localPosition, &position, sizeof(position)) == 0) return;
   _localPosition = position;
   ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
+  if (std::memcmp(&_localRotation, &rotation, sizeof(rotation)) == 0) return;
   _localRotation = rotation;
   ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {
+  if (std::memcmp(&_localScale, &scale, sizeof(scale)) == 0) return;
   _localScale = scale;
   ++_placementStamp;
   MarkWorldDirty();
