@@ -14,6 +14,10 @@
 //
 // Trigger notifications come during the physics step with the other shape; the application's quit
 // and pause notifications come from the host.
+//
+// A class that does not override Update or LateUpdate is not called for it: the empty step here,
+// run once, tells the World to pass the component by from then on. So a subclass never calls
+// Component::Update() or Component::LateUpdate() itself.
 
 #include <cassert>
 #include <string>
@@ -59,8 +63,8 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { _noUpdate = true; }
+  virtual void LateUpdate() { _noLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -82,6 +86,8 @@ class Component {
   bool _enableCalled = false;  // OnEnable ran and its OnDisable has not yet
   bool _started = false;
   bool _destroyed = false;
+  bool _noUpdate = false;      // its class has no Update of its own
+  bool _noLateUpdate = false;  // nor LateUpdate
   size_t _worldIndex = 0;      // place in the World's update list
 };
 

@@ -69,7 +69,7 @@ void World::RunUpdates() {
   const size_t count = _components.size();  // components added during Update start next frame
   for (size_t i = 0; i < count; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->Update();
+    if (c && !c->_noUpdate && c->_started && c->_enableCalled && !c->_destroyed) c->Update();
   }
 }
 
@@ -77,7 +77,7 @@ void World::RunLateUpdates() {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->LateUpdate();
+    if (c && !c->_noLateUpdate && c->_started && c->_enableCalled && !c->_destroyed) c->LateUpdate();
   }
 }
 

@@ -26,6 +26,17 @@ const T* FirstEnabled(const Node& node) {
   return nullptr;
 }
 
+// The bytes of a watched value, with the copy's size known to the compiler in each case.
+uint64_t Read(const void* at, uint8_t size) {
+  uint64_t bits = 0;
+  switch (size) {
+    case 1: std::memcpy(&bits, at, 1); break;
+    case 4: std::memcpy(&bits, at, 4); break;
+    default: std::memcpy(&bits, at, 8); break;
+  }
+  return bits;
+}
+
 bool SameInsets(const UiInsets& a, const UiInsets& b) {
   return a.Left == b.Left && a.Right == b.Right && a.Top == b.Top && a.Bottom == b.Bottom;
 }
@@ -58,11 +69,8 @@ UiRect UiSystem::SafeRectFor(Vec2 screen) const {
 template <class V>
 void UiSystem::Watch(const V& value) const {
   static_assert(sizeof(V) <= sizeof(uint64_t) && std::is_trivially_copyable_v<V>);
-  Watched w;
-  w.At = &value;
-  w.Size = static_cast<uint8_t>(sizeof(V));
-  std::memcpy(&w.Bits, &value, sizeof(V));
-  _watched.push_back(w);
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
+  _watched.push_back({&value, Read(&value, sizeof(V)), static_cast<uint8_t>(sizeof(V))});
 }
 
 bool UiSystem::LayoutStillHolds(Vec2 screen) const {
@@ -70,9 +78,7 @@ bool UiSystem::LayoutStillHolds(Vec2 screen) const {
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
   for (const Watched& w : _watched) {
-    uint64_t now = 0;
-    std::memcpy(&now, w.At, w.Size);
-    if (now != w.Bits) return false;
+    if (Read(w.At, w.Size) != w.Bits) return false;
   }
   return true;
 }
