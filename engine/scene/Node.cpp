@@ -15,10 +15,19 @@ Node::Node(World& world, Scene* scene, std::string name) : _world(&world), _scen
 Node::~Node() = default;
 
 bool Node::ActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->_parent) {
-    if (!n->_activeSelf) return false;
-  }
-  return true;
+  // Kept while the tree keeps its shape: every change of an active flag or a parent moves the stamp.
+  const uint64_t stamp = _world->StructureStamp();
+  if (_activeStamp == stamp) return _activeInHierarchy;
+  bool active = true;
+  for (const Node* n = this; n && active; n = n->_parent) active = n->_activeSelf;
+  _activeStamp = stamp;
+  _activeInHierarchy = active;
+  return active;
+}
+
+void Node::SetTag(std::string tag) {
+  _tag = std::move(tag);
+  _world->NoteStructureChange();  // look-ups by tag are kept while the tree keeps its shape
 }
 
 void Node::SetActive(bool active) {
@@ -62,10 +71,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   const Quat worldRotation = Rotation();
   const Vec3 worldScale = LossyScale();
 
-  _world->NoteStructureChange();
   std::unique_ptr<Node> self = DetachFromParent();
   _parent = target;
   target->_children.push_back(std::move(self));
+  _world->NoteStructureChange();
   if (target->_scene != _scene) SetSceneRecursive(target->_scene);
 
   if (worldPositionStays) {

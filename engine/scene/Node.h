@@ -36,7 +36,7 @@ class Node {
   [[nodiscard]] const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   [[nodiscard]] const std::string& Tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
+  void SetTag(std::string tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
   [[nodiscard]] NodeRef Ref() const { return _ref; }
   [[nodiscard]] World& GetWorld() const { return *_world; }
@@ -219,6 +219,8 @@ class Node {
   bool _activeSelf = true;
   bool _isSceneRoot = false;   // the hidden root that owns a scene's top-level nodes
   bool _destroying = false;
+  mutable bool _activeInHierarchy = true;      // as of _activeStamp
+  mutable uint64_t _activeStamp = UINT64_MAX;  // the World's StructureStamp then (none yet)
 
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;

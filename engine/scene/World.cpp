@@ -68,16 +68,22 @@ void World::RunStarts() {
 void World::RunUpdates() {
   const size_t count = _components.size();  // components added during Update start next frame
   for (size_t i = 0; i < count; ++i) {
+    if (_passBy[i] & PASS_BY_UPDATE) continue;  // without touching the component
     Component* c = _components[i];
-    if (c && !c->_noUpdate && c->_started && c->_enableCalled && !c->_destroyed) c->Update();
+    if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
+    c->Update();
+    if (c->_noUpdate && _components[i] == c) _passBy[i] |= PASS_BY_UPDATE;
   }
 }
 
 void World::RunLateUpdates() {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i) {
+    if (_passBy[i] & PASS_BY_LATE_UPDATE) continue;
     Component* c = _components[i];
-    if (c && !c->_noLateUpdate && c->_started && c->_enableCalled && !c->_destroyed) c->LateUpdate();
+    if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
+    c->LateUpdate();
+    if (c->_noLateUpdate && _components[i] == c) _passBy[i] |= PASS_BY_LATE_UPDATE;
   }
 }
 
@@ -147,6 +153,22 @@ void World::ReleaseNode(Node& node) {
 // [SECTION] look-ups
 
 Node* World::FindWithTag(std::string_view tag) const {
+  // The game asks for the same few tags every frame: the answer holds while the tree keeps its shape.
+  for (TagLookup& kept : _tagLookups) {
+    if (kept.Tag == tag) {
+      if (kept.Stamp != _structureStamp) {
+        kept.Found = WalkForTag(tag);
+        kept.Stamp = _structureStamp;
+      }
+      return kept.Found;
+    }
+  }
+  Node* found = WalkForTag(tag);
+  if (_tagLookups.size() < MAX_TAG_LOOKUPS) _tagLookups.push_back({std::string(tag), _structureStamp, found});
+  return found;
+}
+
+Node* World::WalkForTag(std::string_view tag) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
     _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
@@ -186,6 +208,7 @@ Node* World::FindByName(std::string_view name) const {
 void World::RegisterComponent(Component& component) {
   component._worldIndex = _components.size();
   _components.push_back(&component);
+  _passBy.push_back(0);
   if (!Building()) SyncComponent(component);
 }
 
@@ -319,8 +342,16 @@ void World::DestroyNow(Node& root) {
 
 void World::CompactComponents() {
   if (_nullComponents == 0) return;
-  std::erase(_components, nullptr);
-  for (size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < _components.size(); ++i) {
+    if (!_components[i]) continue;
+    _components[kept] = _components[i];
+    _passBy[kept] = _passBy[i];
+    _components[kept]->_worldIndex = kept;
+    ++kept;
+  }
+  _components.resize(kept);
+  _passBy.resize(kept);
   _nullComponents = 0;
 }
 

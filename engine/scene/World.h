@@ -135,6 +135,14 @@ class World {
     uint32_t generation = 1;
   };
 
+  struct TagLookup {
+    std::string Tag;
+    uint64_t Stamp = 0;
+    Node* Found = nullptr;
+  };
+  static constexpr size_t MAX_TAG_LOOKUPS = 32;
+
+  [[nodiscard]] Node* WalkForTag(std::string_view tag) const;
   std::unique_ptr<Node> NewNode(Scene* scene, std::string name);
   Scene& EnsureActiveScene();
   void RegisterComponent(Component& component);
@@ -160,9 +168,15 @@ class World {
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
   std::vector<Component*> _components;  // update order (creation order); null where destroyed
+  // Beside each of them: the phases it has shown it has no step for (Component.h), so the walks
+  // pass it by without reading it.
+  static constexpr uint8_t PASS_BY_UPDATE = 1;
+  static constexpr uint8_t PASS_BY_LATE_UPDATE = 2;
+  std::vector<uint8_t> _passBy;
   size_t _nullComponents = 0;
   std::vector<Component*> _startQueue;
   std::vector<NodeRef> _destroyQueue;
+  mutable std::vector<TagLookup> _tagLookups;  // FindWithTag's answers, as of a StructureStamp
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
   std::vector<WorldSystem*> _systemOrder;             // the same, as the hooks walk them
