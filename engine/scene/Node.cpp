@@ -86,6 +86,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     _localPosition = target->InverseTransformPoint(worldPosition);
     _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
     _localScale = safeDiv(worldScale, parentScale);
+    _localMatrixDirty = true;
+    ++_placementStamp;
   }
   MarkWorldDirty();
   if (!_world->Building()) _world->ApplyActivation(*this);
@@ -121,6 +123,7 @@ void Node::SetLocalPosition(Vec3 position) {
   // the placement still holds.
   if (std::memcmp(&_localPosition, &position, sizeof(position)) == 0) return;
   _localPosition = position;
+  _localMatrixDirty = true;
   ++_placementStamp;
   MarkWorldDirty();
 }
@@ -128,6 +131,7 @@ void Node::SetLocalPosition(Vec3 position) {
 void Node::SetLocalRotation(Quat rotation) {
   if (std::memcmp(&_localRotation, &rotation, sizeof(rotation)) == 0) return;
   _localRotation = rotation;
+  _localMatrixDirty = true;
   ++_placementStamp;
   MarkWorldDirty();
 }
@@ -135,6 +139,7 @@ void Node::SetLocalRotation(Quat rotation) {
 void Node::SetLocalScale(Vec3 scale) {
   if (std::memcmp(&_localScale, &scale, sizeof(scale)) == 0) return;
   _localScale = scale;
+  _localMatrixDirty = true;
   ++_placementStamp;
   MarkWorldDirty();
 }
@@ -168,8 +173,12 @@ void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
 
 const Mat4& Node::LocalToWorld() const {
   if (_worldDirty) {
-    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
+    if (_localMatrixDirty) {
+      _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
+      _localMatrixDirty = false;
+    }
+    _localToWorld = _parent ? _parent->LocalToWorld() * _localMatrix : _localMatrix;
     _worldDirty = false;
     ++_worldStamp;
   }

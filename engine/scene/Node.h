@@ -231,6 +231,8 @@ class Node {
   Vec3 _localScale{1.0f};
   uint32_t _placementStamp = 0;
   mutable Mat4 _localToWorld{1.0f};
+  mutable Mat4 _localMatrix{1.0f};    // position, rotation and scale alone
+  mutable bool _localMatrixDirty = true;
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
   mutable uint32_t _worldStamp = 0;
 };
