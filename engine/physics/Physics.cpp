@@ -84,6 +84,7 @@ void Physics::RefreshShapes() {
       e.TookPart = false;
       continue;
     }
+    e.Trigger = e.Shape->IsTrigger;
     // An unmoved, unchanged shape gives the same world shape: keep it.
     const uint32_t stamp = e.Shape->GetNode().WorldStamp();
     const ColliderParams params = e.Shape->Params();
@@ -130,7 +131,7 @@ bool Physics::ListShapes(int axis) {
     const Entry& e = _entries[p.Slot];
     p.Min = e.Min[axis];
     p.Max = e.Max[axis];
-    p.Trigger = e.Shape->IsTrigger;
+    p.Trigger = e.Trigger;
     (p.Trigger ? anyTrigger : anyOther) = true;
   }
   const auto before = [](const Proxy& x, const Proxy& y) { return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot); };

@@ -83,6 +83,7 @@ class Physics : public WorldSystem {
     uint32_t ListedAt = 0;      // the step that last found it in the sorted list
     // this step
     bool Takes = false;
+    bool Trigger = false;       // its IsTrigger, read with the rest of it
     ColliderShape Now;
     Vec3 Motion{0.0f};
     Vec3 Min{0.0f}, Max{0.0f};
