@@ -244,17 +244,21 @@ void World::SyncComponent(Component& c) {
 void World::ApplyActivation(Node& root) {
   // Snapshot first: a step may add, move or deactivate nodes; each component is then checked
   // against its node's state at the moment its turn comes.
-  std::vector<NodeRef> nodes;
+  // The snapshots are kept from call to call (one per depth, as a step may switch nodes again).
+  const size_t depth = _activationDepth++;
+  if (_activationWalks.size() <= depth) _activationWalks.emplace_back();
+  _activationWalks[depth].clear();
   root.Walk(true, [&](const Node& n) {
-    nodes.push_back(n._ref);
+    _activationWalks[depth].push_back(n._ref);
     return true;
   });
-  for (NodeRef ref : nodes) {
-    Node* n = Resolve(ref);
+  for (size_t k = 0; k < _activationWalks[depth].size(); ++k) {
+    Node* n = Resolve(_activationWalks[depth][k]);
     if (!n) continue;
     const size_t count = n->_components.size();
     for (size_t i = 0; i < count && i < n->_components.size(); ++i) SyncComponent(*n->_components[i]);
   }
+  --_activationDepth;
 }
 
 void World::EndBuild(Node& root) {

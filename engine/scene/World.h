@@ -183,6 +183,8 @@ class World {
   std::unordered_map<const void*, WorldSystem*> _systemsByType;  // by SystemKey
   std::vector<std::vector<WorldSystem*>> _systemWalks;  // the lists hooks walk, one per depth of nesting
   size_t _systemWalkDepth = 0;
+  std::vector<std::vector<NodeRef>> _activationWalks;  // ApplyActivation's snapshots, by depth
+  size_t _activationDepth = 0;
 };
 
 }  // namespace quiver
