@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<int64_t> g_live{0};
 std::atomic<int64_t> g_peak{0};
+std::atomic<int64_t> g_allocations{0};
 
 void Count(int64_t bytes) {
   const int64_t live = g_live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
@@ -23,6 +24,7 @@ void Count(int64_t bytes) {
 }  // namespace
 
 int64_t HeapBytesLive() { return g_live.load(std::memory_order_relaxed); }
+int64_t HeapAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 int64_t HeapBytesPeak() { return g_peak.load(std::memory_order_relaxed); }
 void ResetHeapPeak() { g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed); }
 
@@ -34,6 +36,7 @@ void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (!block) throw std::bad_alloc();
   quiver::bench::Count(static_cast<int64_t>(malloc_usable_size(block)));
+  quiver::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 

@@ -1,12 +1,17 @@
 // One full frame (input, physics triggers, updates, tasks, tweens, cameras) of a built level while
-// the swarm rides with the whole pool of 300 arrows shown, through 30 gates past 20 enemies, the
-// player's finger held down so the steering runs every frame. Goal: under 0.3 ms.
+// the swarm rides with the whole pool shown (50, 100, 200 and 300 arrows: the cost should grow in a
+// straight line), through 30 gates past 20 enemies, the player's finger held down so the steering
+// runs every frame. Goal: under 35 us at 300 arrows, and no heap allocation in a ride frame
+// (allocs_per_frame, counted by the bench's own operator new).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bench/HeapMeter.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -23,7 +28,7 @@ namespace {
 
 using namespace quiver;
 
-LevelFile BenchLevel() {
+LevelFile BenchLevel(int32_t arrows) {
   LevelFile level;
   LevelTrack track;
   track.Name = "main";
@@ -56,8 +61,8 @@ LevelFile BenchLevel() {
   level.FinishLine.At = 0.95;
   level.FinishLine.HasAt = true;
   level.HasFinishLine = true;
-  level.Arrows.Pool = 300;
-  level.Arrows.Active = 300;
+  level.Arrows.Pool = arrows;
+  level.Arrows.Active = arrows;
   // The ends a file that leaves them out gets: a level needs a boss to be won.
   level.StandardEnd.Enemies = DefaultStandardEndEnemies();
   level.BonusEnd.Platforms = DefaultBonusPlatforms();
@@ -68,7 +73,7 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   LogCapture quiet;
   quiet.SetQuiet(true);
   World world;
-  const LevelFile level = BenchLevel();
+  const LevelFile level = BenchLevel(static_cast<int32_t>(state.range(0)));
   bool built = false;
   world.Scenes().SetBuildList({{"Level_1", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "bench"); }}});
   world.Scenes().LoadSceneAsync("Level_1");
@@ -87,11 +92,14 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   Node* holder = world.FindWithTag("ArrowHolder");
   SplineFollower& follower = *holder->GetComponent<SplineFollower>();
   int frame = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    const int64_t before = quiver::bench::HeapAllocationCount();
     // Sweep the finger left and right so the swarm keeps fanning out.
     const float x = 540.0f + 300.0f * static_cast<float>((frame++ / 30) % 2 == 0 ? 1 : -1);
     input.QueueEvent({PointerEvent::Kind::Move, 0, {x, 600.0f}});
     world.Frame(1.0f / 60.0f);
+    allocations += quiver::bench::HeapAllocationCount() - before;
     if (follower.Percent() > 0.9) {
       // Back to the start before the finish line, so every measured frame is a ride frame.
       state.PauseTiming();
@@ -102,7 +110,8 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   }
   ArrowSpawner* spawner = world.FindObjectOfType<ArrowSpawner>();
   state.counters["arrows"] = spawner ? static_cast<double>(spawner->CurrentArrowCount()) : 0.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_LevelFrameFullSwarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameFullSwarm)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,12 +11,12 @@ namespace quiver {
 void CameraSystem::AfterLateUpdate() {
   const float dt = GetWorld().GetTime().DeltaTime;
   // Snapshots: nothing here should change the lists, but a careless handler must not break the walk.
-  const std::vector<VirtualCamera*> cameras = _cameras;
-  for (VirtualCamera* camera : cameras) {
+  _cameraWalk.assign(_cameras.begin(), _cameras.end());
+  for (VirtualCamera* camera : _cameraWalk) {
     if (std::find(_cameras.begin(), _cameras.end(), camera) != _cameras.end()) camera->UpdateState(dt);
   }
-  const std::vector<CameraBrain*> brains = _brains;
-  for (CameraBrain* brain : brains) {
+  _brainWalk.assign(_brains.begin(), _brains.end());
+  for (CameraBrain* brain : _brainWalk) {
     if (std::find(_brains.begin(), _brains.end(), brain) != _brains.end()) brain->UpdateBrain(dt);
   }
 }

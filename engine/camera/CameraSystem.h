@@ -36,6 +36,8 @@ class CameraSystem : public WorldSystem {
  private:
   std::vector<VirtualCamera*> _cameras;  // activation order
   std::vector<CameraBrain*> _brains;
+  std::vector<VirtualCamera*> _cameraWalk;  // the snapshots below, kept so a frame allocates nothing
+  std::vector<CameraBrain*> _brainWalk;
   uint64_t _nextStamp = 1;
 };
 

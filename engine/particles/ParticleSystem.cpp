@@ -10,8 +10,8 @@ namespace quiver {
 void ParticleSystem::AfterLateUpdate() {
   const Time& time = GetWorld().GetTime();
   // A snapshot: an effect that destroys its node only queues the destruction, but stay safe anyway.
-  const std::vector<ParticleEffect*> effects = _effects;
-  for (ParticleEffect* effect : effects) {
+  _walk.assign(_effects.begin(), _effects.end());
+  for (ParticleEffect* effect : _walk) {
     if (std::find(_effects.begin(), _effects.end(), effect) == _effects.end()) continue;
     effect->Simulate(time.DeltaTime, time.UnscaledDeltaTime, time.FrameCount);
   }

@@ -26,6 +26,7 @@ class ParticleSystem : public WorldSystem {
 
  private:
   std::vector<ParticleEffect*> _effects;
+  std::vector<ParticleEffect*> _walk;  // the snapshot each frame walks, kept so a frame allocates nothing
 };
 
 }  // namespace quiver

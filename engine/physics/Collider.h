@@ -39,8 +39,14 @@ struct ColliderShape {
   void Bounds(Vec3& min, Vec3& max) const;
 };
 
+// A shape's own numbers (center, size, radius, ...), compared bit for bit: with the same numbers and
+// the same world placement, WorldShape() gives the same shape.
+using ColliderParams = std::array<float, 8>;
+
 class Collider : public Component {
  public:
+  QUIVER_LOOKUP_BASE(Collider, Component)
+
   bool IsTrigger = false;
 
   // Whether the shape takes part in the physics step now: enabled, node active in hierarchy and
@@ -48,6 +54,8 @@ class Collider : public Component {
   [[nodiscard]] bool TakesPart() const;
   // The shape in world space, from its node's current placement.
   [[nodiscard]] virtual ColliderShape WorldShape() const = 0;
+  // Every number of its own that WorldShape() reads.
+  [[nodiscard]] virtual ColliderParams Params() const = 0;
 
   // -- steps: a shape joins the physics step when it first wakes and leaves when destroyed --
   void Awake() final;

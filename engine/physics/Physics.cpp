@@ -41,14 +41,14 @@ void Physics::OnNodeDestroyed(Node& node) {
   // OnDestroy has normally unregistered the node's shapes already; this catches any that did not
   // wake through it, so no entry ever outlives its shape.
   for (const auto& component : node.Components()) {
-    if (auto* shape = dynamic_cast<Collider*>(component.get())) Unregister(*shape);
+    if (Collider* shape = ComponentCast<Collider>(component.get())) Unregister(*shape);
   }
 }
 
 void Physics::ForgetMotion(const Node& root) {
-  for (Collider* shape : root.GetComponentsInChildren<Collider>(true)) {
-    if (shape->_slot != 0) _entries[shape->_slot].Jumped = true;
-  }
+  root.ForEachComponentInChildren<Collider>(true, [&](Collider& shape) {
+    if (shape._slot != 0) _entries[shape._slot].Jumped = true;
+  });
 }
 
 Collider* Physics::Live(uint32_t slot, uint32_t serial) const {
@@ -84,12 +84,24 @@ void Physics::RefreshShapes() {
       e.TookPart = false;
       continue;
     }
-    e.Now = e.Shape->WorldShape();
+    e.Trigger = e.Shape->IsTrigger;
+    // An unmoved, unchanged shape gives the same world shape: keep it.
+    const uint32_t stamp = e.Shape->GetNode().WorldStamp();
+    const ColliderParams params = e.Shape->Params();
+    const bool same = e.HasShape && stamp == e.WorldStamp && params == e.Params;
+    if (!same) {
+      e.Now = e.Shape->WorldShape();
+      e.HasShape = true;
+      e.WorldStamp = stamp;
+      e.Params = params;
+    }
+    const bool stillLastStep = same && e.TookPart && e.Motion == Vec3(0.0f);  // bounds as they were
     e.Motion = e.TookPart && !e.Jumped ? e.Now.Center - e.LastCenter : Vec3(0.0f);
     if (glm::dot(e.Motion, e.Motion) > maxJump2) e.Motion = Vec3(0.0f);
     e.TookPart = true;
     e.Jumped = false;
     e.LastCenter = e.Now.Center;
+    if (stillLastStep && e.Motion == Vec3(0.0f)) continue;
 
     e.Now.Bounds(e.Min, e.Max);
     e.Min = glm::min(e.Min, e.Min - e.Motion);
@@ -97,9 +109,49 @@ void Physics::RefreshShapes() {
   }
 }
 
+bool Physics::ListShapes(int axis) {
+  // Keep the shapes still taking part in last step's order, then add the ones new to the list.
+  ++_step;
+  size_t kept = 0;
+  for (const Proxy& p : _proxies) {
+    Entry& e = _entries[p.Slot];
+    if (!e.Takes || e.Serial != p.Serial || e.ListedAt == _step) continue;
+    e.ListedAt = _step;
+    _proxies[kept++] = p;
+  }
+  _proxies.resize(kept);
+  for (size_t slot = 1; slot < _entries.size(); ++slot) {
+    Entry& e = _entries[slot];
+    if (!e.Takes || e.ListedAt == _step) continue;
+    e.ListedAt = _step;
+    _proxies.push_back({0.0f, 0.0f, static_cast<uint32_t>(slot), e.Serial, false});
+  }
+  bool anyTrigger = false, anyOther = false;
+  for (Proxy& p : _proxies) {
+    const Entry& e = _entries[p.Slot];
+    p.Min = e.Min[axis];
+    p.Max = e.Max[axis];
+    p.Trigger = e.Trigger;
+    (p.Trigger ? anyTrigger : anyOther) = true;
+  }
+  const auto before = [](const Proxy& x, const Proxy& y) { return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot); };
+  if (axis != _sortAxis) {
+    std::sort(_proxies.begin(), _proxies.end(), before);
+    _sortAxis = axis;
+  } else {
+    for (size_t i = 1; i < _proxies.size(); ++i) {
+      if (!before(_proxies[i], _proxies[i - 1])) continue;
+      const Proxy moving = _proxies[i];
+      size_t j = i;
+      for (; j > 0 && before(moving, _proxies[j - 1]); --j) _proxies[j] = _proxies[j - 1];
+      _proxies[j] = moving;
+    }
+  }
+  return anyTrigger && anyOther;
+}
+
 void Physics::FindTouchingPairs() {
   _found.clear();
-  _proxies.clear();
 
   // Sweep along the axis on which the shapes spread the most.
   Vec3 sum{0.0f}, sumSquares{0.0f};
@@ -117,17 +169,7 @@ void Physics::FindTouchingPairs() {
   const Vec3 spread = sumSquares / static_cast<float>(count) - mean * mean;
   const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
 
-  bool anyTrigger = false, anyOther = false;
-  for (size_t slot = 1; slot < _entries.size(); ++slot) {
-    const Entry& e = _entries[slot];
-    if (!e.Takes) continue;
-    const bool trigger = e.Shape->IsTrigger;
-    (trigger ? anyTrigger : anyOther) = true;
-    _proxies.push_back({e.Min[axis], e.Max[axis], static_cast<uint32_t>(slot), trigger});
-  }
-  if (!anyTrigger || !anyOther) return;
-  std::sort(_proxies.begin(), _proxies.end(),
-            [](const Proxy& x, const Proxy& y) { return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot); });
+  if (!ListShapes(axis)) return;
 
   const int axisB = (axis + 1) % 3, axisC = (axis + 2) % 3;
   _openTriggers.clear();

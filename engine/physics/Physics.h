@@ -29,6 +29,11 @@
 // the plain shapes whose bounds are open at the current position and pairs each new entry only
 // with open ones of the other kind, checked on the other two axes before the exact test. Cost:
 // the sort plus the pairs that are actually near each other.
+//
+// Between steps: a shape whose node's world placement (Node::WorldStamp) and own numbers
+// (Collider::Params) are unchanged keeps its world shape and bounds; the sorted list is kept and
+// put in order again by insertion (shapes move little in a step, so it is nearly sorted), giving
+// exactly the order a fresh sort would: bounds' low end, then slot.
 
 #include <cstdint>
 #include <vector>
@@ -71,8 +76,14 @@ class Physics : public WorldSystem {
     bool TookPart = false;      // took part in the last step
     bool Jumped = false;        // ForgetMotion since the last step
     Vec3 LastCenter{0.0f};
+    // what Now was made from
+    bool HasShape = false;
+    uint32_t WorldStamp = 0;
+    ColliderParams Params{};
+    uint32_t ListedAt = 0;      // the step that last found it in the sorted list
     // this step
     bool Takes = false;
+    bool Trigger = false;       // its IsTrigger, read with the rest of it
     ColliderShape Now;
     Vec3 Motion{0.0f};
     Vec3 Min{0.0f}, Max{0.0f};
@@ -89,11 +100,13 @@ class Physics : public WorldSystem {
   struct Proxy {
     float Min = 0.0f, Max = 0.0f;
     uint32_t Slot = 0;
+    uint32_t Serial = 0;  // the shape it was listed for (a slot may be taken by another since)
     bool Trigger = false;
   };
 
   void RefreshShapes();
   void FindTouchingPairs();
+  [[nodiscard]] bool ListShapes(int axis);  // false: no trigger or no plain shape takes part
   [[nodiscard]] bool Touch(const Entry& trigger, const Entry& other) const;
   void CollectEvents();
   void Deliver();
@@ -108,7 +121,9 @@ class Physics : public WorldSystem {
   std::vector<Pair> _touching;  // as of the last step, sorted by Key
   std::vector<Pair> _found;     // this step
   std::vector<Event> _events;
-  std::vector<Proxy> _proxies;
+  std::vector<Proxy> _proxies;  // sorted along _sortAxis as of the last step
+  int _sortAxis = -1;
+  uint32_t _step = 0;
   std::vector<uint32_t> _openTriggers, _openOthers;
 };
 

@@ -13,6 +13,7 @@ void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
   World& world = GetWorld();
+  world.NoteStructureChange();
   if (!world.Building() && _awake) world.SyncComponent(*this);
 }
 

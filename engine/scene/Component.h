@@ -14,10 +14,17 @@
 //
 // Trigger notifications come during the physics step with the other shape; the application's quit
 // and pause notifications come from the host.
+//
+// A class that does not override Update or LateUpdate is not called for it: the empty step here,
+// run once, tells the World to pass the component by from then on. So a subclass never calls
+// Component::Update() or Component::LateUpdate() itself.
 
+#include <cassert>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/task/Task.h"
 
 namespace quiver {
@@ -42,6 +49,9 @@ class Component {
   [[nodiscard]] bool IsActiveAndEnabled() const;
   [[nodiscard]] bool IsAwake() const { return _awake; }
   [[nodiscard]] bool IsStarted() const { return _started; }
+  [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
+  // The type it was added as (see ComponentType.h).
+  [[nodiscard]] const ComponentType* Type() const { return _type; }
 
   // Runs the task at once up to its first wait, then once per frame in the task phase. It stops
   // when it ends, when stopped, or when this component's node is deactivated or destroyed.
@@ -53,8 +63,8 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { _noUpdate = true; }
+  virtual void LateUpdate() { _noLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -70,12 +80,37 @@ class Component {
   friend class World;
 
   Node* _node = nullptr;
+  const ComponentType* _type = nullptr;
   bool _enabled = true;
   bool _awake = false;
   bool _enableCalled = false;  // OnEnable ran and its OnDisable has not yet
   bool _started = false;
   bool _destroyed = false;
+  bool _noUpdate = false;      // its class has no Update of its own
+  bool _noLateUpdate = false;  // nor LateUpdate
   size_t _worldIndex = 0;      // place in the World's update list
 };
+
+// The component as a T when a look-up for T finds it (see ComponentType.h), else nullptr; its
+// being destroyed does not matter here.
+template <class T>
+[[nodiscard]] T* ComponentCast(Component* c) {
+  static_assert(std::is_base_of_v<Component, T>);
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    const bool found = IsOfType(c->Type(), TypeOf<T>());
+#if defined(QUIVER_CHECK_LOOKUPS) || (!defined(NDEBUG) && defined(__GXX_RTTI))
+    // A class looked up through a base that does not declare itself (see ComponentType.h).
+    assert(found == (dynamic_cast<T*>(c) != nullptr) && "declare the base with QUIVER_LOOKUP_BASE");
+#endif
+    return found ? static_cast<T*>(c) : nullptr;
+  }
+}
+template <class T>
+[[nodiscard]] const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace quiver

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -14,15 +15,25 @@ Node::Node(World& world, Scene* scene, std::string name) : _world(&world), _scen
 Node::~Node() = default;
 
 bool Node::ActiveInHierarchy() const {
-  for (const Node* n = this; n; n = n->_parent) {
-    if (!n->_activeSelf) return false;
-  }
-  return true;
+  // Kept while the tree keeps its shape: every change of an active flag or a parent moves the stamp.
+  const uint64_t stamp = _world->StructureStamp();
+  if (_activeStamp == stamp) return _activeInHierarchy;
+  bool active = true;
+  for (const Node* n = this; n && active; n = n->_parent) active = n->_activeSelf;
+  _activeStamp = stamp;
+  _activeInHierarchy = active;
+  return active;
+}
+
+void Node::SetTag(std::string tag) {
+  _tag = std::move(tag);
+  _world->NoteStructureChange();  // look-ups by tag are kept while the tree keeps its shape
 }
 
 void Node::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  _world->NoteStructureChange();
   if (!_world->Building()) _world->ApplyActivation(*this);
 }
 
@@ -63,6 +74,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   std::unique_ptr<Node> self = DetachFromParent();
   _parent = target;
   target->_children.push_back(std::move(self));
+  _world->NoteStructureChange();
   if (target->_scene != _scene) SetSceneRecursive(target->_scene);
 
   if (worldPositionStays) {
@@ -74,6 +86,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     _localPosition = target->InverseTransformPoint(worldPosition);
     _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
     _localScale = safeDiv(worldScale, parentScale);
+    _localMatrixDirty = true;
+    ++_placementStamp;
   }
   MarkWorldDirty();
   if (!_world->Building()) _world->ApplyActivation(*this);
@@ -105,17 +119,28 @@ Node* Node::Find(std::string_view nameOrPath) const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
+  // The same bits again (a follower writing every frame) change nothing: what was worked out from
+  // the placement still holds.
+  if (std::memcmp(&_localPosition, &position, sizeof(position)) == 0) return;
   _localPosition = position;
+  _localMatrixDirty = true;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
+  if (std::memcmp(&_localRotation, &rotation, sizeof(rotation)) == 0) return;
   _localRotation = rotation;
+  _localMatrixDirty = true;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {
+  if (std::memcmp(&_localScale, &scale, sizeof(scale)) == 0) return;
   _localScale = scale;
+  _localMatrixDirty = true;
+  ++_placementStamp;
   MarkWorldDirty();
 }
 
@@ -148,9 +173,14 @@ void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
 
 const Mat4& Node::LocalToWorld() const {
   if (_worldDirty) {
-    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
+    if (_localMatrixDirty) {
+      _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
+      _localMatrixDirty = false;
+    }
+    _localToWorld = _parent ? _parent->LocalToWorld() * _localMatrix : _localMatrix;
     _worldDirty = false;
+    ++_worldStamp;
   }
   return _localToWorld;
 }
@@ -165,6 +195,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._node = this;
   _components.push_back(std::move(component));
+  _world->NoteStructureChange();
   _world->RegisterComponent(c);
 }
 

@@ -9,6 +9,7 @@
 // OnDisable and OnDestroy of their components. Hold a NodeRef, not a Node*, across frames when the
 // node may be destroyed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ class Node {
   [[nodiscard]] const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   [[nodiscard]] const std::string& Tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
+  void SetTag(std::string tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
   [[nodiscard]] NodeRef Ref() const { return _ref; }
   [[nodiscard]] World& GetWorld() const { return *_world; }
@@ -80,6 +81,15 @@ class Node {
   void SetPositionAndRotation(Vec3 position, Quat rotation);
 
   [[nodiscard]] const Mat4& LocalToWorld() const;
+  // Goes up with every change of the local placement (even to the same value): kept beside what
+  // was worked out from it, it tells whether that still holds.
+  [[nodiscard]] const uint32_t& PlacementStamp() const { return _placementStamp; }
+  // Goes up each time the world placement is worked out anew (after a change of this node's or an
+  // ancestor's placement): an unchanged number means an unchanged LocalToWorld().
+  [[nodiscard]] uint32_t WorldStamp() const {
+    static_cast<void>(LocalToWorld());
+    return _worldStamp;
+  }
   [[nodiscard]] Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   [[nodiscard]] Vec3 TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
   [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
@@ -94,24 +104,34 @@ class Node {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref)._type = TypeOf<T>();
     Attach(std::move(component));
     return ref;
   }
 
+  // The first component found by a look-up for T (T itself or a class below a declared look-up
+  // base, see ComponentType.h), or nullptr.
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+      if (!c->_destroyed && Is<T>(*c)) return static_cast<T*>(c.get());
     }
     return nullptr;
+  }
+
+  // Calls visit(T&) for each of them, in order, without gathering them first (the frame's form).
+  // visit may not add or remove components of this node.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (const auto& c : _components) {
+      if (!c->_destroyed && Is<T>(*c)) visit(*static_cast<T*>(c.get()));
+    }
   }
 
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> found;
-    for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) found.push_back(t);
-    }
+    ForEachComponent<T>([&](T& t) { found.push_back(&t); });
     return found;
   }
 
@@ -130,11 +150,18 @@ class Node {
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
+    ForEachComponentInChildren<T>(includeInactive, [&](T& t) { found.push_back(&t); });
+    return found;
+  }
+
+  // The same order as GetComponentsInChildren, visited in place: visit may not add, remove or
+  // reparent nodes or components below this node.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
     Walk(includeInactive, [&](const Node& n) {
-      for (T* t : n.GetComponents<T>()) found.push_back(t);
+      n.ForEachComponent<T>(visit);
       return true;
     });
-    return found;
   }
 
   // This node, then its ancestors. Without includeInactive, nodes not active in hierarchy are skipped.
@@ -163,6 +190,11 @@ class Node {
 
   Node(World& world, Scene* scene, std::string name);
 
+  template <class T>
+  [[nodiscard]] static bool Is(const Component& c) {
+    return ComponentCast<T>(&c) != nullptr;
+  }
+
   template <class Visit>
   bool WalkFrom(bool includeInactive, Visit& visit) const {
     if (!visit(*this)) return false;
@@ -187,6 +219,8 @@ class Node {
   bool _activeSelf = true;
   bool _isSceneRoot = false;   // the hidden root that owns a scene's top-level nodes
   bool _destroying = false;
+  mutable bool _activeInHierarchy = true;      // as of _activeStamp
+  mutable uint64_t _activeStamp = UINT64_MAX;  // the World's StructureStamp then (none yet)
 
   Node* _parent = nullptr;
   std::vector<std::unique_ptr<Node>> _children;
@@ -195,8 +229,12 @@ class Node {
   Vec3 _localPosition{0.0f};
   Quat _localRotation = QuatIdentity();
   Vec3 _localScale{1.0f};
+  uint32_t _placementStamp = 0;
   mutable Mat4 _localToWorld{1.0f};
+  mutable Mat4 _localMatrix{1.0f};    // position, rotation and scale alone
+  mutable bool _localMatrixDirty = true;
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
+  mutable uint32_t _worldStamp = 0;
 };
 
 }  // namespace quiver

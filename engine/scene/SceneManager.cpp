@@ -65,6 +65,7 @@ Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
 
 void SceneManager::ProcessOperations() {
   // Only what was queued before this phase began; what its wake-up steps queue waits a frame.
+  if (_pending.empty()) return;  // the usual frame: nothing to set up (a deque allocates when made)
   std::deque<Pending> now;
   now.swap(_pending);
   for (Pending& p : now) {
@@ -99,6 +100,7 @@ void SceneManager::Load(int buildIndex, SceneOperation::State& state) {
   const SceneDefinition& def = _build[static_cast<size_t>(buildIndex)];
   _loaded.push_back(std::make_unique<Scene>(_world, def.Name, buildIndex));
   Scene& scene = *_loaded.back();
+  _world.NoteStructureChange();
   if (!_active) _active = &scene;
   _world.BeginBuild();
   if (def.Build) def.Build(scene);
@@ -112,6 +114,7 @@ void SceneManager::Unload(Scene& scene) {
   auto it = std::find_if(_loaded.begin(), _loaded.end(), [&](const auto& s) { return s.get() == &scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
   _loaded.erase(it);
+  _world.NoteStructureChange();
   if (_active == &scene) _active = _loaded.empty() ? nullptr : _loaded.front().get();
   owned.reset();
 }

@@ -68,16 +68,22 @@ void World::RunStarts() {
 void World::RunUpdates() {
   const size_t count = _components.size();  // components added during Update start next frame
   for (size_t i = 0; i < count; ++i) {
+    if (_passBy[i] & PASS_BY_UPDATE) continue;  // without touching the component
     Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->Update();
+    if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
+    c->Update();
+    if (c->_noUpdate && _components[i] == c) _passBy[i] |= PASS_BY_UPDATE;
   }
 }
 
 void World::RunLateUpdates() {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i) {
+    if (_passBy[i] & PASS_BY_LATE_UPDATE) continue;
     Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyed) c->LateUpdate();
+    if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
+    c->LateUpdate();
+    if (c->_noLateUpdate && _components[i] == c) _passBy[i] |= PASS_BY_LATE_UPDATE;
   }
 }
 
@@ -104,6 +110,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
   Node& node = *owned;
   node._parent = target;
   target->_children.push_back(std::move(owned));
+  NoteStructureChange();
   if (!Building()) ApplyActivation(node);
   return node;
 }
@@ -146,6 +153,22 @@ void World::ReleaseNode(Node& node) {
 // [SECTION] look-ups
 
 Node* World::FindWithTag(std::string_view tag) const {
+  // The game asks for the same few tags every frame: the answer holds while the tree keeps its shape.
+  for (TagLookup& kept : _tagLookups) {
+    if (kept.Tag == tag) {
+      if (kept.Stamp != _structureStamp) {
+        kept.Found = WalkForTag(tag);
+        kept.Stamp = _structureStamp;
+      }
+      return kept.Found;
+    }
+  }
+  Node* found = WalkForTag(tag);
+  if (_tagLookups.size() < MAX_TAG_LOOKUPS) _tagLookups.push_back({std::string(tag), _structureStamp, found});
+  return found;
+}
+
+Node* World::WalkForTag(std::string_view tag) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
     _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
@@ -185,6 +208,7 @@ Node* World::FindByName(std::string_view name) const {
 void World::RegisterComponent(Component& component) {
   component._worldIndex = _components.size();
   _components.push_back(&component);
+  _passBy.push_back(0);
   if (!Building()) SyncComponent(component);
 }
 
@@ -220,17 +244,21 @@ void World::SyncComponent(Component& c) {
 void World::ApplyActivation(Node& root) {
   // Snapshot first: a step may add, move or deactivate nodes; each component is then checked
   // against its node's state at the moment its turn comes.
-  std::vector<NodeRef> nodes;
+  // The snapshots are kept from call to call (one per depth, as a step may switch nodes again).
+  const size_t depth = _activationDepth++;
+  if (_activationWalks.size() <= depth) _activationWalks.emplace_back();
+  _activationWalks[depth].clear();
   root.Walk(true, [&](const Node& n) {
-    nodes.push_back(n._ref);
+    _activationWalks[depth].push_back(n._ref);
     return true;
   });
-  for (NodeRef ref : nodes) {
-    Node* n = Resolve(ref);
+  for (size_t k = 0; k < _activationWalks[depth].size(); ++k) {
+    Node* n = Resolve(_activationWalks[depth][k]);
     if (!n) continue;
     const size_t count = n->_components.size();
     for (size_t i = 0; i < count && i < n->_components.size(); ++i) SyncComponent(*n->_components[i]);
   }
+  --_activationDepth;
 }
 
 void World::EndBuild(Node& root) {
@@ -249,6 +277,7 @@ void World::EndBuild(Node& root) {
 
 void World::ScheduleDestroy(Node& node) {
   if (node._destroying || node._isSceneRoot) return;
+  NoteStructureChange();
   node.Walk(true, [](const Node& n) {
     const_cast<Node&>(n)._destroying = true;
     return true;
@@ -269,6 +298,7 @@ void World::FlushDestroyed() {
 void World::DestroyNow(Node& root) {
   // Components hear OnDisable, then OnDestroy, parent before children. Their handlers may add
   // nodes to the doomed subtree, so it is walked again until nothing new appears.
+  NoteStructureChange();
   std::vector<Component*> tornDown;
   for (;;) {
     std::vector<Component*> batch;
@@ -316,8 +346,16 @@ void World::DestroyNow(Node& root) {
 
 void World::CompactComponents() {
   if (_nullComponents == 0) return;
-  std::erase(_components, nullptr);
-  for (size_t i = 0; i < _components.size(); ++i) _components[i]->_worldIndex = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < _components.size(); ++i) {
+    if (!_components[i]) continue;
+    _components[kept] = _components[i];
+    _passBy[kept] = _passBy[i];
+    _components[kept]->_worldIndex = kept;
+    ++kept;
+  }
+  _components.resize(kept);
+  _passBy.resize(kept);
   _nullComponents = 0;
 }
 
@@ -325,12 +363,17 @@ void World::CompactComponents() {
 
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
-  // A hook may create another system (a component's first OnEnable): walk a copy of the list.
-  const std::vector<WorldSystem*> systems = _systemOrder;
-  for (WorldSystem* s : systems) fn(*s);
+  // A hook may create another system (a component's first OnEnable): walk a copy of the list, kept
+  // from frame to frame so the walk allocates nothing (one list per depth, as hooks may nest).
+  if (_systemWalks.size() <= _systemWalkDepth) _systemWalks.emplace_back();
+  const size_t depth = _systemWalkDepth++;
+  _systemWalks[depth].assign(_systemOrder.begin(), _systemOrder.end());
+  // A nested walk may grow _systemWalks: index it afresh each time.
+  for (size_t i = 0; i < _systemWalks[depth].size(); ++i) fn(*_systemWalks[depth][i]);
+  --_systemWalkDepth;
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+void World::AddSystem(const void* type, std::unique_ptr<WorldSystem> system) {
   _systemsByType[type] = system.get();
   const int order = system->Order();
   auto it = std::upper_bound(_systems.begin(), _systems.end(), order,

@@ -17,11 +17,11 @@
 // While a scene or a template is being built, its components do not wake; they wake together when
 // the build ends (so every Awake of a scene runs before any of its Starts).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +50,11 @@ class World {
   void SetTimeScale(float scale) { _time.TimeScale = scale < 0.0f ? 0.0f : scale; }
   void SetTargetFrameRate(int fps) { _time.TargetFrameRate = fps; }
   [[nodiscard]] bool InFrame() const { return _inFrame; }
+  // Goes up whenever the node tree changes shape: a node created, moved to another parent, switched
+  // on or off, destroyed; a component added, enabled or disabled. What is worked out from the tree
+  // (the interface's layout) can be kept while it stays the same.
+  [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
+  void NoteStructureChange() { ++_structureStamp; }
 
   // -- scenes and nodes --
   [[nodiscard]] SceneManager& Scenes() { return _scenes; }
@@ -86,16 +91,16 @@ class World {
   [[nodiscard]] TaskScheduler& Tasks() { return _tasks; }
   template <class T>
   T& GetSystem() {
-    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    auto it = _systemsByType.find(SystemKey<T>());
     if (it != _systemsByType.end()) return static_cast<T&>(*it->second);
     auto system = std::make_unique<T>(*this);
     T& ref = *system;
-    AddSystem(std::type_index(typeid(T)), std::move(system));
+    AddSystem(SystemKey<T>(), std::move(system));
     return ref;
   }
   template <class T>
   [[nodiscard]] T* FindSystem() const {
-    auto it = _systemsByType.find(std::type_index(typeid(T)));
+    auto it = _systemsByType.find(SystemKey<T>());
     return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
   }
 
@@ -118,17 +123,32 @@ class World {
   friend class Component;
   friend class Scene;
 
+  // One address per system class, without run-time type information.
+  template <class T>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
+
   struct Slot {
     Node* node = nullptr;
     uint32_t generation = 1;
   };
 
+  struct TagLookup {
+    std::string Tag;
+    uint64_t Stamp = 0;
+    Node* Found = nullptr;
+  };
+  static constexpr size_t MAX_TAG_LOOKUPS = 32;
+
+  [[nodiscard]] Node* WalkForTag(std::string_view tag) const;
   std::unique_ptr<Node> NewNode(Scene* scene, std::string name);
   Scene& EnsureActiveScene();
   void RegisterComponent(Component& component);
   void QueueStart(Component& component);
   void ReleaseNode(Node& node);
-  void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  void AddSystem(const void* type, std::unique_ptr<WorldSystem> system);
   template <class Fn>
   void ForEachSystem(Fn&& fn);
   void RunStarts();
@@ -139,6 +159,7 @@ class World {
 
   Time _time;
   bool _inFrame = false;
+  uint64_t _structureStamp = 0;
   int _buildDepth = 0;
   SceneManager _scenes;
   TaskScheduler _tasks;
@@ -147,13 +168,23 @@ class World {
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
   std::vector<Component*> _components;  // update order (creation order); null where destroyed
+  // Beside each of them: the phases it has shown it has no step for (Component.h), so the walks
+  // pass it by without reading it.
+  static constexpr uint8_t PASS_BY_UPDATE = 1;
+  static constexpr uint8_t PASS_BY_LATE_UPDATE = 2;
+  std::vector<uint8_t> _passBy;
   size_t _nullComponents = 0;
   std::vector<Component*> _startQueue;
   std::vector<NodeRef> _destroyQueue;
+  mutable std::vector<TagLookup> _tagLookups;  // FindWithTag's answers, as of a StructureStamp
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
   std::vector<WorldSystem*> _systemOrder;             // the same, as the hooks walk them
-  std::unordered_map<std::type_index, WorldSystem*> _systemsByType;
+  std::unordered_map<const void*, WorldSystem*> _systemsByType;  // by SystemKey
+  std::vector<std::vector<WorldSystem*>> _systemWalks;  // the lists hooks walk, one per depth of nesting
+  size_t _systemWalkDepth = 0;
+  std::vector<std::vector<NodeRef>> _activationWalks;  // ApplyActivation's snapshots, by depth
+  size_t _activationDepth = 0;
 };
 
 }  // namespace quiver

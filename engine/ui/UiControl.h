@@ -30,6 +30,8 @@ struct UiPointer {
 
 class UiControl : public Component {
  public:
+  QUIVER_LOOKUP_BASE(UiControl, Component)
+
   static constexpr float DRAG_THRESHOLD = 12.0f;  // reference units (about 1 mm on a phone)
 
   bool Interactable = true;  // whether the control takes taps

@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -17,10 +19,26 @@ namespace {
 
 template <class T>
 const T* FirstEnabled(const Node& node) {
-  for (const T* c : node.GetComponents<T>()) {
-    if (c->Enabled()) return c;
+  for (const auto& c : node.Components()) {
+    const T* t = ComponentCast<T>(c.get());
+    if (t && t->Enabled() && !c->IsDestroyed()) return t;
   }
   return nullptr;
+}
+
+// The bytes of a watched value, with the copy's size known to the compiler in each case.
+uint64_t Read(const void* at, uint8_t size) {
+  uint64_t bits = 0;
+  switch (size) {
+    case 1: std::memcpy(&bits, at, 1); break;
+    case 4: std::memcpy(&bits, at, 4); break;
+    default: std::memcpy(&bits, at, 8); break;
+  }
+  return bits;
+}
+
+bool SameInsets(const UiInsets& a, const UiInsets& b) {
+  return a.Left == b.Left && a.Right == b.Right && a.Top == b.Top && a.Bottom == b.Bottom;
 }
 
 void AddUnique(std::vector<NodeRef>& list, NodeRef ref) {
@@ -48,24 +66,56 @@ UiRect UiSystem::SafeRectFor(Vec2 screen) const {
 
 // [SECTION] layout
 
+template <class V>
+void UiSystem::Watch(const V& value) const {
+  static_assert(sizeof(V) <= sizeof(uint64_t) && std::is_trivially_copyable_v<V>);
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
+  _watched.push_back({&value, Read(&value, sizeof(V)), static_cast<uint8_t>(sizeof(V))});
+}
+
+bool UiSystem::LayoutStillHolds(Vec2 screen) const {
+  // The tree's shape first: while it holds, every watched value still lives where it was read.
+  if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
+  if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
+  for (const Watched& w : _watched) {
+    if (Read(w.At, w.Size) != w.Bits) return false;
+  }
+  return true;
+}
+
 const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
+  if (LayoutStillHolds(screen)) return _elements;
   _elements.clear();
-  std::vector<const UiCanvas*> canvases;
+  _watched.clear();
+  std::vector<const UiCanvas*>& canvases = _sortedCanvases;
+  canvases.clear();
   for (NodeRef ref : _canvases) {
     const Node* node = GetWorld().Resolve(ref);
     if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) continue;
     const UiCanvas* canvas = FirstEnabled<UiCanvas>(*node);
     if (!canvas) continue;
     if (node->Parent() && node->Parent()->GetComponentInParent<UiCanvas>(true)) continue;  // nested: a plain node
+    Watch(canvas->SortOrder);
+    Watch(canvas->Match);
+    Watch(canvas->ReferenceSize);
+    // In SortOrder, equal orders as they woke (a stable insertion: the list is short).
+    size_t at = canvases.size();
     canvases.push_back(canvas);
+    while (at > 0 && canvas->SortOrder < canvases[at - 1]->SortOrder) {
+      canvases[at] = canvases[at - 1];
+      --at;
+    }
+    canvases[at] = canvas;
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const UiCanvas* a, const UiCanvas* b) { return a->SortOrder < b->SortOrder; });
   const UiRect screenRect{{0.0f, 0.0f}, screen};
   for (const UiCanvas* canvas : canvases) {
     const WalkState state{canvas, screen, canvas->ScaleFor(screen), 1.0f, true};
     LayOut(canvas->GetNode(), screenRect, state, true);
   }
+  _laidOut = true;
+  _laidOutStamp = GetWorld().StructureStamp();
+  _laidOutScreen = screen;
+  _laidOutSafeArea = _safeArea;
   return _elements;
 }
 
@@ -73,19 +123,30 @@ void UiSystem::LayOut(Node& node, const UiRect& parentRect, WalkState state, boo
   if (!node.ActiveSelf() || node.IsDestroying()) return;
   RectTransform* rect = node.GetComponent<RectTransform>();
   UiRect r = parentRect;
-  if (!canvasRoot && rect && rect->Enabled()) r = rect->Resolve(parentRect, state.Scale);
+  if (!canvasRoot && rect && rect->Enabled()) {
+    Watch(node.PlacementStamp());
+    Watch(rect->AnchorMin);
+    Watch(rect->AnchorMax);
+    Watch(rect->Pivot);
+    Watch(rect->SizeDelta);
+    r = rect->Resolve(parentRect, state.Scale);
+  }
   if (!canvasRoot && FirstEnabled<SafeAreaFitter>(node)) r = SafeRectFor(state.Screen);
   if (rect) {
     rect->_screenRect = r;
     rect->_scale = state.Scale;
   }
-  for (const FadeGroup* group : node.GetComponents<FadeGroup>()) {
-    if (!group->Enabled()) continue;
-    state.Alpha *= group->EffectiveAlpha();
-    state.Blocks = state.Blocks && group->BlocksRaycasts;
-  }
+  node.ForEachComponent<FadeGroup>([&](const FadeGroup& group) {
+    if (!group.Enabled()) return;
+    Watch(group.Alpha);
+    Watch(group.BlocksRaycasts);
+    state.Alpha *= group.EffectiveAlpha();
+    state.Blocks = state.Blocks && group.BlocksRaycasts;
+  });
   const UiImage* image = FirstEnabled<UiImage>(node);
   const TextLabel* label = FirstEnabled<TextLabel>(node);
+  if (image) Watch(image->RaycastTarget);
+  if (label) Watch(label->RaycastTarget);
   if (image || label) {
     UiElement e;
     e.Target = &node;
@@ -128,10 +189,11 @@ bool UiSystem::IsOverInterface(Vec2 p) const { return HitTest(p).Target != nullp
 UiControl* UiSystem::Resolve(const TrackedControl& tracked) const {
   const Node* node = GetWorld().Resolve(tracked.Ref);
   if (!node || node->IsDestroying()) return nullptr;
-  for (UiControl* control : node->GetComponents<UiControl>()) {
-    if (control == tracked.Control) return control;
-  }
-  return nullptr;
+  UiControl* found = nullptr;
+  node->ForEachComponent<UiControl>([&](UiControl& control) {
+    if (&control == tracked.Control) found = &control;
+  });
+  return found;
 }
 
 UiControl* UiSystem::PressedControl() const { return Resolve(_pressed); }
@@ -187,15 +249,20 @@ void UiSystem::DispatchPointer() {
 
 // [SECTION] registration
 
-void UiSystem::AddCanvas(Node& canvasNode) { AddUnique(_canvases, canvasNode.Ref()); }
-void UiSystem::RemoveCanvas(Node& canvasNode) { Remove(_canvases, canvasNode.Ref()); }
+void UiSystem::AddCanvas(Node& canvasNode) {
+  AddUnique(_canvases, canvasNode.Ref());
+  GetWorld().NoteStructureChange();
+}
+void UiSystem::RemoveCanvas(Node& canvasNode) {
+  Remove(_canvases, canvasNode.Ref());
+  GetWorld().NoteStructureChange();
+}
 void UiSystem::AddLabel(Node& node) { AddUnique(_labels, node.Ref()); }
 void UiSystem::RemoveLabel(Node& node) {
   // The node may hold another label that is still on.
-  for (const TextLabel* label : node.GetComponents<TextLabel>()) {
-    if (label->IsActiveAndEnabled()) return;
-  }
-  Remove(_labels, node.Ref());
+  bool stillOn = false;
+  node.ForEachComponent<TextLabel>([&](const TextLabel& label) { stillOn = stillOn || label.IsActiveAndEnabled(); });
+  if (!stillOn) Remove(_labels, node.Ref());
 }
 
 std::vector<const TextLabel*> UiSystem::WorldLabels() const {
@@ -204,9 +271,9 @@ std::vector<const TextLabel*> UiSystem::WorldLabels() const {
     const Node* node = GetWorld().Resolve(ref);
     if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) continue;
     if (node->GetComponentInParent<UiCanvas>(true)) continue;  // drawn with its canvas
-    for (const TextLabel* label : node->GetComponents<TextLabel>()) {
-      if (label->Enabled()) labels.push_back(label);
-    }
+    node->ForEachComponent<TextLabel>([&](const TextLabel& label) {
+      if (label.Enabled()) labels.push_back(&label);
+    });
   }
   return labels;
 }

@@ -9,9 +9,16 @@
 // so the game's Update already sees the taps of this frame. It is also Input's interface hit
 // tester: a pointer over any hit target that blocks input is "over the interface".
 //
-// Layout() can be called again at any time (the renderer does, after the frame) and reflects the
-// nodes as they stand. Its elements point at nodes of this frame: do not keep them across frames.
+// Layout() can be called again at any time (the renderer does, after the frame; the game asks
+// through Input whether the pointer is over the interface) and reflects the nodes as they stand. It
+// is worked out again only when something it was made from has changed since: the node tree's
+// shape (World::StructureStamp), the screen or the safe area, or one of the values the last layout
+// read (each interface node's placement stamp, the rectangles' anchors, pivots and sizes, the fade
+// groups' alpha and raycast switch, the hit switches, the canvases' reference size, match and order).
+// So a frame lays out once, and a still interface not at all. Its elements point at nodes of this
+// frame: do not keep them across frames.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/NodeRef.h"
@@ -94,7 +101,17 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
     UiControl* Control = nullptr;
   };
 
+  // One value the layout read, as it was: its address and its bytes.
+  struct Watched {
+    const void* At = nullptr;
+    uint64_t Bits = 0;
+    uint8_t Size = 0;
+  };
+
   void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
+  template <class V>
+  void Watch(const V& value) const;
+  [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
   void DispatchPointer();
   [[nodiscard]] UiControl* Resolve(const TrackedControl& tracked) const;
 
@@ -103,6 +120,13 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   std::vector<NodeRef> _canvases;  // in the order they woke
   std::vector<NodeRef> _labels;
   mutable std::vector<UiElement> _elements;
+  mutable std::vector<const UiCanvas*> _sortedCanvases;  // kept to spare an allocation a layout
+  // What the elements were made from.
+  mutable std::vector<Watched> _watched;
+  mutable bool _laidOut = false;
+  mutable uint64_t _laidOutStamp = 0;
+  mutable Vec2 _laidOutScreen{0.0f};
+  mutable UiInsets _laidOutSafeArea;
 
   TrackedControl _pressed;
   Vec2 _pressPosition{0.0f};

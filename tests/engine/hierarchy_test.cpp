@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/UiButton.h"
 #include "engine/scene/World.h"
 #include "host/headless/HeadlessHost.h"
 
@@ -81,6 +85,39 @@ TEST(HierarchyLookups, WorldLookupsSeeOnlyActiveNodes) {
   EXPECT_EQ(t.world.FindByName("c"), t.root->Find("c"));
   EXPECT_EQ(t.root->Find("a/a2"), t.root->Find("a2"));
   EXPECT_EQ(t.root->Find("a/zz"), nullptr);
+}
+
+// A button of the game's own, two classes below the declared look-up base (UiControl). Asking for
+// a UiButton would not find it, as UiButton does not declare itself: debug builds stop there.
+struct FancyButton : UiButton {};
+
+TEST(TypeLookups, AComponentIsFoundAsItsOwnTypeAndThroughEveryDeclaredBaseAbove) {
+  struct Case {
+    const char* name;
+    void (*add)(Node&);
+    bool asCollider, asUiControl, asOther;
+  };
+  const Case cases[] = {
+      {"a box", [](Node& n) { n.AddComponent<BoxCollider>(); }, true, false, false},
+      {"a capsule", [](Node& n) { n.AddComponent<CapsuleCollider>(); }, true, false, false},
+      {"a sphere", [](Node& n) { n.AddComponent<SphereCollider>(); }, true, false, false},
+      {"a button", [](Node& n) { n.AddComponent<UiButton>(); }, false, true, false},
+      {"a subclass of a button", [](Node& n) { n.AddComponent<FancyButton>(); }, false, true, false},
+      {"an unrelated component", [](Node& n) { n.AddComponent<Other>(); }, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Node& node = world.CreateNode("n");
+    node.AddComponent<Named>("first");  // look-ups pass over components of other types
+    c.add(node);
+    EXPECT_EQ(node.GetComponent<Collider>() != nullptr, c.asCollider);
+    EXPECT_EQ(node.GetComponent<UiControl>() != nullptr, c.asUiControl);
+    EXPECT_EQ(node.GetComponent<Other>() != nullptr, c.asOther);
+    EXPECT_EQ(node.GetComponent<Component>(), node.Components().front().get());
+    EXPECT_EQ(node.GetComponents<Component>().size(), 2u);
+    EXPECT_EQ(node.GetComponent<Collider>(), ComponentCast<Collider>(node.Components().back().get()));
+  }
 }
 
 TEST(Placement, ChildFollowsParentAndReparentingKeepsWhatWasAsked) {

@@ -148,3 +148,57 @@ TEST(FadeGroups, OpacityMultipliesDownTheHierarchy) {
 
 }  // namespace
 }  // namespace quiver
+
+namespace quiver {
+namespace {
+
+// The layout is kept while nothing it was made from changes; every kind of change, even a field
+// written directly between two look-ups of one frame, must show in the next one.
+TEST(LayoutKept, EveryChangeToWhatItWasMadeFromShowsAtOnce) {
+  struct Case {
+    const char* name;
+    void (*change)(Node& image, FadeGroup& group, UiCanvas& canvas);
+    bool hitAfter;        // the image still under the centre
+    float widthAfter;     // its rectangle's width in pixels (screen of 1080 reference units)
+    float alphaAfter;
+  };
+  const Case cases[] = {
+      {"nothing", [](Node&, FadeGroup&, UiCanvas&) {}, true, 200.0f, 1.0f},
+      {"size written directly", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<RectTransform>()->SizeDelta = {50, 50}; }, true, 50.0f, 1.0f},
+      {"moved away", [](Node& n, FadeGroup&, UiCanvas&) { n.SetLocalPosition({100, 100, 0}); }, false, 200.0f, 1.0f},
+      {"scaled", [](Node& n, FadeGroup&, UiCanvas&) { n.SetLocalScale({2, 2, 1}); }, true, 400.0f, 1.0f},
+      {"anchored elsewhere", [](Node& n, FadeGroup&, UiCanvas&) {
+         RectTransform& rect = *n.GetComponent<RectTransform>();
+         rect.AnchorMin = rect.AnchorMax = {0.5f, 0.5f};
+       }, false, 200.0f, 1.0f},
+      {"switched off", [](Node& n, FadeGroup&, UiCanvas&) { n.SetActive(false); }, false, -1.0f, 1.0f},
+      {"image disabled", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->SetEnabled(false); }, false, -1.0f, 1.0f},
+      {"not a hit target", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->RaycastTarget = false; }, false, 200.0f, 1.0f},
+      {"group lets taps through", [](Node&, FadeGroup& g, UiCanvas&) { g.BlocksRaycasts = false; }, false, 200.0f, 1.0f},
+      {"group faded", [](Node&, FadeGroup& g, UiCanvas&) { g.Alpha = 0.25f; }, true, 200.0f, 0.25f},
+      {"canvas reference size halved", [](Node&, FadeGroup&, UiCanvas& c) { c.ReferenceSize = {540, 1920}; c.Match = ScreenMatch::Width; }, false, 400.0f, 1.0f},
+      {"destroyed", [](Node& n, FadeGroup&, UiCanvas&) { n.Destroy(); }, false, -1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::UiFixture f;
+    FadeGroup& group = f.canvasNode->AddComponent<FadeGroup>();
+    Node& image = f.AddImage(*f.canvasNode, "Image", {540, 960}, {200, 200});
+    f.host.RunFrame();
+    ASSERT_TRUE(f.ui.IsOverInterface({540, 960}));
+    c.change(image, group, *f.canvasNode->GetComponent<UiCanvas>());
+    if (image.IsDestroying()) f.host.RunFrame();
+    EXPECT_EQ(f.ui.IsOverInterface({540, 960}), c.hitAfter);
+    float width = -1.0f, alpha = 1.0f;
+    for (const UiElement& e : f.ui.Layout()) {
+      if (e.Target != &image) continue;
+      width = e.Rect.Size().x;
+      alpha = e.Alpha;
+    }
+    EXPECT_FLOAT_EQ(width, c.widthAfter);
+    EXPECT_FLOAT_EQ(alpha, c.alphaAfter);
+  }
+}
+
+}  // namespace
+}  // namespace quiver

@@ -31,19 +31,19 @@ bool Clear(const SwarmSpan& span, float left, float right, float margin) {
   return span.Empty || span.Right <= left - margin || span.Left >= right + margin;
 }
 
-// The longest run of grid places where ok(place) holds.
+// The longest run of grid places where ok(index of the place) holds.
 template <class Ok>
 MoverRange LongestRun(const std::vector<float>& grid, Ok&& ok) {
   MoverRange best;
   size_t bestLength = 0;
   size_t i = 0;
   while (i < grid.size()) {
-    if (!ok(grid[i])) {
+    if (!ok(i)) {
       ++i;
       continue;
     }
     size_t j = i;
-    while (j + 1 < grid.size() && ok(grid[j + 1])) ++j;
+    while (j + 1 < grid.size() && ok(j + 1)) ++j;
     if (j - i + 1 > bestLength) {
       bestLength = j - i + 1;
       best = {true, grid[i], grid[j]};
@@ -58,6 +58,35 @@ float GateLeft(const MapGate& g, const std::vector<float>* liveX, size_t i) {
 }
 float GateRight(const MapGate& g, const std::vector<float>* liveX, size_t i) {
   return (liveX ? (*liveX)[i] : g.MaxX()) + 0.5f * g.Width;
+}
+
+// PlacesForGate and PlacesForEnemy over a grid, spanOf(i) giving the swarm's span at grid[i].
+template <class SpanOf>
+MoverRange GatePlaces(const std::vector<float>& grid, SpanOf&& spanOf, const MapRow& row, int32_t gate, float margin,
+                      const std::vector<float>* liveX) {
+  return LongestRun(grid, [&](size_t at) {
+    const SwarmSpan span = spanOf(at);
+    if (span.Empty) return false;
+    for (size_t i = 0; i < row.Gates.size(); ++i) {
+      const MapGate& g = row.Gates[i];
+      const float left = GateLeft(g, liveX, i);
+      const float right = GateRight(g, liveX, i);
+      const bool wanted = static_cast<int32_t>(i) == gate;
+      if (wanted ? !Touches(span, left, right, margin) : !Clear(span, left, right, margin)) return false;
+    }
+    return true;
+  });
+}
+
+template <class SpanOf>
+MoverRange EnemyPlaces(const std::vector<float>& grid, SpanOf&& spanOf, const MapEnemy& enemy, bool strike, float margin) {
+  const float left = enemy.X - 0.5f * enemy.Width;
+  const float right = enemy.X + 0.5f * enemy.Width;
+  return LongestRun(grid, [&](size_t at) {
+    const SwarmSpan span = spanOf(at);
+    if (span.Empty) return false;
+    return strike ? Touches(span, left, right, margin) : Clear(span, left, right, margin);
+  });
 }
 
 // One thing to pass on the way, with its choices.
@@ -139,10 +168,12 @@ class Planner {
   // The choices at an event for a swarm of count.
   std::vector<Choice> Choices(const Event& event, int32_t count) {
     std::vector<Choice> choices;
+    const std::vector<SwarmSpan>& spans = Spans(count);  // the same spans SwarmShape::SpanAt gives
+    const auto spanOf = [&](size_t at) { return spans[at]; };
     if (event.Kind == StepKind::Row) {
       const MapRow& row = _map.Rows[static_cast<size_t>(event.Index)];
       for (int32_t g = BETWEEN_GATES; g < static_cast<int32_t>(row.Gates.size()); ++g) {
-        const MoverRange places = PlacesForGate(row, g, _map.Swarm, count, _settings);
+        const MoverRange places = GatePlaces(_grid, spanOf, row, g, _settings.Margin, nullptr);
         if (!places.Any) continue;
         const int32_t after = g == BETWEEN_GATES ? count : ApplyGate(count, row.Gates[static_cast<size_t>(g)].Op,
                                                                     row.Gates[static_cast<size_t>(g)].Amount).Count;
@@ -151,7 +182,7 @@ class Planner {
     } else if (event.Kind == StepKind::Enemy) {
       const MapEnemy& enemy = _map.Enemies[static_cast<size_t>(event.Index)];
       for (int32_t strike = 0; strike <= 1; ++strike) {
-        const MoverRange places = PlacesForEnemy(enemy, strike == 1, _map.Swarm, count, _settings);
+        const MoverRange places = EnemyPlaces(_grid, spanOf, enemy, strike == 1, _settings.Margin);
         if (places.Any) choices.push_back({strike, places, strike == 1 ? ApplyStrike(count, enemy.HitPoints) : count});
       }
     }
@@ -306,30 +337,14 @@ class Planner {
 MoverRange PlacesForGate(const MapRow& row, int32_t gate, const SwarmShape& swarm, int32_t count,
                          const PlanSettings& settings, const std::vector<float>* liveX) {
   if (liveX && liveX->size() != row.Gates.size()) liveX = nullptr;
-  const float margin = settings.Margin;
-  return LongestRun(Grid(settings), [&](float m) {
-    const SwarmSpan span = swarm.SpanAt(m, count);
-    if (span.Empty) return false;
-    for (size_t i = 0; i < row.Gates.size(); ++i) {
-      const MapGate& g = row.Gates[i];
-      const float left = GateLeft(g, liveX, i);
-      const float right = GateRight(g, liveX, i);
-      const bool wanted = static_cast<int32_t>(i) == gate;
-      if (wanted ? !Touches(span, left, right, margin) : !Clear(span, left, right, margin)) return false;
-    }
-    return true;
-  });
+  const std::vector<float> grid = Grid(settings);
+  return GatePlaces(grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, row, gate, settings.Margin, liveX);
 }
 
 MoverRange PlacesForEnemy(const MapEnemy& enemy, bool strike, const SwarmShape& swarm, int32_t count,
                           const PlanSettings& settings) {
-  const float left = enemy.X - 0.5f * enemy.Width;
-  const float right = enemy.X + 0.5f * enemy.Width;
-  return LongestRun(Grid(settings), [&](float m) {
-    const SwarmSpan span = swarm.SpanAt(m, count);
-    if (span.Empty) return false;
-    return strike ? Touches(span, left, right, settings.Margin) : Clear(span, left, right, settings.Margin);
-  });
+  const std::vector<float> grid = Grid(settings);
+  return EnemyPlaces(grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, enemy, strike, settings.Margin);
 }
 
 int32_t PickGreedyGate(const MapRow& row, int32_t count) {

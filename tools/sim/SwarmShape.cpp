@@ -2,16 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "tools/sim/GateArithmetic.h"
 
 namespace quiver::sim {
 
+bool SwarmShape::KeptSpansHold() const {
+  const std::vector<CurveKey>& keys = Curve.Keys();
+  const auto sameKey = [](const CurveKey& a, const CurveKey& b) { return std::memcmp(&a, &b, sizeof(CurveKey)) == 0; };
+  return _keptFormation.size() == FormationX.size() && _keptCurve.size() == keys.size() &&
+         (FormationX.empty() || std::memcmp(_keptFormation.data(), FormationX.data(), FormationX.size() * sizeof(float)) == 0) &&
+         std::equal(keys.begin(), keys.end(), _keptCurve.begin(), sameKey);
+}
+
 SwarmSpan SwarmShape::SpanAt(float moverX, int32_t count) const {
-  SwarmSpan span;
   const size_t shown = std::min(FormationX.size(), static_cast<size_t>(std::max(count, 0)));
-  if (shown == 0) return span;
+  if (shown == 0) return {};
+  if (!KeptSpansHold()) {
+    _kept.clear();
+    _keptFormation = FormationX;
+    _keptCurve = Curve.Keys();
+  }
+  const uint64_t key = (uint64_t{__builtin_bit_cast(uint32_t, moverX)} << 32) | static_cast<uint32_t>(shown);
+  auto it = _kept.find(key);
+  if (it == _kept.end()) it = _kept.emplace(key, WorkOutSpan(moverX, shown)).first;
+  return it->second;
+}
+
+SwarmSpan SwarmShape::WorkOutSpan(float moverX, size_t shown) const {
+  SwarmSpan span;
   const float t = (moverX + 1.0f) * 0.5f;
   float s = Curve.Evaluate(t);
   if (!(std::fabs(s) > 1e-6f) || !std::isfinite(s)) s = 1.0f;  // the navigator leaves arrows put then

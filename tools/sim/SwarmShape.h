@@ -8,7 +8,9 @@
 // Also the standard end's spread: how far to fan the formation so that the thrown arrows reach
 // the bosses.
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "game/run/KeyframeCurve.h"
@@ -26,8 +28,18 @@ struct SwarmShape {
   std::vector<float> FormationX;  // every pooled arrow's formation x, pool order (hidden ones too)
   KeyframeCurve Curve;            // the steering curve (empty reads 1)
 
-  // The shown arrows' extent with the mover at moverX (-1 .. 1) and count arrows shown.
+  // The shown arrows' extent with the mover at moverX (-1 .. 1) and count arrows shown. The planner
+  // asks for the same few places and counts over and over: each answer is kept, and all of them are
+  // dropped when the formation or the curve is found changed.
   [[nodiscard]] SwarmSpan SpanAt(float moverX, int32_t count) const;
+
+ private:
+  [[nodiscard]] SwarmSpan WorkOutSpan(float moverX, size_t shown) const;
+  [[nodiscard]] bool KeptSpansHold() const;
+
+  mutable std::unordered_map<uint64_t, SwarmSpan> _kept;  // by moverX's bits and the shown count
+  mutable std::vector<float> _keptFormation;               // what they were worked out from
+  mutable std::vector<CurveKey> _keptCurve;
 };
 
 // Something the thrown arrows can strike at the standard end, in the arrows' own frame (x across,
