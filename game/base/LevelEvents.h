@@ -20,6 +20,7 @@ namespace quiver {
 
 class LevelEvents : public Component {
  public:
+  QUIVER_LOOKUP_BASE(LevelEvents, Component)  // looked up through this class: its subclasses answer for it
   LevelEvents();
 
   // -- events, in the order a level raises them --
@@ -38,6 +39,7 @@ class LevelEvents : public Component {
 // found on the object tagged "LevelLoader". Both start a level change unless one is under way.
 class LevelRequests : public Component {
  public:
+  QUIVER_LOOKUP_BASE(LevelRequests, Component)  // looked up through this class: its subclasses answer for it
   virtual void HandleRestartTapped() = 0;  // play the current level again
   virtual void HandleNextTapped() = 0;     // move on to the next level
 };

@@ -33,6 +33,7 @@ class FadeGroup;
 
 class SimplePopupRenderer : public Component {
  public:
+  QUIVER_LOOKUP_BASE(SimplePopupRenderer, Component)  // looked up through this class: its subclasses answer for it
   // The popup's opacity and input flags. Set when the scene is built; when left empty, the fade
   // group on the popup's own node is used.
   FadeGroup* PopupGroup = nullptr;

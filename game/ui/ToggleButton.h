@@ -14,6 +14,7 @@ class ToggleController;
 
 class ToggleButton : public UiControl {
  public:
+  QUIVER_LOOKUP_BASE(ToggleButton, UiControl)  // looked up through this class: its subclasses answer for it
   // The switch this knob belongs to, found on the parent at Start (nullptr: no switch there).
   ToggleController* toggle = nullptr;
 
