@@ -1,8 +1,9 @@
 #pragma once
-// The records of a level file (levels/Level_<n>.json), as read from JSON. The format is documented
-// in levels/README.md; this header mirrors it member by member. Reading only checks the kinds of
-// values (a number where a number belongs); whether the values make a playable level is judged by
-// ValidateLevel (LevelValidation.h), and only a level that passes is ever built.
+// A level file (levels/Level_<n>.json) as read from JSON. The format is documented in
+// levels/README.md; this header, LevelRecords.h and the level ends' headers (ends/) mirror it member
+// by member. Reading only checks the kinds of values (a number where a number belongs); whether the
+// values make a playable level is judged by ValidateLevel (LevelValidation.h), and only a level
+// that passes is ever built.
 //
 // Members that a file must give carry a Has... flag set when the member was present, so that a
 // misspelt required field is reported as missing instead of silently taking a default.
