@@ -49,7 +49,7 @@
 #include "game/content/level/LevelLooks.h"
 #include "game/content/level/LevelPieces.h"
 #include "game/content/level/LevelValidation.h"
-#include "game/content/level/ends/LevelEndRigs.h"
+#include "game/content/level/ends/LevelEnds.h"
 #include "game/content/popups/LosePopupBuilder.h"
 #include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/Gameplay.h"
@@ -444,7 +444,7 @@ class Builder {
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0.0f, 0.0f, 1.0f);
     _endForward = forward;
     Gameplay& gameplay = *_spawner->GetNode().GetComponent<Gameplay>();  // BuildGameplay put it there
-    for (const LevelEndRig& rig : LEVEL_END_RIGS) rig.Build(_scene, _level, _endOrigin, _endForward, gameplay);
+    for (const LevelEnd& end : LEVEL_ENDS) end.Build(_scene, _level, _endOrigin, _endForward, gameplay);
     if (!gameplay.GatesNavigator) gameplay.GatesNavigator = _navigator;
   }
 

@@ -1,5 +1,7 @@
 #include "game/content/level/LevelFile.h"
 
+#include "game/content/level/ends/LevelEnds.h"
+
 namespace quiver {
 namespace {
 
@@ -13,24 +15,6 @@ bool FieldIfGiven(JsonReader& reader, const char* name, T& value) {
 }
 
 }  // namespace
-
-std::vector<LevelEndEnemy> DefaultStandardEndEnemies() {
-  // Two bosses wide apart behind a screen of small ones: a formation left narrow meets only the
-  // middle; it takes a fan of about a fifth of the full spread to reach both bosses.
-  return {
-      {"minion", false, {-1.0f, 22.0f}, true, true},
-      {"minion", false, {1.0f, 22.0f}, true, true},
-      {"regular", false, {0.0f, 26.0f}, true, true},
-      {"giant", true, {-3.0f, 32.0f}, true, true},
-      {"giant", true, {3.0f, 32.0f}, true, true},
-  };
-}
-
-std::vector<LevelMultiplierPlatform> DefaultBonusPlatforms() {
-  std::vector<LevelMultiplierPlatform> platforms;
-  for (int i = 0; i < 5; ++i) platforms.push_back({0.15 + 0.15 * i, true, 3.0f, ""});
-  return platforms;
-}
 
 void LevelTrack::Read(JsonReader& reader) {
   reader.Field("name", Name);
@@ -137,37 +121,6 @@ void LevelEndCamera::Read(JsonReader& reader) {
   reader.Field("fieldOfView", FieldOfView);
 }
 
-void LevelEndEnemy::Read(JsonReader& reader) {
-  reader.Field("kind", Kind);
-  reader.Field("boss", Boss);
-  HasPlace = FieldIfGiven(reader, "place", Place);
-  reader.Field("paysCoins", PaysCoins);
-}
-
-void LevelStandardEnd::Read(JsonReader& reader) {
-  reader.Field("gap", Gap);
-  reader.Field("size", Size);
-  reader.Field("enemies", Enemies);
-  reader.Field("wideCamera", Wide);
-  reader.Field("closeUpCamera", CloseUp);
-}
-
-void LevelMultiplierPlatform::Read(JsonReader& reader) {
-  HasAt = FieldIfGiven(reader, "at", At);
-  reader.Field("length", Length);
-  reader.Field("label", Label);
-}
-
-void LevelBonusEnd::Read(JsonReader& reader) {
-  reader.Field("points", Points);
-  reader.Field("width", Width);
-  reader.Field("platforms", Platforms);
-  reader.Field("enemies", Enemies);
-  reader.Field("finishAt", FinishAt);
-  reader.Field("ladder", Ladder);
-  reader.Field("camera", Camera);
-}
-
 void LevelFile::Read(JsonReader& reader) {
   reader.Field("format", Format);
   reader.Field("name", Name);
@@ -183,16 +136,7 @@ void LevelFile::Read(JsonReader& reader) {
   reader.Field("arrows", Arrows);
   reader.Field("steering", Steering);
   reader.Field("camera", Camera);
-  if (reader.Has("standardEnd")) {
-    reader.Field("standardEnd", StandardEnd);
-  } else {
-    StandardEnd.Enemies = DefaultStandardEndEnemies();
-  }
-  if (reader.Has("bonusEnd")) {
-    reader.Field("bonusEnd", BonusEnd);
-  } else {
-    BonusEnd.Platforms = DefaultBonusPlatforms();
-  }
+  for (const LevelEnd& end : LEVEL_ENDS) end.Read(reader, *this);
 }
 
 }  // namespace quiver

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "engine/core/JoinText.h"
+#include "game/content/level/LevelChecks.h"
 #include "game/content/level/LevelLayout.h"
+#include "game/content/level/ends/LevelEnds.h"
 #include "game/base/GameplayConsts.h"
 #include "game/base/EnumNames.h"
 #include "game/base/GateOperations.h"
@@ -18,15 +20,6 @@ namespace {
 
 using LevelLayout::FindTrack;
 
-template <class... Parts>
-std::string Text(const Parts&... parts) {
-  return JoinText(parts...);
-}
-
-std::string Index(const std::string& path, size_t i) { return Text(path, "[", i, "]"); }
-std::string Member(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // Riders and walkers stay slower than the swarm's default ride, so the swarm meets them.
 constexpr float MAX_MOVER_SPEED = 8.0f;
 // Walkers start beside the road, on the ground the camera shows.
@@ -34,11 +27,8 @@ constexpr float MAX_WALKER_OFFSET = 20.0f;
 // Below this the steering fans the arrows out hundreds of units (1e-45 sent them to infinity and
 // stalled the physics).
 constexpr float MIN_SPREAD_DIVISOR = 0.01f;
-// Problems listed for one file; the rest are counted in one last line. A thousand rows at one place
-// would otherwise list half a million clashes.
-constexpr size_t MAX_LISTED_PROBLEMS = 200;
 
-class Validator {
+class Validator : public LevelChecks {
  public:
   explicit Validator(const LevelFile& level) : _level(level) {}
 
@@ -59,8 +49,7 @@ class Validator {
     CheckArrows();
     CheckSteering();
     CheckCamera();
-    CheckStandardEnd();
-    CheckBonusEnd();
+    ForEachEnd(LevelCheckStage::Rules);
     return Finish();
   }
 
@@ -68,13 +57,6 @@ class Validator {
   std::vector<LevelProblem> Finish() {
     if (_unlisted > 0) _problems.push_back({"", Text("and ", _unlisted, " more problems")});
     return std::move(_problems);
-  }
-  void Problem(std::string path, std::string message) {
-    if (_problems.size() < MAX_LISTED_PROBLEMS) {
-      _problems.push_back({std::move(path), std::move(message)});
-    } else {
-      ++_unlisted;
-    }
   }
 
   // -- helpers --
@@ -100,56 +82,13 @@ class Validator {
     if (a == b || !_ridesKnown) return true;
     return _reach[a].count(b) > 0 || _reach[b].count(a) > 0;
   }
-  void CheckFraction(double value, bool present, const std::string& path, double min, double max,
-                     const char* what) {
-    if (!present) {
-      Problem(path, Text("missing: give ", what, ", a fraction of the track from ", min, " to ", max));
-    } else if (!(value >= min && value <= max)) {
-      Problem(path, Text(what, " must lie from ", min, " to ", max, " along the track, got ", value));
-    }
-  }
-  void CheckVec3(const std::vector<float>& v, const std::string& path) {
-    if (v.size() != 3) Problem(path, Text("expected three numbers [x, y, z], got ", v.size()));
+
+  // Every level end judges its own section of the file, at each stage in the table's order.
+  void ForEachEnd(LevelCheckStage stage) {
+    for (const LevelEnd& end : LEVEL_ENDS) end.Check(_level, *this, stage);
   }
 
   // -- limits --
-  void CheckCount(size_t count, size_t max, const std::string& path, const char* what) {
-    if (count > max) Problem(path, Text("at most ", max, " ", what, ", got ", count));
-  }
-  void CheckText(const std::string& text, const std::string& path) {
-    if (text.size() > LevelLayout::MAX_TEXT_LENGTH) {
-      Problem(path, Text("a name or word is at most ", LevelLayout::MAX_TEXT_LENGTH, " bytes long, got ", text.size()));
-    }
-  }
-  // Each of the numbers (x, y, z) of a point or offset; a wrong count is reported with the rest.
-  void CheckCoordinates(const std::vector<float>& v, const std::string& path) {
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!(std::fabs(v[i]) <= LevelLayout::MAX_COORDINATE)) {
-        Problem(Index(path, i), Text("a coordinate lies within ", LevelLayout::MAX_COORDINATE, " of 0, got ", v[i]));
-      }
-    }
-  }
-  // A track's points: their count, their coordinates and the length they span.
-  void CheckTrackExtent(const std::vector<std::vector<float>>& points, const std::string& path) {
-    CheckCount(points.size(), LevelLayout::MAX_TRACK_POINTS, path, "control points in a track");
-    if (points.size() > LevelLayout::MAX_TRACK_POINTS) return;
-    const size_t before = _problems.size();
-    for (size_t p = 0; p < points.size(); ++p) CheckCoordinates(points[p], Index(path, p));
-    if (_problems.size() != before) return;
-    double length = 0.0;
-    for (size_t p = 1; p < points.size(); ++p) {
-      if (points[p].size() == 3 && points[p - 1].size() == 3) {
-        const glm::dvec3 a(points[p - 1][0], points[p - 1][1], points[p - 1][2]);
-        const glm::dvec3 b(points[p][0], points[p][1], points[p][2]);
-        length += glm::length(b - a);
-      }
-    }
-    if (length > LevelLayout::MAX_TRACK_LENGTH) {
-      Problem(path, Text("a track is at most ", LevelLayout::MAX_TRACK_LENGTH, " units long from point to point, got ",
-                         length));
-    }
-  }
-
   void CheckLimits() {
     using namespace LevelLayout;
     const LevelFile& l = _level;
@@ -163,17 +102,14 @@ class Validator {
     CheckCount(l.Riders.size(), MAX_RIDERS, "riders", "riders in a level");
     CheckCount(l.Walkers.size(), MAX_WALKERS, "walkers", "walkers in a level");
     CheckCount(l.Steering.Curve.size(), MAX_CURVE_KEYS, "steering.curve", "keys in the steering curve");
-    CheckCount(l.StandardEnd.Enemies.size(), MAX_END_ENEMIES, "standardEnd.enemies", "enemies on the platform");
-    CheckCount(l.BonusEnd.Platforms.size(), MAX_PLATFORMS, "bonusEnd.platforms", "multiplier platforms");
-    CheckCount(l.BonusEnd.Enemies.size(), MAX_BONUS_ENEMIES, "bonusEnd.enemies", "enemies on the bonus track");
-    CheckCount(l.BonusEnd.Ladder.size(), MAX_LADDER, "bonusEnd.ladder", "rungs in the ladder");
+    ForEachEnd(LevelCheckStage::Counts);
     if (!_problems.empty()) return;  // the lists below are within their counts from here on
     for (size_t t = 0; t < l.Tracks.size(); ++t) {
       const std::string path = Index("tracks", t);
       CheckText(l.Tracks[t].Name, Member(path, "name"));
       CheckTrackExtent(l.Tracks[t].Points, Member(path, "points"));
     }
-    CheckTrackExtent(l.BonusEnd.Points, "bonusEnd.points");
+    ForEachEnd(LevelCheckStage::Extents);
     for (size_t j = 0; j < l.Junctions.size(); ++j) {
       const std::string path = Index("junctions", j);
       CheckText(l.Junctions[j].Name, Member(path, "name"));
@@ -210,25 +146,7 @@ class Validator {
     if (!(l.Camera.Distance <= MAX_COORDINATE)) {
       Problem("camera.distance", Text("the distance is at most ", MAX_COORDINATE, ", got ", l.Camera.Distance));
     }
-    const LevelStandardEnd& end = l.StandardEnd;
-    for (size_t i = 0; i < end.Size.size(); ++i) {
-      if (!(end.Size[i] <= MAX_END_SIZE)) {
-        Problem(Index("standardEnd.size", i), Text("the platform is at most ", MAX_END_SIZE, " wide and long, got ", end.Size[i]));
-      }
-    }
-    for (size_t e = 0; e < end.Enemies.size(); ++e) CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
-    for (const auto& [camera, path] : {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
-      CheckCoordinates(camera->Position, Member(path, "position"));
-      CheckCoordinates(camera->LookAt, Member(path, "lookAt"));
-    }
-    const LevelBonusEnd& bonus = l.BonusEnd;
-    for (size_t k = 0; k < bonus.Platforms.size(); ++k) CheckText(bonus.Platforms[k].Label, Member(Index("bonusEnd.platforms", k), "label"));
-    for (size_t e = 0; e < bonus.Enemies.size(); ++e) CheckText(bonus.Enemies[e].Kind, Member(Index("bonusEnd.enemies", e), "kind"));
-    CheckCoordinates(bonus.Camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
-    CheckCoordinates(bonus.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
-    if (!(bonus.Camera.Distance <= MAX_COORDINATE)) {
-      Problem("bonusEnd.camera.distance", Text("the distance is at most ", MAX_COORDINATE, ", got ", bonus.Camera.Distance));
-    }
+    ForEachEnd(LevelCheckStage::Limits);
   }
 
   // -- the document --
@@ -694,113 +612,7 @@ class Validator {
     }
   }
 
-  // -- the level ends --
-  void CheckKind(const std::string& kind, const std::string& path) {
-    if (kind.empty()) {
-      Problem(path, Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
-    } else if (!LevelLayout::ParseEnemyKind(kind)) {
-      Problem(path, Text("the kind is one of ", JoinedNames(ENEMY_TYPE_NAMES), ", got ", Quoted(kind)));
-    }
-  }
-
-  void CheckEndCamera(const LevelEndCamera& camera, const std::string& path) {
-    CheckVec3(camera.Position, Member(path, "position"));
-    CheckVec3(camera.LookAt, Member(path, "lookAt"));
-    if (camera.Position.size() == 3 && camera.LookAt.size() == 3 && camera.Position == camera.LookAt) {
-      Problem(Member(path, "lookAt"), "the camera looks at its own place; give a point away from it");
-    }
-    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-      Problem(Member(path, "fieldOfView"), Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-    }
-  }
-
-  void CheckStandardEnd() {
-    const LevelStandardEnd& end = _level.StandardEnd;
-    if (!(end.Gap >= 0.0f && end.Gap <= 100.0f)) Problem("standardEnd.gap", Text("the gap is 0 to 100, got ", end.Gap));
-    const bool sized = end.Size.size() == 2 && end.Size[0] >= 2.0f && end.Size[1] >= 2.0f;
-    if (!sized) Problem("standardEnd.size", "expected [width, length], each at least 2");
-    int bosses = 0;
-    for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEndEnemy& enemy = end.Enemies[e];
-      const std::string path = Index("standardEnd.enemies", e);
-      CheckKind(enemy.Kind, Member(path, "kind"));
-      bosses += enemy.Boss ? 1 : 0;
-      if (!enemy.HasPlace || enemy.Place.size() != 2) {
-        Problem(Member(path, "place"), "missing: give the enemy's place [x, z] on the platform");
-      } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
-                            enemy.Place[1] <= end.Gap + end.Size[1])) {
-        Problem(Member(path, "place"), Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f, ", z from ",
-                                            end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0], ", ",
-                                            enemy.Place[1], "]"));
-      }
-    }
-    // Without a boss the first death on the platform wins: legal, but never what an author means.
-    if (bosses == 0) Problem("standardEnd.enemies", "the standard end needs at least one boss (\"boss\": true)");
-    CheckEndCamera(end.Wide, "standardEnd.wideCamera");
-    CheckEndCamera(end.CloseUp, "standardEnd.closeUpCamera");
-  }
-
-  void CheckBonusEnd() {
-    const LevelBonusEnd& end = _level.BonusEnd;
-    if (!end.Points.empty()) {
-      if (end.Points.size() < 2) Problem("bonusEnd.points", Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
-      for (size_t p = 0; p < end.Points.size(); ++p) {
-        const std::string pointPath = Index("bonusEnd.points", p);
-        if (end.Points[p].size() != 3) {
-          Problem(pointPath, Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
-        } else if (p > 0 && end.Points[p - 1] == end.Points[p]) {
-          Problem(pointPath, "stands on the control point before it; control points must be apart");
-        }
-      }
-    }
-    if (!(end.Width >= 2.0f && end.Width <= 40.0f)) Problem("bonusEnd.width", Text("a track is 2 to 40 units wide, got ", end.Width));
-    CheckFraction(end.FinishAt, true, "bonusEnd.finishAt", 0.02, 0.99, "the bonus finish line");
-    double last = 0.0;
-    for (size_t k = 0; k < end.Platforms.size(); ++k) {
-      const LevelMultiplierPlatform& platform = end.Platforms[k];
-      const std::string path = Index("bonusEnd.platforms", k);
-      CheckFraction(platform.At, platform.HasAt, Member(path, "at"), 0.01, 0.99, "a platform");
-      if (platform.HasAt && platform.At >= end.FinishAt) {
-        Problem(Member(path, "at"), Text("the platform stands at or past the bonus finish line (", end.FinishAt, "), got ", platform.At));
-      }
-      if (platform.HasAt && k > 0 && !(platform.At > last)) {
-        Problem(Member(path, "at"), Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
-      }
-      if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
-        Problem(Member(path, "length"), Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
-      }
-      last = platform.At;
-    }
-    for (size_t e = 0; e < end.Enemies.size(); ++e) {
-      const LevelEnemy& enemy = end.Enemies[e];
-      const std::string path = Index("bonusEnd.enemies", e);
-      CheckKind(enemy.Kind, Member(path, "kind"));
-      CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 0.99, "an enemy");
-      if (enemy.HasAt && enemy.At >= end.FinishAt) {
-        Problem(Member(path, "at"), Text("the enemy stands at or past the bonus finish line (", end.FinishAt, "), got ", enemy.At));
-      }
-      if (!(std::fabs(enemy.X) <= end.Width * 0.5f)) {
-        Problem(Member(path, "x"), Text("the enemy must stand on the track, within ", end.Width * 0.5f, " of its centre line, got ", enemy.X));
-      }
-    }
-    if (end.Ladder.empty()) Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
-    for (size_t i = 0; i < end.Ladder.size(); ++i) {
-      if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
-        Problem(Index("bonusEnd.ladder", i), Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
-      }
-    }
-    const LevelCamera& camera = end.Camera;
-    CheckVec3(camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
-    CheckVec3(camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
-    CheckVec3(camera.Damping, "bonusEnd.camera.damping");
-    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-      Problem("bonusEnd.camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-    }
-  }
-
   const LevelFile& _level;
-  std::vector<LevelProblem> _problems;
-  size_t _unlisted = 0;
   bool _junctionsUsable = true;
   bool _ridesKnown = false;
   std::set<size_t> _ridden;
@@ -814,7 +626,7 @@ std::vector<LevelProblem> ValidateLevel(const LevelFile& level) { return Validat
 
 std::optional<LevelProblem> ValidateLevelTextSize(size_t bytes) {
   if (bytes <= LevelLayout::MAX_FILE_BYTES) return std::nullopt;
-  return LevelProblem{"", Text("the file holds ", bytes, " bytes; a level file holds at most ", LevelLayout::MAX_FILE_BYTES)};
+  return LevelProblem{"", LevelChecks::Text("the file holds ", bytes, " bytes; a level file holds at most ", LevelLayout::MAX_FILE_BYTES)};
 }
 
 std::string FormatProblem(const std::string& fileName, const LevelProblem& problem) {

@@ -1,6 +1,6 @@
-// The bonus end's rig (LevelEndRigs.h): the bonus run's track and road, its multiplier platforms
+// The bonus end's rig (BonusEnd.h): the bonus run's track and road, its multiplier platforms
 // with their labels, its enemies, its finish line and the camera that follows the arrow holder.
-#include "game/content/level/ends/LevelEndRigs.h"
+#include "game/content/level/ends/BonusEnd.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/content/level/LevelFile.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/TextLabel.h"
 #include "game/content/level/LevelLayout.h"

@@ -1,6 +1,6 @@
-// The standard end's rig (LevelEndRigs.h): the platform and its rims, the road on past it, the
+// The standard end's rig (StandardEnd.h): the platform and its rims, the road on past it, the
 // spreader with its two cameras, the thrower, and the platform's enemies.
-#include "game/content/level/ends/LevelEndRigs.h"
+#include "game/content/level/ends/StandardEnd.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/content/level/LevelFile.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLooks.h"
 #include "game/content/level/LevelPieces.h"

@@ -1,0 +1,78 @@
+#include "game/content/level/LevelChecks.h"
+
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "game/base/EnumNames.h"
+#include "game/content/level/LevelLayout.h"
+
+namespace quiver {
+
+void LevelChecks::Problem(std::string path, std::string message) {
+  if (_problems.size() < MAX_LISTED_PROBLEMS) {
+    _problems.push_back({std::move(path), std::move(message)});
+  } else {
+    ++_unlisted;
+  }
+}
+
+void LevelChecks::CheckFraction(double value, bool present, const std::string& path, double min, double max,
+                                const char* what) {
+  if (!present) {
+    Problem(path, Text("missing: give ", what, ", a fraction of the track from ", min, " to ", max));
+  } else if (!(value >= min && value <= max)) {
+    Problem(path, Text(what, " must lie from ", min, " to ", max, " along the track, got ", value));
+  }
+}
+
+void LevelChecks::CheckVec3(const std::vector<float>& v, const std::string& path) {
+  if (v.size() != 3) Problem(path, Text("expected three numbers [x, y, z], got ", v.size()));
+}
+
+void LevelChecks::CheckKind(const std::string& kind, const std::string& path) {
+  if (kind.empty()) {
+    Problem(path, Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
+  } else if (!LevelLayout::ParseEnemyKind(kind)) {
+    Problem(path, Text("the kind is one of ", JoinedNames(ENEMY_TYPE_NAMES), ", got ", Quoted(kind)));
+  }
+}
+
+void LevelChecks::CheckCount(size_t count, size_t max, const std::string& path, const char* what) {
+  if (count > max) Problem(path, Text("at most ", max, " ", what, ", got ", count));
+}
+
+void LevelChecks::CheckText(const std::string& text, const std::string& path) {
+  if (text.size() > LevelLayout::MAX_TEXT_LENGTH) {
+    Problem(path, Text("a name or word is at most ", LevelLayout::MAX_TEXT_LENGTH, " bytes long, got ", text.size()));
+  }
+}
+
+void LevelChecks::CheckCoordinates(const std::vector<float>& v, const std::string& path) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!(std::fabs(v[i]) <= LevelLayout::MAX_COORDINATE)) {
+      Problem(Index(path, i), Text("a coordinate lies within ", LevelLayout::MAX_COORDINATE, " of 0, got ", v[i]));
+    }
+  }
+}
+
+void LevelChecks::CheckTrackExtent(const std::vector<std::vector<float>>& points, const std::string& path) {
+  CheckCount(points.size(), LevelLayout::MAX_TRACK_POINTS, path, "control points in a track");
+  if (points.size() > LevelLayout::MAX_TRACK_POINTS) return;
+  const size_t before = _problems.size();
+  for (size_t p = 0; p < points.size(); ++p) CheckCoordinates(points[p], Index(path, p));
+  if (_problems.size() != before) return;
+  double length = 0.0;
+  for (size_t p = 1; p < points.size(); ++p) {
+    if (points[p].size() == 3 && points[p - 1].size() == 3) {
+      const glm::dvec3 a(points[p - 1][0], points[p - 1][1], points[p - 1][2]);
+      const glm::dvec3 b(points[p][0], points[p][1], points[p][2]);
+      length += glm::length(b - a);
+    }
+  }
+  if (length > LevelLayout::MAX_TRACK_LENGTH) {
+    Problem(path, Text("a track is at most ", LevelLayout::MAX_TRACK_LENGTH, " units long from point to point, got ",
+                       length));
+  }
+}
+
+}  // namespace quiver

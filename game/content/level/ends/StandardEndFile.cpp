@@ -1,0 +1,120 @@
+// The standard end's section of the level file (StandardEnd.h): reading it, its defaults, and its
+// checks at each stage of the validator.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "game/content/level/LevelChecks.h"
+#include "game/content/level/LevelFile.h"
+#include "game/content/level/LevelLayout.h"
+#include "game/content/level/ends/StandardEnd.h"
+
+namespace quiver {
+
+namespace {
+
+constexpr const char* SECTION = "standardEnd";
+
+void CheckEndCamera(LevelChecks& c, const LevelEndCamera& camera, const std::string& path) {
+  c.CheckVec3(camera.Position, LevelChecks::Member(path, "position"));
+  c.CheckVec3(camera.LookAt, LevelChecks::Member(path, "lookAt"));
+  if (camera.Position.size() == 3 && camera.LookAt.size() == 3 && camera.Position == camera.LookAt) {
+    c.Problem(LevelChecks::Member(path, "lookAt"), "the camera looks at its own place; give a point away from it");
+  }
+  if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
+    c.Problem(LevelChecks::Member(path, "fieldOfView"),
+              LevelChecks::Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
+  }
+}
+
+}  // namespace
+
+std::vector<LevelEndEnemy> DefaultStandardEndEnemies() {
+  // Two bosses wide apart behind a screen of small ones: a formation left narrow meets only the
+  // middle; it takes a fan of about a fifth of the full spread to reach both bosses.
+  return {
+      {"minion", false, {-1.0f, 22.0f}, true, true},
+      {"minion", false, {1.0f, 22.0f}, true, true},
+      {"regular", false, {0.0f, 26.0f}, true, true},
+      {"giant", true, {-3.0f, 32.0f}, true, true},
+      {"giant", true, {3.0f, 32.0f}, true, true},
+  };
+}
+
+void LevelEndEnemy::Read(JsonReader& reader) {
+  reader.Field("kind", Kind);
+  reader.Field("boss", Boss);
+  HasPlace = reader.Has("place");
+  reader.Field("place", Place);
+  reader.Field("paysCoins", PaysCoins);
+}
+
+void LevelStandardEnd::Read(JsonReader& reader) {
+  reader.Field("gap", Gap);
+  reader.Field("size", Size);
+  reader.Field("enemies", Enemies);
+  reader.Field("wideCamera", Wide);
+  reader.Field("closeUpCamera", CloseUp);
+}
+
+void ReadStandardEnd(JsonReader& reader, LevelFile& level) {
+  if (reader.Has(SECTION)) {
+    reader.Field(SECTION, level.StandardEnd);
+  } else {
+    level.StandardEnd.Enemies = DefaultStandardEndEnemies();
+  }
+}
+
+void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage) {
+  const LevelStandardEnd& end = level.StandardEnd;
+  const auto Index = LevelChecks::Index;
+  const auto Member = LevelChecks::Member;
+  switch (stage) {
+    case LevelCheckStage::Counts:
+      c.CheckCount(end.Enemies.size(), LevelLayout::MAX_END_ENEMIES, "standardEnd.enemies", "enemies on the platform");
+      return;
+    case LevelCheckStage::Extents:
+      return;
+    case LevelCheckStage::Limits:
+      for (size_t i = 0; i < end.Size.size(); ++i) {
+        if (!(end.Size[i] <= LevelLayout::MAX_END_SIZE)) {
+          c.Problem(Index("standardEnd.size", i),
+                    LevelChecks::Text("the platform is at most ", LevelLayout::MAX_END_SIZE, " wide and long, got ", end.Size[i]));
+        }
+      }
+      for (size_t e = 0; e < end.Enemies.size(); ++e) c.CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
+      for (const auto& [camera, path] : {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
+        c.CheckCoordinates(camera->Position, Member(path, "position"));
+        c.CheckCoordinates(camera->LookAt, Member(path, "lookAt"));
+      }
+      return;
+    case LevelCheckStage::Rules: {
+      if (!(end.Gap >= 0.0f && end.Gap <= 100.0f)) c.Problem("standardEnd.gap", LevelChecks::Text("the gap is 0 to 100, got ", end.Gap));
+      const bool sized = end.Size.size() == 2 && end.Size[0] >= 2.0f && end.Size[1] >= 2.0f;
+      if (!sized) c.Problem("standardEnd.size", "expected [width, length], each at least 2");
+      int bosses = 0;
+      for (size_t e = 0; e < end.Enemies.size(); ++e) {
+        const LevelEndEnemy& enemy = end.Enemies[e];
+        const std::string path = Index("standardEnd.enemies", e);
+        c.CheckKind(enemy.Kind, Member(path, "kind"));
+        bosses += enemy.Boss ? 1 : 0;
+        if (!enemy.HasPlace || enemy.Place.size() != 2) {
+          c.Problem(Member(path, "place"), "missing: give the enemy's place [x, z] on the platform");
+        } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
+                              enemy.Place[1] <= end.Gap + end.Size[1])) {
+          c.Problem(Member(path, "place"),
+                    LevelChecks::Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f, ", z from ",
+                                      end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0], ", ",
+                                      enemy.Place[1], "]"));
+        }
+      }
+      // Without a boss the first death on the platform wins: legal, but never what an author means.
+      if (bosses == 0) c.Problem("standardEnd.enemies", "the standard end needs at least one boss (\"boss\": true)");
+      CheckEndCamera(c, end.Wide, "standardEnd.wideCamera");
+      CheckEndCamera(c, end.CloseUp, "standardEnd.closeUpCamera");
+      return;
+    }
+  }
+}
+
+}  // namespace quiver
