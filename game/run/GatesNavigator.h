@@ -45,6 +45,13 @@ class GatesNavigator : public Component {
   quiver::FinishLine* FinishLine = nullptr;
   quiver::ArrowSpawner* ArrowSpawner = nullptr;
   std::shared_ptr<const quiver::ArrowSpreadData> ArrowSpreadData;
+  // Half the road's width, edge to edge of the driving surface. A swarm that grows past what the
+  // road holds steers in a tighter formation, so every shown arrow stays on the road.
+  float RoadHalfWidth = DEFAULT_ROAD_HALF_WIDTH;
+
+  static constexpr float DEFAULT_ROAD_HALF_WIDTH = 3.0f;  // the standard six-wide road
+  // An arrow's centre keeps this far inside the edge, so the shaft stays over the road too.
+  static constexpr float ROAD_EDGE_MARGIN = 0.1f;
 
   // -- found at Start --
   std::vector<Enemy*> Enemies;
@@ -65,6 +72,9 @@ class GatesNavigator : public Component {
 
   [[nodiscard]] bool IsStarted() const { return _isStarted; }
   [[nodiscard]] bool IsLevelFinishPassed() const { return _isLevelFinishPassed; }
+  // How much the formation is drawn together across the road for the current count: 1 while the
+  // shown arrows fit the road at every steering position, less once they would not.
+  [[nodiscard]] float FormationScale() const { return _formationScale; }
 
   // -- steps --
   void OnEnable() override;
@@ -75,6 +85,10 @@ class GatesNavigator : public Component {
  private:
   void CollectEnemies();
   void Steer();
+  void HandleArrowCountChanged(int32_t count);
+  // The largest scale at which the first `shown` arrows, steered anywhere across the road, stay
+  // within RoadHalfWidth; never above 1.
+  [[nodiscard]] float FittingScale(size_t shown) const;
   void HandleOutOfArrows();
   void SetFailResponse();
   void HandleFinishLinePassed();
@@ -90,6 +104,8 @@ class GatesNavigator : public Component {
   bool _isLevelFinishPassed = false;
   std::function<void()> _onGameStarted;
   bool _badCurveReported = false;
+  bool _hasSteered = false;
+  float _formationScale = 1.0f;
 };
 
 }  // namespace quiver
