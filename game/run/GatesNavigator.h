@@ -3,7 +3,10 @@
 // line or runs out of arrows. The player's first press starts the ride at the remote speed
 // "GameSpeed"; while the pointer is held the arrows fan out by the steering curve as the mover
 // slides across the track; at the finish line steering freezes, the mover glides back to the
-// centre and the visible arrows go back to the level flow.
+// centre and the visible arrows go back to the level flow. The fan is worked out from the
+// formation drawn together across the road by FormationScale(), which falls below 1 only once the
+// shown arrows, steered to either side, would reach past RoadHalfWidth; it is worked out again
+// whenever the count changes, and a steered swarm closes up at once.
 //
 // Level data: FinishLine, ArrowSpawner, ArrowSpreadData. Found at Start: the mover tagged
 // "LeftRightMover" (with its ManualTranslate, FingerMovementReader and LocalPositionClamp), the
