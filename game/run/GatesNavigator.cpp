@@ -128,22 +128,15 @@ void GatesNavigator::Update() {
 
 float GatesNavigator::FittingScale(size_t shown) const {
   shown = std::min(shown, _initialArrowPositions.size());
-  if (shown == 0 || !ArrowSpreadData) return 1.0f;
+  if (shown == 0) return 1.0f;
   const float room = RoadHalfWidth - ROAD_EDGE_MARGIN;
-
-  std::vector<float> positions;
-  positions.reserve(FIT_SAMPLES + 1 + ArrowSpreadData->Curve.Keys().size());
-  for (int k = 0; k <= FIT_SAMPLES; ++k) positions.push_back(static_cast<float>(k) / static_cast<float>(FIT_SAMPLES));
-  for (const CurveKey& key : ArrowSpreadData->Curve.Keys()) {
-    if (key.Time >= 0.0f && key.Time <= 1.0f) positions.push_back(key.Time);
-  }
 
   // The steered places are linear in the formation's scale, so the widest place at scale 1 tells
   // the largest scale that still fits beside the mover.
   float scale = 1.0f;
-  for (const float t : positions) {
-    const float s = ArrowSpreadData->Curve.Evaluate(t);
-    if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) continue;  // Steer refuses such a curve
+  const auto fitAt = [&](float t) {
+    const float s = ArrowSpreadData ? ArrowSpreadData->Curve.Evaluate(t) : 1.0f;  // as Steer reads it
+    if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) return;  // Steer refuses such a curve
     const float mover = 2.0f * t - 1.0f;
     const bool right = t > 0.5f;
     const float anchor = 0.25f * (right ? _largestX : _smallestX);
@@ -158,6 +151,12 @@ float GatesNavigator::FittingScale(size_t shown) const {
     }
     if (most > 0.0f) scale = std::min(scale, (room - mover) / most);
     if (least < 0.0f) scale = std::min(scale, (room + mover) / -least);
+  };
+  for (int k = 0; k <= FIT_SAMPLES; ++k) fitAt(static_cast<float>(k) / static_cast<float>(FIT_SAMPLES));
+  if (ArrowSpreadData) {
+    for (const CurveKey& key : ArrowSpreadData->Curve.Keys()) {
+      if (key.Time >= 0.0f && key.Time <= 1.0f) fitAt(key.Time);
+    }
   }
   return std::clamp(scale, 0.0f, 1.0f);
 }
