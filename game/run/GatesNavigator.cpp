@@ -26,6 +26,8 @@ namespace quiver {
 
 namespace {
 constexpr float MOVER_RESET_SECONDS = 0.5f;
+// Steering positions tried across the road when fitting the formation (besides the curve's keys).
+constexpr int FIT_SAMPLES = 64;
 }  // namespace
 
 void GatesNavigator::Navigate(std::function<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
@@ -88,7 +90,10 @@ void GatesNavigator::Start() {
     ArrowSpawner = world.FindObjectOfType<quiver::ArrowSpawner>();
     if (ArrowSpawner) Log::Warning("GatesNavigator: ArrowSpawner not set; using the level's only spawner");
   }
-  if (ArrowSpawner) ArrowSpawner->OnRanOutOfArrows.Subscribe(this, &GatesNavigator::HandleOutOfArrows);
+  if (ArrowSpawner) {
+    ArrowSpawner->OnRanOutOfArrows.Subscribe(this, &GatesNavigator::HandleOutOfArrows);
+    ArrowSpawner->OnArrowCountChanged.Subscribe(this, &GatesNavigator::HandleArrowCountChanged);
+  }
 
   _arrows = Swarm ? Swarm->GetComponentsInChildren<Arrow>(true) : std::vector<Arrow*>{};
   _initialArrowPositions.clear();
@@ -100,6 +105,7 @@ void GatesNavigator::Start() {
     _smallestX = least->x;
     _largestX = most->x;
   }
+  if (ArrowSpawner) _formationScale = FittingScale(static_cast<size_t>(std::max(ArrowSpawner->CurrentArrowCount(), 0)));
 
   if (fingerMovementReader) fingerMovementReader->Multiplier = RemoteConfigAPI::TOUCH_SENSITIVITY();
 }
@@ -120,6 +126,50 @@ void GatesNavigator::Update() {
   Steer();
 }
 
+float GatesNavigator::FittingScale(size_t shown) const {
+  shown = std::min(shown, _initialArrowPositions.size());
+  if (shown == 0) return 1.0f;
+  const float room = RoadHalfWidth - ROAD_EDGE_MARGIN;
+
+  // The steered places are linear in the formation's scale, so the widest place at scale 1 tells
+  // the largest scale that still fits beside the mover.
+  float scale = 1.0f;
+  const auto fitAt = [&](float t) {
+    const float s = ArrowSpreadData ? ArrowSpreadData->Curve.Evaluate(t) : 1.0f;  // as Steer reads it
+    if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) return;  // Steer refuses such a curve
+    const float mover = 2.0f * t - 1.0f;
+    const bool right = t > 0.5f;
+    const float anchor = 0.25f * (right ? _largestX : _smallestX);
+    float most = 0.0f;
+    float least = 0.0f;
+    for (size_t i = 0; i < shown; ++i) {
+      const float c = _initialArrowPositions[i].x;
+      const float shift = 2.0f * (std::abs(c - anchor) / s);
+      const float x = right ? c + shift : c - shift;
+      most = std::max(most, x);
+      least = std::min(least, x);
+    }
+    if (most > 0.0f) scale = std::min(scale, (room - mover) / most);
+    if (least < 0.0f) scale = std::min(scale, (room + mover) / -least);
+  };
+  for (int k = 0; k <= FIT_SAMPLES; ++k) fitAt(static_cast<float>(k) / static_cast<float>(FIT_SAMPLES));
+  if (ArrowSpreadData) {
+    for (const CurveKey& key : ArrowSpreadData->Curve.Keys()) {
+      if (key.Time >= 0.0f && key.Time <= 1.0f) fitAt(key.Time);
+    }
+  }
+  return std::clamp(scale, 0.0f, 1.0f);
+}
+
+void GatesNavigator::HandleArrowCountChanged(int32_t count) {
+  if (_isLevelFinishPassed) return;
+  const float scale = FittingScale(static_cast<size_t>(std::max(count, 0)));
+  if (scale == _formationScale) return;
+  _formationScale = scale;
+  // Arrows a gate just showed join the formation as it now stands, held pointer or not.
+  if (_hasSteered) Steer();
+}
+
 void GatesNavigator::Steer() {
   if (!leftRightMover || _arrows.empty()) return;
 
@@ -136,11 +186,13 @@ void GatesNavigator::Steer() {
 
   // Right of centre the swarm fans out to the right from its right-most arrow, otherwise to the
   // left from its left-most one (the centre itself counts as left).
+  // A big swarm steers as a formation drawn together by _formationScale, so it keeps to the road.
+  _hasSteered = true;
   const bool right = t > 0.5f;
-  const float e = right ? _largestX : _smallestX;
+  const float e = _formationScale * (right ? _largestX : _smallestX);
   const float anchor = 0.25f * e;
   for (size_t i = 0; i < _arrows.size(); ++i) {
-    const float c = _initialArrowPositions[i].x;
+    const float c = _formationScale * _initialArrowPositions[i].x;
     const float difference = c - anchor;
     const float spread = std::abs(difference) / s;
     const float shift = 2.0f * spread;

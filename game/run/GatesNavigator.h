@@ -3,7 +3,10 @@
 // line or runs out of arrows. The player's first press starts the ride at the remote speed
 // "GameSpeed"; while the pointer is held the arrows fan out by the steering curve as the mover
 // slides across the track; at the finish line steering freezes, the mover glides back to the
-// centre and the visible arrows go back to the level flow.
+// centre and the visible arrows go back to the level flow. The fan is worked out from the
+// formation drawn together across the road by FormationScale(), which falls below 1 only once the
+// shown arrows, steered to either side, would reach past RoadHalfWidth; it is worked out again
+// whenever the count changes, and a steered swarm closes up at once.
 //
 // Level data: FinishLine, ArrowSpawner, ArrowSpreadData. Found at Start: the mover tagged
 // "LeftRightMover" (with its ManualTranslate, FingerMovementReader and LocalPositionClamp), the
@@ -45,6 +48,13 @@ class GatesNavigator : public Component {
   quiver::FinishLine* FinishLine = nullptr;
   quiver::ArrowSpawner* ArrowSpawner = nullptr;
   std::shared_ptr<const quiver::ArrowSpreadData> ArrowSpreadData;
+  // Half the road's width, edge to edge of the driving surface. A swarm that grows past what the
+  // road holds steers in a tighter formation, so every shown arrow stays on the road.
+  float RoadHalfWidth = DEFAULT_ROAD_HALF_WIDTH;
+
+  static constexpr float DEFAULT_ROAD_HALF_WIDTH = 3.0f;  // the standard six-wide road
+  // An arrow's centre keeps this far inside the edge, so the shaft stays over the road too.
+  static constexpr float ROAD_EDGE_MARGIN = 0.1f;
 
   // -- found at Start --
   std::vector<Enemy*> Enemies;
@@ -65,6 +75,9 @@ class GatesNavigator : public Component {
 
   [[nodiscard]] bool IsStarted() const { return _isStarted; }
   [[nodiscard]] bool IsLevelFinishPassed() const { return _isLevelFinishPassed; }
+  // How much the formation is drawn together across the road for the current count: 1 while the
+  // shown arrows fit the road at every steering position, less once they would not.
+  [[nodiscard]] float FormationScale() const { return _formationScale; }
 
   // -- steps --
   void OnEnable() override;
@@ -75,6 +88,10 @@ class GatesNavigator : public Component {
  private:
   void CollectEnemies();
   void Steer();
+  void HandleArrowCountChanged(int32_t count);
+  // The largest scale at which the first `shown` arrows, steered anywhere across the road, stay
+  // within RoadHalfWidth; never above 1.
+  [[nodiscard]] float FittingScale(size_t shown) const;
   void HandleOutOfArrows();
   void SetFailResponse();
   void HandleFinishLinePassed();
@@ -90,6 +107,8 @@ class GatesNavigator : public Component {
   bool _isLevelFinishPassed = false;
   std::function<void()> _onGameStarted;
   bool _badCurveReported = false;
+  bool _hasSteered = false;
+  float _formationScale = 1.0f;
 };
 
 }  // namespace quiver

@@ -135,6 +135,7 @@ void RunTest::BuildRun(const RunLevel& level) {
   auto spread = std::make_shared<ArrowSpreadData>();
   spread->Curve = level.Curve;
   navigator->ArrowSpreadData = spread;
+  navigator->RoadHalfWidth = level.RoadHalfWidth;
 
   // -- the swarm --
   Node& holderNode = w.CreateNode("ArrowHolder", &root);

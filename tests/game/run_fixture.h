@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,8 @@ struct RunLevel {
   KeyframeCurve Curve{{{0.0f, 1000.0f}, {1.0f, 1000.0f}}};  // keeps the swarm narrow
   std::optional<ForkSpec> Fork;
   bool NavigatorNavigates = true;  // call Navigate with recording callbacks after the build
+  // No edge to keep to unless a test means one: the formations here are laid out to show steering.
+  float RoadHalfWidth = std::numeric_limits<float>::infinity();
 };
 
 // What the level's events did, in order.

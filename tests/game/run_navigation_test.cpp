@@ -99,6 +99,37 @@ TEST_F(NavigatorTest, SteeringFansTheFormationOutTowardTheSideOfTheMover) {
   }
 }
 
+TEST_F(NavigatorTest, ASwarmThatOutgrowsTheRoadClosesUpAtOnceAndOneThatFitsIsLeftAlone) {
+  // s = 3 everywhere. Far right, from the largest x (2, anchor 0.5): c + 2|c - 0.5| / 3 gives
+  // 0, 1/3 and 3 at scale 1; far left the two first reach -1.5 and -1/6. Two arrows shown thus stay
+  // within 2.5 of the centre wherever the mover is: they fit the road (half-width 3, arrows keep 0.1
+  // inside). The third reaches 1 + 3 at the far right, so the formation draws together to
+  // (2.9 - 1) / 3 of its width, the fan's formula applied to it unchanged.
+  RunLevel level;
+  level.Formation = {{-1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -0.5f}, {2.0f, 0.0f, -1.0f}};
+  level.ActiveAtStart = 2;
+  level.Curve = KeyframeCurve({{0.0f, 3.0f}, {1.0f, 3.0f}});
+  level.RoadHalfWidth = 3.0f;
+  BuildRun(level);
+  SetMoverX(1.0f);
+  Press();
+  host->RunFrame();
+  const std::vector<float> wide = {0.0f, 1.0f / 3.0f, 3.0f};
+  for (size_t i = 0; i < arrows.size(); ++i) {
+    EXPECT_NEAR(arrows[i]->GetNode().LocalPosition().x, wide[i], 1e-5f) << "fits: arrow " << i;
+  }
+  EXPECT_EQ(navigator->FormationScale(), 1.0f);
+
+  Release();
+  host->RunFrame();
+  spawner->SetInitialArrowCount(3, false);  // a third arrow shows while the pointer is up
+  const float scale = (3.0f - GatesNavigator::ROAD_EDGE_MARGIN - 1.0f) / 3.0f;
+  EXPECT_NEAR(navigator->FormationScale(), scale, 1e-5f);
+  for (size_t i = 0; i < arrows.size(); ++i) {
+    EXPECT_NEAR(arrows[i]->GetNode().LocalPosition().x, scale * wide[i], 1e-5f) << "closed up: arrow " << i;
+  }
+}
+
 TEST_F(NavigatorTest, SteeringStartsAfreshFromTheFormationOnEveryHeldFrameAndHoldsWhileUp) {
   RunLevel level;
   level.Formation = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
