@@ -49,7 +49,8 @@ class GatesNavigator : public Component {
   quiver::ArrowSpawner* ArrowSpawner = nullptr;
   std::shared_ptr<const quiver::ArrowSpreadData> ArrowSpreadData;
   // Half the road's width, edge to edge of the driving surface. A swarm that grows past what the
-  // road holds steers in a tighter formation, so every shown arrow stays on the road.
+  // road holds steers in a tighter formation, so every shown arrow stays on the road. The level
+  // builder sets it from the level's narrowest track.
   float RoadHalfWidth = DEFAULT_ROAD_HALF_WIDTH;
 
   static constexpr float DEFAULT_ROAD_HALF_WIDTH = 3.0f;  // the standard six-wide road

@@ -26,11 +26,13 @@ using SwarmOnRoadTest = ShippedLevelsTest;
 struct SwarmCase {
   int level;
   int count;
+  float roadHalfWidth;  // of the level's narrowest road: level 16 narrows to 4 wide
 };
 
 TEST_F(SwarmOnRoadTest, EveryShownArrowStaysOnTheRoadWhereverTheSwarmIsSteered) {
   const std::vector<SwarmCase> cases = {
-      {1, 50}, {1, 200}, {1, 300}, {1, 500}, {5, 50}, {5, 200}, {5, 300}, {5, 500},
+      {1, 50, 3.0f},  {1, 200, 3.0f},  {1, 300, 3.0f},  {1, 500, 3.0f}, {5, 50, 3.0f},
+      {5, 200, 3.0f}, {5, 300, 3.0f},  {5, 500, 3.0f},  {16, 300, 2.0f},
   };
   const std::vector<float> moverPlaces = {-1.0f, -0.6f, -0.2f, 0.0f, 0.3f, 0.7f, 1.0f};
   for (const SwarmCase& c : cases) {
@@ -43,6 +45,7 @@ TEST_F(SwarmOnRoadTest, EveryShownArrowStaysOnTheRoadWhereverTheSwarmIsSteered) 
     GatesNavigator* navigator = gameplay->GatesNavigator;
     ASSERT_NE(navigator, nullptr);
     ASSERT_NE(navigator->ArrowSpawner, nullptr);
+    EXPECT_EQ(navigator->RoadHalfWidth, c.roadHalfWidth);
     Node* holder = world->FindWithTag(Tags::ARROW_HOLDER);
     Node* mover = world->FindWithTag(Tags::LEFT_RIGHT_MOVER);
     ASSERT_NE(holder, nullptr);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,10 @@ class Builder {
     for (const std::vector<float>& key : _level.Steering.Curve) keys.push_back({key[0], key[1]});
     spread->Curve.SetKeys(std::move(keys));
     _navigator->ArrowSpreadData = std::move(spread);
+    // The swarm stays on the narrowest road of the ride, so that no fork or narrow lets it spill.
+    float narrowest = std::numeric_limits<float>::infinity();
+    for (const LevelTrack& track : _level.Tracks) narrowest = std::min(narrowest, track.Width);
+    if (std::isfinite(narrowest)) _navigator->RoadHalfWidth = narrowest * 0.5f;
   }
 
   void BuildTracks() {
