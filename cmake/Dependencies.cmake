@@ -17,6 +17,10 @@ if(QUIVER_WEB)
   # standard library's checks) aborts instead, which our code never relies on.
   target_compile_options(quiver_deps INTERFACE -fno-exceptions)
   target_link_options(quiver_deps INTERFACE -fno-exceptions)
+  # No run-time type information either: components are found by their type id (ComponentType.h)
+  # and view models name their own kind, so the type names and tables would ship for nothing.
+  target_compile_options(quiver_deps INTERFACE -fno-rtti)
+  target_link_options(quiver_deps INTERFACE -fno-rtti)
   # WebGL 1 through Emscripten's own GL library (linked by default); no SDL port on the web.
   add_library(quiver_gl INTERFACE)
 else()

@@ -83,7 +83,7 @@ void BuildDrawList(const World& world, const CameraState& camera, DrawList& out)
   for (int i = 0; i < scenes.LoadedSceneCount(); ++i) {
     scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& node) {
       for (const auto& component : node.Components()) {
-        const auto* r = dynamic_cast<const MeshRenderer*>(component.get());
+        const auto* r = ComponentCast<MeshRenderer>(component.get());
         if (!r || !r->Enabled() || !r->IsAwake()) continue;
         if (r->Kind == MeshKind::Custom && (!r->Mesh || r->Mesh->Indices.empty())) continue;
         const Mat4& placement = node.LocalToWorld();

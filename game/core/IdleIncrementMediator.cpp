@@ -182,7 +182,7 @@ void IdleIncrementMediator::Render() {
 }
 
 void IdleIncrementMediator::HandleArrowTapped() {
-  if (dynamic_cast<const IdleIncrementButtonViewModelWithCash*>(_arrowViewModel.get())) {
+  if (_arrowViewModel && _arrowViewModel->Offer() == UpgradeOffer::Cash) {
     PayForArrow();
     UpgradeArrow(PaymentType::cash);
     return;
@@ -193,7 +193,7 @@ void IdleIncrementMediator::HandleArrowTapped() {
 }
 
 void IdleIncrementMediator::HandleIncomeTapped() {
-  if (dynamic_cast<const IdleIncrementButtonViewModelWithCash*>(_incomeViewModel.get())) {
+  if (_incomeViewModel && _incomeViewModel->Offer() == UpgradeOffer::Cash) {
     PayForIncome();
     UpgradeIncome(PaymentType::cash);
     return;

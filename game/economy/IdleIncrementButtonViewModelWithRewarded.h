@@ -8,6 +8,8 @@ namespace quiver {
 class IdleIncrementButtonViewModelWithRewarded : public IdleIncrementButtonViewModel {
  public:
   using IdleIncrementButtonViewModel::IdleIncrementButtonViewModel;
+
+  [[nodiscard]] UpgradeOffer Offer() const override { return UpgradeOffer::Rewarded; }
 };
 
 }  // namespace quiver

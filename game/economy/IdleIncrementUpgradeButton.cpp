@@ -8,7 +8,6 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/IdleIncrementButtonViewModelWithCash.h"
-#include "game/economy/IdleIncrementButtonViewModelWithRewarded.h"
 #include "game/services/HapticAPI.h"
 
 namespace quiver {
@@ -23,13 +22,15 @@ void SetText(TextLabel* label, std::string text) {
 
 void IdleIncrementUpgradeButton::Render(const IdleIncrementButtonViewModel* viewModel, std::function<void()> onTapped) {
   _onTapped = std::move(onTapped);
-  if (const auto* cash = dynamic_cast<const IdleIncrementButtonViewModelWithCash*>(viewModel)) {
-    DrawCommon(*cash);
-    SetText(Cost, std::to_string(cash->Cost) + " <sprite=0>");
-    ShowPictures(cash->CanAfford);
-    if (Button) Button->Interactable = cash->CanAfford;
-  } else if (const auto* rewarded = dynamic_cast<const IdleIncrementButtonViewModelWithRewarded*>(viewModel)) {
-    DrawCommon(*rewarded);
+  if (!viewModel) return;
+  if (viewModel->Offer() == UpgradeOffer::Cash) {
+    const auto& cash = static_cast<const IdleIncrementButtonViewModelWithCash&>(*viewModel);
+    DrawCommon(cash);
+    SetText(Cost, std::to_string(cash.Cost) + " <sprite=0>");
+    ShowPictures(cash.CanAfford);
+    if (Button) Button->Interactable = cash.CanAfford;
+  } else if (viewModel->Offer() == UpgradeOffer::Rewarded) {
+    DrawCommon(*viewModel);
     SetText(RewardedAds, "FREE <sprite=0>");
     ShowPictures(true);
     // A free offer must be tappable whatever the last price left: a paid upgrade made before any
