@@ -9,7 +9,7 @@ namespace quiver::bench {
 
 [[nodiscard]] int64_t HeapBytesLive();
 [[nodiscard]] int64_t HeapBytesPeak();
-void ResetHeapPeak();  // the peak starts again from what is live now
+void ResetHeapPeak();                         // the peak starts again from what is live now
 [[nodiscard]] int64_t HeapAllocationCount();  // operator new calls since the start
 
 }  // namespace quiver::bench

@@ -45,7 +45,8 @@ DrawBatch& DrawList::NewBatch(std::vector<DrawBatch>& into, MeshKind kind, const
 void DrawList::AddOpaque(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface,
                          const Mat4& placement) {
   if (_lastOpaque >= _opaque.size() || !_opaque[_lastOpaque].Matches(kind, mesh, surface)) {
-    auto it = std::find_if(_opaque.begin(), _opaque.end(), [&](const DrawBatch& b) { return b.Matches(kind, mesh, surface); });
+    auto it = std::find_if(_opaque.begin(), _opaque.end(),
+                           [&](const DrawBatch& b) { return b.Matches(kind, mesh, surface); });
     if (it == _opaque.end()) {
       NewBatch(_opaque, kind, mesh, surface);
       _lastOpaque = _opaque.size() - 1;
@@ -63,7 +64,8 @@ void DrawList::AddTransparent(MeshKind kind, const std::shared_ptr<const MeshDat
 
 void DrawList::FinishTransparent() {
   // Stable, so glass at equal distances keeps hierarchy order from frame to frame (no flicker).
-  std::stable_sort(_glass.begin(), _glass.end(), [](const Glass& a, const Glass& b) { return a.Distance > b.Distance; });
+  std::stable_sort(_glass.begin(), _glass.end(),
+                   [](const Glass& a, const Glass& b) { return a.Distance > b.Distance; });
   for (const Glass& g : _glass) {
     if (_transparent.empty() || !_transparent.back().Matches(g.Kind, *g.Mesh, g.Surface)) {
       NewBatch(_transparent, g.Kind, *g.Mesh, g.Surface);
@@ -101,8 +103,9 @@ void BuildDrawList(const World& world, const CameraState& camera, DrawList& out)
           const float fade = settings.ShadowFadeHeight > 0.0f ? height / settings.ShadowFadeHeight : 1.0f;
           if (height > -0.5f && fade < 1.0f) {
             const float rise = std::max(fade, 0.0f);
-            out.AddShadow({position.x, position.z, r->ShadowRadius * (1.0f + 0.6f * rise),
-                           settings.ShadowOpacity * (1.0f - rise) * (r->Surface.IsTransparent() ? r->Surface.Opacity : 1.0f)});
+            out.AddShadow(
+                {position.x, position.z, r->ShadowRadius * (1.0f + 0.6f * rise),
+                 settings.ShadowOpacity * (1.0f - rise) * (r->Surface.IsTransparent() ? r->Surface.Opacity : 1.0f)});
           }
         }
       }

@@ -38,7 +38,8 @@ struct DrawBatch {
   Material Surface;
   std::vector<InstanceTransform> Instances;
 
-  [[nodiscard]] bool Matches(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface) const {
+  [[nodiscard]] bool Matches(MeshKind kind, const std::shared_ptr<const MeshData>& mesh,
+                             const Material& surface) const {
     return Kind == kind && (kind != MeshKind::Custom || Mesh == mesh) && Surface == surface;
   }
 };
@@ -63,7 +64,8 @@ class DrawList {
 
   // -- building (BuildDrawList uses these; tests and tools may too) --
   void SetEnvironment(const EnvironmentSettings& settings) { _environment = settings; }
-  void AddOpaque(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface, const Mat4& placement);
+  void AddOpaque(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface,
+                 const Mat4& placement);
   void AddTransparent(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface,
                       const Mat4& placement, float distance);
   void AddShadow(const ShadowBlob& blob) { _shadows.push_back(blob); }

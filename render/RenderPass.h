@@ -31,7 +31,9 @@ struct RenderTarget {
   unsigned Framebuffer = 0;
   int BufferWidth = 0;
   int BufferHeight = 0;
-  [[nodiscard]] float Aspect() const { return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f; }
+  [[nodiscard]] float Aspect() const {
+    return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f;
+  }
   [[nodiscard]] int ViewportWidth() const { return BufferWidth > 0 ? BufferWidth : Width; }
   [[nodiscard]] int ViewportHeight() const { return BufferHeight > 0 ? BufferHeight : Height; }
 };

@@ -46,7 +46,8 @@ struct Renderer::GpuMesh {
         const Vec3 p = mesh.Positions[i];
         const Vec3 n = i < mesh.Normals.size() ? mesh.Normals[i] : Vec3(0, 1, 0);
         const Vec4 col = i < mesh.Colors.size() ? glm::clamp(mesh.Colors[i], 0.0f, 1.0f) : Vec4(1.0f);
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z},
+        v = {{p.x, p.y, p.z},
+             {n.x, n.y, n.z},
              {static_cast<uint8_t>(col.r * 255.0f + 0.5f), static_cast<uint8_t>(col.g * 255.0f + 0.5f),
               static_cast<uint8_t>(col.b * 255.0f + 0.5f), static_cast<uint8_t>(col.a * 255.0f + 0.5f)},
              static_cast<float>(c)};
@@ -58,7 +59,8 @@ struct Renderer::GpuMesh {
     }
     glGenBuffers(1, &Vertices);
     glBindBuffer(GL_ARRAY_BUFFER, Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &Indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
@@ -108,8 +110,8 @@ Renderer::Renderer() {
   _batch = std::clamp((vectors - 12) / 3, 8, 64);
   _shadowBatch = std::clamp(vectors - 12, 8, 128);
 
-  const std::string defines = "#define BATCH " + std::to_string(_batch) + "\n#define SHADOW_BATCH " +
-                              std::to_string(_shadowBatch) + "\n";
+  const std::string defines =
+      "#define BATCH " + std::to_string(_batch) + "\n#define SHADOW_BATCH " + std::to_string(_shadowBatch) + "\n";
   // All three start before any is waited for (see ShaderProgram::Start).
   _meshProgram.Start("mesh", _desktopGl, defines, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT);
   _shadowProgram.Start("shadow", _desktopGl, defines, shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT);
@@ -127,7 +129,8 @@ Renderer::Renderer() {
   glGenBuffers(1, &_skyBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _skyBuffer);
   glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
-  Log::Info("Renderer: ", version, ", ", _batch, " instances per draw", _valid ? "" : " (shaders failed: drawing nothing)");
+  Log::Info("Renderer: ", version, ", ", _batch, " instances per draw",
+            _valid ? "" : " (shaders failed: drawing nothing)");
 }
 
 Renderer::~Renderer() {
@@ -199,7 +202,8 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env) {
+void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame,
+                           const EnvironmentSettings& env) {
   if (batches.empty()) return;
   glUseProgram(_meshProgram.Id());
   glUniformMatrix4fv(_meshProgram.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
@@ -214,7 +218,8 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   const GLint litAt = _meshProgram.Uniform("u_lit");
   const GLint instancesAt = _meshProgram.Uniform("u_instances");
 
-  for (GLuint a : {ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_INSTANCE}) glEnableVertexAttribArray(a);
+  for (GLuint a : {ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_INSTANCE})
+    glEnableVertexAttribArray(a);
   // Consecutive batches often share a mesh or a surface: set only what changes.
   const GpuMesh* bound = nullptr;
   Vec4 color(-1.0f);
@@ -369,7 +374,8 @@ Image Renderer::CaptureWith(int width, int height, float devicePixelRatio,
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glGenRenderbuffers(1, &depth);
   glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, _depth24 ? 0x81A6 /* DEPTH_COMPONENT24 */ : GL_DEPTH_COMPONENT16, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, _depth24 ? 0x81A6 /* DEPTH_COMPONENT24 */ : GL_DEPTH_COMPONENT16, width,
+                        height);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -381,7 +387,8 @@ Image Renderer::CaptureWith(int width, int height, float devicePixelRatio,
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     image = ReadPixels(width, height);
   } else {
-    Log::Error("Renderer::Capture: the GPU cannot make a ", width, " x ", height, " offscreen picture; try a smaller size");
+    Log::Error("Renderer::Capture: the GPU cannot make a ", width, " x ", height,
+               " offscreen picture; try a smaller size");
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glDeleteFramebuffers(1, &framebuffer);

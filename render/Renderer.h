@@ -48,7 +48,8 @@ class Renderer {
   // make the offscreen buffer (logged).
   Image Capture(World& world, const CameraState& camera, int width, int height, float devicePixelRatio = 1.0f);
   // The same with any drawing: draw is called once with an offscreen target of that size.
-  Image CaptureWith(int width, int height, float devicePixelRatio, const std::function<void(const RenderTarget&)>& draw);
+  Image CaptureWith(int width, int height, float devicePixelRatio,
+                    const std::function<void(const RenderTarget&)>& draw);
   // Reads the target's current pixels (e.g. the window's, before swapping).
   static Image ReadPixels(int width, int height);
 

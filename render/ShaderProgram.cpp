@@ -52,7 +52,8 @@ void ShaderProgram::Start(const char* name, bool desktopGl, const std::string& d
                           const char* fragment) {
   Forget();
   _name = name;
-  const std::string prefix = desktopGl ? "#version 120\n#define lowp\n#define mediump\n#define highp\n" : "#version 100\n";
+  const std::string prefix =
+      desktopGl ? "#version 120\n#define lowp\n#define mediump\n#define highp\n" : "#version 100\n";
   const std::string fragmentPrefix = desktopGl ? "" : "precision mediump float;\n";
   _vertex = StartCompile(GL_VERTEX_SHADER, prefix + defines + vertex);
   _fragment = StartCompile(GL_FRAGMENT_SHADER, prefix + fragmentPrefix + defines + fragment);

@@ -13,7 +13,12 @@
 namespace quiver {
 
 // The attribute slots every mesh program uses (bound before linking, so all programs agree).
-enum VertexAttribute : GLuint { ATTRIBUTE_POSITION = 0, ATTRIBUTE_NORMAL = 1, ATTRIBUTE_COLOR = 2, ATTRIBUTE_INSTANCE = 3 };
+enum VertexAttribute : GLuint {
+  ATTRIBUTE_POSITION = 0,
+  ATTRIBUTE_NORMAL = 1,
+  ATTRIBUTE_COLOR = 2,
+  ATTRIBUTE_INSTANCE = 3
+};
 
 class ShaderProgram {
  public:

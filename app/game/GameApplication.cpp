@@ -39,9 +39,7 @@ void GameApplication::Boot(World& world, HostServices& services) {
   InstallGame(world, _options);
 }
 
-void GameApplication::AttachRenderer(Renderer& renderer) {
-  InstallGamePasses(renderer);
-}
+void GameApplication::AttachRenderer(Renderer& renderer) { InstallGamePasses(renderer); }
 
 void GameApplication::AfterFrame(World& world) {
   EnsureMainCamera(world);
@@ -53,7 +51,8 @@ void GameApplication::AfterFrame(World& world) {
   _loadedLevel = 0;
   for (int i = 0; i < world.Scenes().LoadedSceneCount(); ++i) {
     const std::string& name = world.Scenes().LoadedSceneAt(i).Name();
-    if (name.rfind(LEVEL_SCENE_PREFIX, 0) == 0) _loadedLevel = std::atoi(name.c_str() + std::strlen(LEVEL_SCENE_PREFIX));
+    if (name.rfind(LEVEL_SCENE_PREFIX, 0) == 0)
+      _loadedLevel = std::atoi(name.c_str() + std::strlen(LEVEL_SCENE_PREFIX));
   }
 }
 

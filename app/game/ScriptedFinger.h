@@ -17,8 +17,8 @@ class ScriptedFinger : public Application {
   explicit ScriptedFinger(Application& inner) : _inner(inner) {}
 
   float PressAtSeconds = 0.5f;
-  float SwaySeconds = 4.0f;   // one full left-right-left swing
-  float SwayWidth = 0.35f;    // of the screen's width, either side of the centre
+  float SwaySeconds = 4.0f;  // one full left-right-left swing
+  float SwayWidth = 0.35f;   // of the screen's width, either side of the centre
 
   void Boot(World& world, HostServices& services) override { _inner.Boot(world, services); }
   void AttachRenderer(Renderer& renderer) override { _inner.AttachRenderer(renderer); }

@@ -58,8 +58,10 @@ quiver::Image CutOut(const quiver::Image& picture, Cut cut, int size) {
       float sum[4] = {0, 0, 0, 0};
       for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
-          const float px = left + (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) * scale;
-          const float py = top + (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) * scale;
+          const float px =
+              left + (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / static_cast<float>(samples)) * scale;
+          const float py =
+              top + (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / static_cast<float>(samples)) * scale;
           const int ix = std::clamp(static_cast<int>(px), 0, picture.Width - 1);
           const int iy = std::clamp(static_cast<int>(py), 0, picture.Height - 1);
           const quiver::Rgba c = picture.At(ix, iy);
@@ -71,7 +73,8 @@ quiver::Image CutOut(const quiver::Image& picture, Cut cut, int size) {
       }
       const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
       for (int k = 0; k < 4; ++k) {
-        icon.Pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(sum[k] / static_cast<float>(samples * samples)));
+        icon.Pixels[i + static_cast<size_t>(k)] =
+            static_cast<uint8_t>(std::lround(sum[k] / static_cast<float>(samples * samples)));
       }
     }
   }
@@ -86,9 +89,11 @@ void RoundCorners(quiver::Image& icon, float radiusShare) {
     for (int x = 0; x < icon.Width; ++x) {
       const float qx = std::abs(static_cast<float>(x) + 0.5f - half) - half + radius;
       const float qy = std::abs(static_cast<float>(y) + 0.5f - half) - half + radius;
-      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+      const float outside =
+          std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
       const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
-      uint8_t& alpha = icon.Pixels[(static_cast<size_t>(y) * static_cast<size_t>(icon.Width) + static_cast<size_t>(x)) * 4 + 3];
+      uint8_t& alpha =
+          icon.Pixels[(static_cast<size_t>(y) * static_cast<size_t>(icon.Width) + static_cast<size_t>(x)) * 4 + 3];
       alpha = static_cast<uint8_t>(std::lround(static_cast<float>(alpha) * cover));
     }
   }
@@ -109,7 +114,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  unsigned char* pixels =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!pixels) {
     std::fprintf(stderr, "quiver-icons: %s is not a PNG picture (%s)\n", shotPath.c_str(), stbi_failure_reason());
     return 1;

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
   }
 
   const std::string dataDir = quiver::DataDir();
-  if (!quiver::EnsureDirectory(dataDir)) quiver::Log::Warning("quiver: the data folder ", dataDir, " cannot be made; progress lives for this session only");
+  if (!quiver::EnsureDirectory(dataDir))
+    quiver::Log::Warning("quiver: the data folder ", dataDir, " cannot be made; progress lives for this session only");
   options.PreferencesPath = quiver::DefaultPreferencesPath();
   quiver::GameOptions game;
   game.Arguments = std::move(gameArguments);

@@ -13,7 +13,8 @@ void ShowcaseApplication::Boot(World& world, HostServices& services) {
   _options.Preferences = &preferences;
   Log::Info("Showcase on ", services.Platform, ", visit ", _visits);
   const ShowcaseOptions options = _options;
-  world.Scenes().SetBuildList({{"Showcase", [&world, options](Scene& scene) { BuildShowcase(world, scene.CreateNode("Showcase"), options); }}});
+  world.Scenes().SetBuildList(
+      {{"Showcase", [&world, options](Scene& scene) { BuildShowcase(world, scene.CreateNode("Showcase"), options); }}});
   world.Scenes().LoadSceneAsync("Showcase");
 }
 

@@ -17,7 +17,10 @@ void BuildShowcaseInterface(World& world, Node& interfaceRoot) {
 
   Node& title = world.CreateNode("Title", &canvasNode);
   title.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -140.0f), Vec2(1000.0f, 120.0f));
-  auto& titleLabel = title.AddComponent<TextLabel>("Quiver  +10  x2  \xC3\xB7" "3", 84.0f);
+  auto& titleLabel = title.AddComponent<TextLabel>(
+      "Quiver  +10  x2  \xC3\xB7"
+      "3",
+      84.0f);
   titleLabel.Color = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
 
   // The hint fades in and out with each tap of the button.

@@ -26,7 +26,16 @@ struct GateRow {
   const char* Left;   // reducing (red)
   const char* Right;  // growing (blue)
 };
-constexpr GateRow GATE_ROWS[] = {{"-3", "+5"}, {"\xC3\xB7" "2", "\xC3\x97" "2"}, {"-10", "+8"}, {"\xC3\xB7" "3", "\xC3\x97" "3"}};
+constexpr GateRow GATE_ROWS[] = {{"-3", "+5"},
+                                 {"\xC3\xB7"
+                                  "2",
+                                  "\xC3\x97"
+                                  "2"},
+                                 {"-10", "+8"},
+                                 {"\xC3\xB7"
+                                  "3",
+                                  "\xC3\x97"
+                                  "3"}};
 
 // Arrows packed in a disc, nearest the centre first, so any count makes a round swarm.
 Vec3 FormationSlot(int i) {
@@ -134,9 +143,7 @@ void SwarmSteering::Update() {
   Place();
 }
 
-void SwarmSteering::Place() {
-  GetNode().SetLocalPosition(Vec3(TrackCentreX(_z) + _offset, 0.0f, _z));
-}
+void SwarmSteering::Place() { GetNode().SetLocalPosition(Vec3(TrackCentreX(_z) + _offset, 0.0f, _z)); }
 
 void SwarmSteering::OnApplicationQuit() {
   if (!_preferences) return;

@@ -23,8 +23,8 @@ namespace showcase {
 
 inline constexpr float TRACK_LENGTH = 160.0f;
 inline constexpr float TRACK_WIDTH = 6.0f;
-inline constexpr float SWARM_SPEED = 7.0f;        // metres per second along the track
-inline constexpr float SWARM_HEIGHT = 0.6f;       // arrows fly this high above the road
+inline constexpr float SWARM_SPEED = 7.0f;   // metres per second along the track
+inline constexpr float SWARM_HEIGHT = 0.6f;  // arrows fly this high above the road
 inline constexpr float FIRST_GATE_Z = 25.0f;
 inline constexpr float GATE_SPACING = 30.0f;
 inline constexpr float ENEMY_Z = 152.0f;
@@ -37,9 +37,9 @@ inline constexpr const char* OFFSET_KEY = "showcase_offset_mm";
 
 struct ShowcaseOptions {
   int ArrowCount = 24;
-  int StuckArrowCount = 18;     // in the enemy at the end
-  float StartZ = 6.0f;          // where the swarm starts
-  bool Moving = true;           // false: the swarm holds still (tests, pictures)
+  int StuckArrowCount = 18;                // in the enemy at the end
+  float StartZ = 6.0f;                     // where the swarm starts
+  bool Moving = true;                      // false: the swarm holds still (tests, pictures)
   PreferenceStore* Preferences = nullptr;  // where the swarm's place is kept on quit (optional)
   // Called with the scene's "UI" node once the scene is built: the interface goes under it.
   std::function<void(World&, Node& interfaceRoot)> BuildInterface;

@@ -102,7 +102,8 @@ class WebGame : public quiver::GameApplication {
     if (const auto* settings = world.FindObjectOfType<quiver::SettingsPanel>()) {
       quiver::PublishToPage("settingsOpen", settings->IsOpen() ? 1.0 : 0.0);
       const bool shown = settings->Gear && settings->Gear->ActiveInHierarchy();
-      const quiver::UiRect gear = shown ? settings->Gear->GetComponent<quiver::RectTransform>()->ScreenRect() : quiver::UiRect{};
+      const quiver::UiRect gear =
+          shown ? settings->Gear->GetComponent<quiver::RectTransform>()->ScreenRect() : quiver::UiRect{};
       quiver::PublishToPage("gearLeft", static_cast<double>(gear.Min.x / ratio));
       quiver::PublishToPage("gearTop", static_cast<double>((input.ScreenSize().y - gear.Max.y) / ratio));
       quiver::PublishToPage("gearWidth", static_cast<double>(gear.Width() / ratio));
@@ -131,7 +132,7 @@ class WebGame : public quiver::GameApplication {
 // The trace text the page set for a replay (malloc'd; null when none), and how many levels to play.
 EM_JS(char*, quiver_page_replay_trace, (), {
   const replay = window.quiverReplay;
-  if (!replay || typeof replay.trace !== "string") return 0;
+  if (!replay || typeof replay.trace != = "string") return 0;
   const size = lengthBytesUTF8(replay.trace) + 1;
   const buffer = _malloc(size);
   stringToUTF8(replay.trace, buffer, size);

@@ -23,13 +23,15 @@ void BM_TweenStepWithThousandLiveTweens(benchmark::State& state) {
     const float duration = 1.0f + 0.0005f * static_cast<float>(i);
     if (i % 10 == 0) {
       float* opacity = &opacities[static_cast<size_t>(i / 10)];
-      Tween::Fade(arrow, [opacity] { return *opacity; }, [opacity](float v) { *opacity = v; }, 1.0f, duration)
+      Tween::Fade(
+          arrow, [opacity] { return *opacity; }, [opacity](float v) { *opacity = v; }, 1.0f, duration)
           .SetLoops(ENDLESS_LOOPS, LoopType::Yoyo);
     } else if (i % 10 == 1) {
       Tween::Move(arrow, Vec3(0.0f, 5.0f, 3.0f), duration).SetLoops(ENDLESS_LOOPS, LoopType::Restart);
     } else {
-      Tween::MoveLocalZ(arrow, 0.3f, duration).SetDelay(0.001f * static_cast<float>(i)).SetLoops(ENDLESS_LOOPS,
-                                                                                                 LoopType::Yoyo);
+      Tween::MoveLocalZ(arrow, 0.3f, duration)
+          .SetDelay(0.001f * static_cast<float>(i))
+          .SetLoops(ENDLESS_LOOPS, LoopType::Yoyo);
     }
   }
   for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // every delay over, every tween running

@@ -83,7 +83,8 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   if (!built) {
     // Name the first rule the level breaks, so a new rule of validation says what to mend here.
     const std::vector<LevelProblem> problems = ValidateLevel(level);
-    const std::string why = problems.empty() ? std::string("no problem reported") : FormatProblem("bench", problems.front());
+    const std::string why =
+        problems.empty() ? std::string("no problem reported") : FormatProblem("bench", problems.front());
     state.SkipWithError(("the bench level did not build: " + why).c_str());
     return;
   }
@@ -110,7 +111,8 @@ void BM_LevelFrameFullSwarm(benchmark::State& state) {
   }
   ArrowSpawner* spawner = world.FindObjectOfType<ArrowSpawner>();
   state.counters["arrows"] = spawner ? static_cast<double>(spawner->CurrentArrowCount()) : 0.0;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_LevelFrameFullSwarm)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -64,7 +64,8 @@ json Helix() {
     for (int k = 0; k < POINTS; ++k) {
       const int g = t * (POINTS - 1) + k;  // a track's last point is the next one's first
       const double angle = turn * g;
-      points.push_back({Rounded(radius * std::cos(angle)), Rounded(-9000.0 + rise * g), Rounded(radius * std::sin(angle))});
+      points.push_back(
+          {Rounded(radius * std::cos(angle)), Rounded(-9000.0 + rise * g), Rounded(radius * std::sin(angle))});
     }
     tracks.push_back({{"name", TrackName(t)}, {"width", 40}, {"points", points}});
   }
@@ -81,8 +82,9 @@ json Junctions() {
   }
   // The last one joins the finish track's end to itself, past the finish line: never ridden through.
   junctions.push_back({{"name", Named("end", L::MAX_TEXT_LENGTH)},
-                       {"connections", {{{"track", TrackName(TRACKS - 1)}, {"point", POINTS - 1}},
-                                        {{"track", TrackName(TRACKS - 1)}, {"point", POINTS - 1}}}}});
+                       {"connections",
+                        {{{"track", TrackName(TRACKS - 1)}, {"point", POINTS - 1}},
+                         {{"track", TrackName(TRACKS - 1)}, {"point", POINTS - 1}}}}});
   return junctions;
 }
 
@@ -95,7 +97,8 @@ json Rows(int count) {
   for (int r = 0; r < count; ++r) {
     json row = {{"track", TrackName(r % (TRACKS - 1))}, {"at", 0.01 + 0.0101 * (r % ROWS_PER_RIDE)}};
     int g = 0;
-    for (const char* slot : {"left", "middle", "right"}) row[slot] = {{"op", ops[(r + g++) % 4]}, {"amount", 1 + r % 7}};
+    for (const char* slot : {"left", "middle", "right"})
+      row[slot] = {{"op", ops[(r + g++) % 4]}, {"amount", 1 + r % 7}};
     rows.push_back(row);
   }
   return rows;
@@ -116,23 +119,32 @@ json LimitsLevel(int rows) {
   level["gates"] = Rows(rows);
   json enemies = json::array();
   for (size_t e = 0; e < L::MAX_ENEMIES; ++e) {
-    enemies.push_back({{"kind", kinds[e % 5]}, {"track", TrackName(static_cast<int>(e) % ridden)},
+    enemies.push_back({{"kind", kinds[e % 5]},
+                       {"track", TrackName(static_cast<int>(e) % ridden)},
                        {"at", Rounded(0.01 + 0.97 * static_cast<double>(e) / L::MAX_ENEMIES)},
-                       {"x", static_cast<double>(e % 37) - 18.0}, {"paysCoins", e % 2 == 0}});
+                       {"x", static_cast<double>(e % 37) - 18.0},
+                       {"paysCoins", e % 2 == 0}});
   }
   level["enemies"] = enemies;
   json riders = json::array();
   for (size_t r = 0; r < L::MAX_RIDERS; ++r) {
-    riders.push_back({{"kind", kinds[r % 5]}, {"track", TrackName(static_cast<int>(r) % ridden)},
-                      {"at", 0.05 + 0.9 * static_cast<double>(r) / L::MAX_RIDERS}, {"x", static_cast<double>(r % 9) - 4.0},
-                      {"speed", 1 + r % 8}, {"direction", r % 2 == 0 ? "forward" : "backward"}});
+    riders.push_back({{"kind", kinds[r % 5]},
+                      {"track", TrackName(static_cast<int>(r) % ridden)},
+                      {"at", 0.05 + 0.9 * static_cast<double>(r) / L::MAX_RIDERS},
+                      {"x", static_cast<double>(r % 9) - 4.0},
+                      {"speed", 1 + r % 8},
+                      {"direction", r % 2 == 0 ? "forward" : "backward"}});
   }
   level["riders"] = riders;
   json walkers = json::array();
   for (size_t w = 0; w < L::MAX_WALKERS; ++w) {
     const double at = Rounded(0.05 + 0.9 * static_cast<double>(w) / L::MAX_WALKERS);
-    walkers.push_back({{"kind", kinds[w % 5]}, {"track", TrackName(static_cast<int>(w) % ridden)}, {"at", at},
-                       {"x", w % 2 == 0 ? -20 : 20}, {"target", {{"at", at + 0.01}, {"x", 0}}}, {"speed", 0.5 + w % 8}});
+    walkers.push_back({{"kind", kinds[w % 5]},
+                       {"track", TrackName(static_cast<int>(w) % ridden)},
+                       {"at", at},
+                       {"x", w % 2 == 0 ? -20 : 20},
+                       {"target", {{"at", at + 0.01}, {"x", 0}}},
+                       {"speed", 0.5 + w % 8}});
   }
   level["walkers"] = walkers;
   level["finishLine"] = {{"track", TrackName(TRACKS - 1)}, {"at", 0.99}};
@@ -155,15 +167,19 @@ json LimitsLevel(int rows) {
   for (int k = 0; k < POINTS; ++k) bonusPoints.push_back({0, 9500, Rounded(-2500.0 + TRACK_LENGTH * k / (POINTS - 1))});
   json platforms = json::array();
   for (size_t k = 0; k < L::MAX_PLATFORMS; ++k) {
-    platforms.push_back({{"at", Rounded(0.01 + 0.014 * static_cast<double>(k))}, {"label", Named("x" + std::to_string(k), L::MAX_TEXT_LENGTH)}});
+    platforms.push_back({{"at", Rounded(0.01 + 0.014 * static_cast<double>(k))},
+                         {"label", Named("x" + std::to_string(k), L::MAX_TEXT_LENGTH)}});
   }
   json bonusEnemies = json::array();
   for (size_t e = 0; e < L::MAX_BONUS_ENEMIES; ++e) {
-    bonusEnemies.push_back({{"kind", kinds[e % 5]}, {"at", Rounded(0.01 + 0.0035 * static_cast<double>(e))}, {"x", static_cast<double>(e % 5) - 2.0}});
+    bonusEnemies.push_back({{"kind", kinds[e % 5]},
+                            {"at", Rounded(0.01 + 0.0035 * static_cast<double>(e))},
+                            {"x", static_cast<double>(e % 5) - 2.0}});
   }
   json ladder = json::array();
   for (size_t k = 0; k < L::MAX_LADDER; ++k) ladder.push_back(Rounded(0.3 + 0.05 * static_cast<double>(k)));
-  level["bonusEnd"] = {{"points", bonusPoints}, {"platforms", platforms}, {"enemies", bonusEnemies}, {"ladder", ladder}};
+  level["bonusEnd"] = {
+      {"points", bonusPoints}, {"platforms", platforms}, {"enemies", bonusEnemies}, {"ladder", ladder}};
   return level;
 }
 
@@ -223,7 +239,8 @@ void BM_LevelAtEveryLimitBuilt(benchmark::State& state) {
     World world;
     const LevelFile& level = *result.Level;
     bool built = false;
-    world.Scenes().SetBuildList({{"Level_1", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "limits.json"); }}});
+    world.Scenes().SetBuildList(
+        {{"Level_1", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "limits.json"); }}});
     world.Scenes().LoadSceneAsync("Level_1");
     world.GetSystem<Input>().SetScreenSize({1080.0f, 1920.0f});
     world.Frame(1.0f / 60.0f);

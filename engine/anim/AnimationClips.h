@@ -11,15 +11,15 @@
 namespace quiver {
 
 struct FallOverSettings {
-  float Duration = 0.6f;     // seconds to hit the ground
-  float Angle = 90.0f;       // degrees about the local x axis
-  float Sink = 0.0f;         // how far the target sinks by the end (local units, down)
-  std::string TargetPath;    // "" for the controller's own node
+  float Duration = 0.6f;   // seconds to hit the ground
+  float Angle = 90.0f;     // degrees about the local x axis
+  float Sink = 0.0f;       // how far the target sinks by the end (local units, down)
+  std::string TargetPath;  // "" for the controller's own node
 };
 
 struct PulseSettings {
-  float Duration = 0.3f;     // seconds for one swell and return
-  float Amplitude = 0.25f;   // extra scale at the peak: 0.25 grows to 125 %
+  float Duration = 0.3f;    // seconds for one swell and return
+  float Amplitude = 0.25f;  // extra scale at the peak: 0.25 grows to 125 %
   std::string TargetPath;
 };
 

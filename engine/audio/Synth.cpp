@@ -12,11 +12,16 @@ constexpr float TWO_PI = 6.28318530718f;
 
 float Wave(Waveform wave, float phase, NoiseSource& noise) {
   switch (wave) {
-    case Waveform::Sine: return std::sin(TWO_PI * phase);
-    case Waveform::Square: return phase < 0.5f ? 0.8f : -0.8f;  // a little softer than a sine's peak
-    case Waveform::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-    case Waveform::Saw: return (2.0f * phase - 1.0f) * 0.8f;
-    case Waveform::Noise: return noise.Next();
+    case Waveform::Sine:
+      return std::sin(TWO_PI * phase);
+    case Waveform::Square:
+      return phase < 0.5f ? 0.8f : -0.8f;  // a little softer than a sine's peak
+    case Waveform::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Waveform::Saw:
+      return (2.0f * phase - 1.0f) * 0.8f;
+    case Waveform::Noise:
+      return noise.Next();
   }
   return 0.0f;
 }

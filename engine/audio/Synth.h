@@ -18,7 +18,6 @@ namespace quiver {
 // A loop `seconds` long with every note laid in; a note running past the end wraps to the start,
 // so the loop repeats seamlessly.
 [[nodiscard]] std::vector<float> SynthesizeLoop(const std::vector<SoundShape>& shapes,
-                                                const std::vector<LoopNote>& notes, float seconds,
-                                                int sampleRate);
+                                                const std::vector<LoopNote>& notes, float seconds, int sampleRate);
 
 }  // namespace quiver

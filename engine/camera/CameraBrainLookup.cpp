@@ -8,7 +8,8 @@ namespace quiver {
 
 const CameraBrain* CameraBrainLookup::Find(World& world) {
   if (const Node* node = world.Resolve(_camera); node && !node->IsDestroying()) {
-    if (const CameraBrain* brain = node->GetComponent<CameraBrain>(); brain && brain->IsActiveAndEnabled()) return brain;
+    if (const CameraBrain* brain = node->GetComponent<CameraBrain>(); brain && brain->IsActiveAndEnabled())
+      return brain;
   }
   const double now = world.GetTime().RealTime;
   if (now < _nextSearch) return nullptr;

@@ -66,8 +66,8 @@ void VirtualCamera::UpdateState(float deltaSeconds) {
     const Vec3 toAim = aimPoint - next.Position;
     if (glm::length(toAim) > 1e-4f) {
       const Quat aimed = LookRotation(toAim);
-      next.Rotation = _hasPrevious ? glm::slerp(_state.Rotation, aimed, DampFraction(_aim->Damping, deltaSeconds))
-                                   : aimed;
+      next.Rotation =
+          _hasPrevious ? glm::slerp(_state.Rotation, aimed, DampFraction(_aim->Damping, deltaSeconds)) : aimed;
     }
   }
 

@@ -46,7 +46,10 @@ class Event {
   void Unsubscribe(SubscriptionId id) {
     Replace([&](std::vector<Entry>& entries) {
       for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->id == id) { entries.erase(it); return; }
+        if (it->id == id) {
+          entries.erase(it);
+          return;
+        }
       }
     });
   }
@@ -57,7 +60,10 @@ class Event {
     const MethodKey key = KeyOf(method);
     Replace([&](std::vector<Entry>& entries) {
       for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->object == object && it->method == key) { entries.erase(std::next(it).base()); return; }
+        if (it->object == object && it->method == key) {
+          entries.erase(std::next(it).base());
+          return;
+        }
       }
     });
   }
@@ -122,7 +128,9 @@ class ScopedSubscription {
   template <class... Args>
   ScopedSubscription(Event<Args...>& event, SubscriptionId id)
       : _unsubscribe([&event, id] { event.Unsubscribe(id); }) {}
-  ScopedSubscription(ScopedSubscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) { other._unsubscribe = nullptr; }
+  ScopedSubscription(ScopedSubscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) {
+    other._unsubscribe = nullptr;
+  }
   ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
     if (this != &other) {
       Reset();

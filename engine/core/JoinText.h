@@ -27,16 +27,15 @@ inline void Append(std::string& out, unsigned char c) { out.push_back(static_cas
 inline void Append(std::string& out, bool flag) { out.push_back(flag ? '1' : '0'); }
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-           !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>)
-void Append(std::string& out, T value) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+         !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>) void Append(std::string& out, T value) {
   char digits[24];
   const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
   out.append(digits, r.ptr);
 }
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 void Append(std::string& out, T value) {
   char digits[32];
   const int n = std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
@@ -44,10 +43,8 @@ void Append(std::string& out, T value) {
 }
 
 template <class T>
-  requires std::is_enum_v<T>
-void Append(std::string& out, T value) {
-  Append(out, static_cast<std::underlying_type_t<T>>(value));
-}
+requires std::is_enum_v<T>
+void Append(std::string& out, T value) { Append(out, static_cast<std::underlying_type_t<T>>(value)); }
 
 }  // namespace join_text_detail
 

@@ -23,10 +23,14 @@ LogLevel& PrintLevelRef() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "[debug] ";
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Debug:
+      return "[debug] ";
+    case LogLevel::Info:
+      return "[info] ";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }
@@ -42,7 +46,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (quiet || level < PrintLevelRef()) return;
 #ifdef __EMSCRIPTEN__
   std::string line = std::string(Prefix(level)) + std::string(text);
-  emscripten_log(level >= LogLevel::Error ? EM_LOG_ERROR : (level == LogLevel::Warning ? EM_LOG_WARN : EM_LOG_CONSOLE), "%s", line.c_str());
+  emscripten_log(level >= LogLevel::Error ? EM_LOG_ERROR : (level == LogLevel::Warning ? EM_LOG_WARN : EM_LOG_CONSOLE),
+                 "%s", line.c_str());
 #else
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 #endif
@@ -68,7 +73,8 @@ bool LogCapture::ContainsSubstring(std::string_view part) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(
+      std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace quiver

@@ -25,10 +25,22 @@ struct LogLine {
 
 class Log {
  public:
-  template <class... Parts> static void Debug(const Parts&... parts) { Write(LogLevel::Debug, Join(parts...)); }
-  template <class... Parts> static void Info(const Parts&... parts) { Write(LogLevel::Info, Join(parts...)); }
-  template <class... Parts> static void Warning(const Parts&... parts) { Write(LogLevel::Warning, Join(parts...)); }
-  template <class... Parts> static void Error(const Parts&... parts) { Write(LogLevel::Error, Join(parts...)); }
+  template <class... Parts>
+  static void Debug(const Parts&... parts) {
+    Write(LogLevel::Debug, Join(parts...));
+  }
+  template <class... Parts>
+  static void Info(const Parts&... parts) {
+    Write(LogLevel::Info, Join(parts...));
+  }
+  template <class... Parts>
+  static void Warning(const Parts&... parts) {
+    Write(LogLevel::Warning, Join(parts...));
+  }
+  template <class... Parts>
+  static void Error(const Parts&... parts) {
+    Write(LogLevel::Error, Join(parts...));
+  }
 
   static void Write(LogLevel level, std::string_view text);
 
@@ -37,7 +49,10 @@ class Log {
   static LogLevel PrintLevel();
 
  private:
-  template <class... Parts> static std::string Join(const Parts&... parts) { return JoinText(parts...); }
+  template <class... Parts>
+  static std::string Join(const Parts&... parts) {
+    return JoinText(parts...);
+  }
 };
 
 // Collects every log line written while it is alive. Captures nest; each sees every line.

@@ -7,7 +7,7 @@
 namespace quiver {
 
 struct NodeRef {
-  uint32_t Slot = 0;        // 0 is never used: a default NodeRef refers to nothing
+  uint32_t Slot = 0;  // 0 is never used: a default NodeRef refers to nothing
   uint32_t Generation = 0;
 
   [[nodiscard]] bool IsNull() const { return Slot == 0; }

@@ -45,7 +45,8 @@ float Random::Lerp(float min, float max, float t) {
   // The weighted form, rather than min + (max - min) * t, gives exactly min at t = 0 and exactly
   // max at t = 1, and never overflows on wide ranges. In double the products of floats are exact,
   // so the one rounding keeps the result between the ends.
-  return static_cast<float>(static_cast<double>(min) * (1.0 - static_cast<double>(t)) + static_cast<double>(max) * static_cast<double>(t));
+  return static_cast<float>(static_cast<double>(min) * (1.0 - static_cast<double>(t)) +
+                            static_cast<double>(max) * static_cast<double>(t));
 }
 
 int32_t Random::Range(int32_t min, int32_t max) {

@@ -154,11 +154,15 @@ MeshData Arrow() {
   const Quat alongZ = glm::angleAxis(0.5f * PI, Vec3(1, 0, 0));  // the builders' +y becomes +z
   MeshData m;
   // Shaft: from the nock (z = -0.5) to the head (z = 0.3).
-  m.Append(Cylinder(6), glm::translate(Mat4(1.0f), Vec3(0, 0, -0.1f)) * glm::mat4_cast(alongZ) *
-                            glm::scale(Mat4(1.0f), Vec3(0.03f, 0.4f, 0.03f)), SHAFT);
+  m.Append(Cylinder(6),
+           glm::translate(Mat4(1.0f), Vec3(0, 0, -0.1f)) * glm::mat4_cast(alongZ) *
+               glm::scale(Mat4(1.0f), Vec3(0.03f, 0.4f, 0.03f)),
+           SHAFT);
   // Head: a cone from z = 0.3 to the tip at z = 0.5.
-  m.Append(Cone(8), glm::translate(Mat4(1.0f), Vec3(0, 0, 0.4f)) * glm::mat4_cast(alongZ) *
-                        glm::scale(Mat4(1.0f), Vec3(0.09f, 0.2f, 0.09f)), HEAD);
+  m.Append(Cone(8),
+           glm::translate(Mat4(1.0f), Vec3(0, 0, 0.4f)) * glm::mat4_cast(alongZ) *
+               glm::scale(Mat4(1.0f), Vec3(0.09f, 0.2f, 0.09f)),
+           HEAD);
   // Fletching: three vanes at 120 degrees, each a thin double-sided quad near the nock.
   for (int k = 0; k < 3; ++k) {
     const float a = 2.0f * PI * static_cast<float>(k) / 3.0f + 0.5f * PI;
@@ -195,14 +199,22 @@ MeshData Quad() {
 
 MeshData BuiltIn(MeshKind kind) {
   switch (kind) {
-    case MeshKind::Box: return Box();
-    case MeshKind::Sphere: return Sphere();
-    case MeshKind::Capsule: return Capsule();
-    case MeshKind::Cylinder: return Cylinder();
-    case MeshKind::Cone: return Cone();
-    case MeshKind::Arrow: return Arrow();
-    case MeshKind::Quad: return Quad();
-    case MeshKind::Custom: break;
+    case MeshKind::Box:
+      return Box();
+    case MeshKind::Sphere:
+      return Sphere();
+    case MeshKind::Capsule:
+      return Capsule();
+    case MeshKind::Cylinder:
+      return Cylinder();
+    case MeshKind::Cone:
+      return Cone();
+    case MeshKind::Arrow:
+      return Arrow();
+    case MeshKind::Quad:
+      return Quad();
+    case MeshKind::Custom:
+      break;
   }
   return {};
 }

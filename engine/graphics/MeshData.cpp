@@ -21,7 +21,10 @@ void MeshData::Append(const MeshData& other, const Mat4& transform, Vec4 color) 
     const auto a = static_cast<uint16_t>(base + other.Indices[i]);
     const auto b = static_cast<uint16_t>(base + other.Indices[i + 1]);
     const auto c = static_cast<uint16_t>(base + other.Indices[i + 2]);
-    if (mirrored) AddTriangle(a, c, b); else AddTriangle(a, b, c);
+    if (mirrored)
+      AddTriangle(a, c, b);
+    else
+      AddTriangle(a, b, c);
   }
   ++Revision;
 }

@@ -16,8 +16,8 @@ namespace quiver {
 
 struct MeshData {
   std::vector<Vec3> Positions;
-  std::vector<Vec3> Normals;   // one per position, unit length
-  std::vector<Vec4> Colors;    // one per position; white when the mesh has one tone
+  std::vector<Vec3> Normals;      // one per position, unit length
+  std::vector<Vec4> Colors;       // one per position; white when the mesh has one tone
   std::vector<uint16_t> Indices;  // triangles, counter-clockwise seen from outside
   uint32_t Revision = 0;
 

@@ -15,7 +15,7 @@
 namespace quiver {
 
 struct Material {
-  Vec3 Color{1.0f};     // multiplies the mesh's vertex colours
+  Vec3 Color{1.0f};      // multiplies the mesh's vertex colours
   float Opacity = 1.0f;  // 1 opaque; below 1 blended (tinted glass)
   bool Lit = true;       // false: flat colour, no light or shade (glow, decals)
 
@@ -33,8 +33,8 @@ class MeshRenderer : public Component {
   MeshKind Kind = MeshKind::Box;
   std::shared_ptr<const MeshData> Mesh;  // drawn when Kind is Custom
   Material Surface;
-  bool CastsShadow = false;    // a soft dark disc on the ground below the node
-  float ShadowRadius = 0.5f;   // metres, at the node's own height above the ground
+  bool CastsShadow = false;   // a soft dark disc on the ground below the node
+  float ShadowRadius = 0.5f;  // metres, at the node's own height above the ground
 };
 
 }  // namespace quiver

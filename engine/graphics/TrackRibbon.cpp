@@ -62,8 +62,9 @@ MeshData BuildTrackRibbon(const std::vector<Vec3>& centre, const TrackRibbonStyl
   size_t segments = points.size() - 1;
   if (segments * VERTICES_PER_SEGMENT > MAX_VERTICES) {
     segments = MAX_VERTICES / VERTICES_PER_SEGMENT;
-    Log::Warning("BuildTrackRibbon: ", points.size(), " centre points are more than one mesh holds; the ribbon stops after ",
-                 segments, " segments. Sample the track more coarsely (a point every metre or two is plenty).");
+    Log::Warning("BuildTrackRibbon: ", points.size(),
+                 " centre points are more than one mesh holds; the ribbon stops after ", segments,
+                 " segments. Sample the track more coarsely (a point every metre or two is plenty).");
   }
   const std::vector<Frame> frames = FramesAlong(points);
   const float half = 0.5f * style.Width;
@@ -87,10 +88,13 @@ MeshData BuildTrackRibbon(const std::vector<Vec3>& centre, const TrackRibbonStyl
     for (const float s : {-1.0f, 1.0f}) {
       const float inner = s * half;
       const float outer = s * (half + edge);
-      AddQuad(m, {at(f0, inner, 0), at(f0, inner, top), at(f1, inner, top), at(f1, inner, 0)}, -s * right, style.EdgeColor);
+      AddQuad(m, {at(f0, inner, 0), at(f0, inner, top), at(f1, inner, top), at(f1, inner, 0)}, -s * right,
+              style.EdgeColor);
       AddQuad(m, {at(f0, inner, top), at(f0, outer, top), at(f1, outer, top), at(f1, inner, top)}, up, style.EdgeColor);
-      AddQuad(m, {at(f0, outer, top), at(f0, outer, 0), at(f1, outer, 0), at(f1, outer, top)}, s * right, style.EdgeColor);
-      AddQuad(m, {at(f0, outer, 0), at(f0, outer, low), at(f1, outer, low), at(f1, outer, 0)}, s * right, style.SkirtColor);
+      AddQuad(m, {at(f0, outer, top), at(f0, outer, 0), at(f1, outer, 0), at(f1, outer, top)}, s * right,
+              style.EdgeColor);
+      AddQuad(m, {at(f0, outer, 0), at(f0, outer, low), at(f1, outer, low), at(f1, outer, 0)}, s * right,
+              style.SkirtColor);
     }
     travelled += glm::length(f1.Centre - f0.Centre);
   }

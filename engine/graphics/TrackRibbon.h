@@ -17,11 +17,11 @@
 namespace quiver {
 
 struct TrackRibbonStyle {
-  float Width = 6.0f;         // the driving surface, edge to edge
-  float EdgeWidth = 0.3f;     // each raised edge, outside the surface
-  float EdgeHeight = 0.15f;   // above the surface
-  float Thickness = 0.6f;     // the skirt below the surface
-  float BandLength = 4.0f;    // the surface alternates two tones every this many metres (0: one tone)
+  float Width = 6.0f;        // the driving surface, edge to edge
+  float EdgeWidth = 0.3f;    // each raised edge, outside the surface
+  float EdgeHeight = 0.15f;  // above the surface
+  float Thickness = 0.6f;    // the skirt below the surface
+  float BandLength = 4.0f;   // the surface alternates two tones every this many metres (0: one tone)
   Vec4 SurfaceColor{0.36f, 0.38f, 0.45f, 1.0f};
   Vec4 SurfaceAltColor{0.40f, 0.42f, 0.50f, 1.0f};
   Vec4 EdgeColor{0.95f, 0.95f, 0.97f, 1.0f};

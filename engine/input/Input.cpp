@@ -15,7 +15,8 @@ Touch* Input::FindTouch(int fingerId) {
 
 void Input::BeginFrame() {
   // Last frame's ended touches go; the others stand still until an event moves them.
-  std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
+  std::erase_if(_touches,
+                [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
   for (Touch& t : _touches) {
     t.Phase = TouchPhase::Stationary;
     t.DeltaPosition = Vec2(0.0f);
@@ -40,7 +41,8 @@ bool Input::Apply(const PointerEvent& e, std::vector<int>& changed) {
   Touch* touch = FindTouch(e.FingerId);
   switch (e.Type) {
     case PointerEvent::Kind::Down: {
-      if (touch && touch->Phase != TouchPhase::Ended && touch->Phase != TouchPhase::Canceled) return true;  // already down
+      if (touch && touch->Phase != TouchPhase::Ended && touch->Phase != TouchPhase::Canceled)
+        return true;                    // already down
       if (changedBefore) return false;  // down after an up in the same frame: next frame
       if (!_multiTouch && !_touches.empty()) {
         const bool anyLive = std::any_of(_touches.begin(), _touches.end(), [](const Touch& t) {

@@ -53,7 +53,7 @@ class Input : public WorldSystem {
   std::function<void(int64_t frame, const PointerEvent&)> OnEventApplied;
 
   // -- for the game --
-  [[nodiscard]] bool GetPointerHeld() const { return _primaryHeld; }        // mouse button 0 / first finger
+  [[nodiscard]] bool GetPointerHeld() const { return _primaryHeld; }           // mouse button 0 / first finger
   [[nodiscard]] bool GetPointerDown() const { return _primaryDownThisFrame; }  // pressed this frame
   [[nodiscard]] bool GetPointerUp() const { return _primaryUpThisFrame; }      // released this frame
   [[nodiscard]] Vec2 PointerPosition() const { return _primaryPosition; }

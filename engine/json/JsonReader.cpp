@@ -65,16 +65,25 @@ class ErrorFinder : public nlohmann::json_sax<json> {
 
 std::string KindName(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::binary: return "binary data";
-    case json::value_t::discarded: return "nothing";
+    case json::value_t::number_unsigned:
+      return "an integer";
+    case json::value_t::number_float:
+      return "a number";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::binary:
+      return "binary data";
+    case json::value_t::discarded:
+      return "nothing";
   }
   return "an unknown value";
 }
@@ -133,7 +142,8 @@ std::string JsonReader::MemberPath(std::string_view name) const {
 }
 
 void JsonReader::Mismatch(const json& node, const std::string& path, std::string_view expected) {
-  if (Ok()) _error = "member \"" + path + "\": expected " + std::string(expected) + ", found " + json_detail::Describe(node);
+  if (Ok())
+    _error = "member \"" + path + "\": expected " + std::string(expected) + ", found " + json_detail::Describe(node);
 }
 
 bool JsonReader::ExpectObject(const json& node, const std::string& path) {

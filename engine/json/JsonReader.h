@@ -50,7 +50,9 @@ struct JsonResult {
 class JsonReader;
 
 template <class T>
-concept JsonRecord = requires(T& record, JsonReader& reader) { record.Read(reader); };
+concept JsonRecord = requires(T& record, JsonReader& reader) {
+  record.Read(reader);
+};
 
 class JsonReader {
  public:
@@ -58,7 +60,8 @@ class JsonReader {
   JsonReader(const nlohmann::json& object, std::string path, std::string& error);
 
   // Reads member name into value when present; see the header comment for the kinds.
-  template <class T> void Field(std::string_view name, T& value) {
+  template <class T>
+  void Field(std::string_view name, T& value) {
     if (const nlohmann::json* member = Member(name)) ReadAt(*member, MemberPath(name), value);
   }
 
@@ -73,7 +76,8 @@ class JsonReader {
   const nlohmann::json* Member(std::string_view name) const;  // nullptr when absent or after an error
   std::string MemberPath(std::string_view name) const;
 
-  template <class T> void ReadAt(const nlohmann::json& node, const std::string& path, T& value) {
+  template <class T>
+  void ReadAt(const nlohmann::json& node, const std::string& path, T& value) {
     if constexpr (JsonRecord<T>) {
       if (!ExpectObject(node, path)) return;
       JsonReader nested(node, path, _error);
@@ -83,7 +87,8 @@ class JsonReader {
     }
   }
 
-  template <class T> void ReadAt(const nlohmann::json& node, const std::string& path, std::vector<T>& values) {
+  template <class T>
+  void ReadAt(const nlohmann::json& node, const std::string& path, std::vector<T>& values) {
     if (!ExpectArray(node, path)) return;
     const size_t count = ArraySize(node);
     std::vector<T> read(count);  // elements start from their defaults, like a record
@@ -116,7 +121,8 @@ JsonResult ParseThen(std::string_view text, const std::function<JsonResult(const
 }  // namespace json_detail
 
 // Reads an already parsed document into record; record is untouched on failure.
-template <JsonRecord Record> JsonResult ReadJsonValue(const nlohmann::json& value, Record& record) {
+template <JsonRecord Record>
+JsonResult ReadJsonValue(const nlohmann::json& value, Record& record) {
   JsonResult result;
   if (!json_detail::IsObject(value)) {
     result.Error = "expected an object at the top, found " + json_detail::Describe(value);
@@ -130,7 +136,8 @@ template <JsonRecord Record> JsonResult ReadJsonValue(const nlohmann::json& valu
 }
 
 // Parses text and reads it into record; record is untouched on failure.
-template <JsonRecord Record> JsonResult ReadJson(std::string_view text, Record& record) {
+template <JsonRecord Record>
+JsonResult ReadJson(std::string_view text, Record& record) {
   return json_detail::ParseThen(text, [&record](const nlohmann::json& value) { return ReadJsonValue(value, record); });
 }
 

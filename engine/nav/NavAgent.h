@@ -22,10 +22,10 @@ namespace quiver {
 class NavAgent : public Component {
  public:
   // -- settings --
-  float Speed = 3.5f;              // units per second
-  float StoppingDistance = 0.0f;   // arrive this close to the destination
-  bool IsStopped = false;          // pause the walk, keep the destination
-  bool UpdateRotation = true;      // face the way it walks
+  float Speed = 3.5f;             // units per second
+  float StoppingDistance = 0.0f;  // arrive this close to the destination
+  bool IsStopped = false;         // pause the walk, keep the destination
+  bool UpdateRotation = true;     // face the way it walks
 
   // -- events --
   Event<> OnArrived;

@@ -36,8 +36,8 @@ class ParticleEffect : public Component {
   bool DestroyWhenDone = false;
   bool UnscaledTime = false;
 
-  void Play();    // one burst now
-  void Clear();   // removes every live particle
+  void Play();   // one burst now
+  void Clear();  // removes every live particle
   [[nodiscard]] bool IsAlive() const { return !_particles.empty() || _playPending; }
   [[nodiscard]] const std::vector<Particle>& Particles() const { return _particles; }
 

@@ -12,7 +12,9 @@ class BoxCollider : public Collider {
   Vec3 Size{1.0f};
 
   [[nodiscard]] ColliderShape WorldShape() const override;
-  [[nodiscard]] ColliderParams Params() const override { return {Center.x, Center.y, Center.z, Size.x, Size.y, Size.z, 0.0f, 0.0f}; }
+  [[nodiscard]] ColliderParams Params() const override {
+    return {Center.x, Center.y, Center.z, Size.x, Size.y, Size.z, 0.0f, 0.0f};
+  }
 };
 
 }  // namespace quiver

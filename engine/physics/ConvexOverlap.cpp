@@ -117,7 +117,8 @@ Vec3 ClosestInTetrahedron(const Simplex& s, Simplex& out, bool& inside) {
     const float oppositeSide = glm::dot(opposite - p, normal);
     const Vec3 toOpposite = opposite - p;
     // A nearly flat tetrahedron has no trustworthy sides: test every face.
-    const bool flat = oppositeSide * oppositeSide <= 1e-10f * glm::dot(normal, normal) * glm::dot(toOpposite, toOpposite);
+    const bool flat =
+        oppositeSide * oppositeSide <= 1e-10f * glm::dot(normal, normal) * glm::dot(toOpposite, toOpposite);
     if (!flat && originSide * oppositeSide >= 0.0f) continue;
     outsideAny = true;
     Simplex face;
@@ -155,15 +156,19 @@ bool HullsWithin(PointHull a, PointHull b, float distance) {
     const Vec3 w = Support(a, -v) - Support(b, v);
     const float vw = glm::dot(v, w);
     if (vw > 0.0f && vw * vw > reach2 * vv) return false;  // a separating plane farther than reach
-    if (vv - vw <= 1e-6f * vv) return false;                // no more progress: |v| is the distance
+    if (vv - vw <= 1e-6f * vv) return false;               // no more progress: |v| is the distance
     for (int i = 0; i < simplex.N; ++i) {
       if (simplex.P[i] == w) return false;  // the same corner again: converged
     }
     simplex.P[simplex.N++] = w;
     Simplex reduced;
     switch (simplex.N) {
-      case 2: v = ClosestOnSegment(simplex.P[0], simplex.P[1], reduced); break;
-      case 3: v = ClosestOnTriangle(simplex.P[0], simplex.P[1], simplex.P[2], reduced); break;
+      case 2:
+        v = ClosestOnSegment(simplex.P[0], simplex.P[1], reduced);
+        break;
+      case 3:
+        v = ClosestOnTriangle(simplex.P[0], simplex.P[1], simplex.P[2], reduced);
+        break;
       default: {
         bool inside = false;
         v = ClosestInTetrahedron(simplex, reduced, inside);

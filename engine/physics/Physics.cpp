@@ -134,7 +134,9 @@ bool Physics::ListShapes(int axis) {
     p.Trigger = e.Trigger;
     (p.Trigger ? anyTrigger : anyOther) = true;
   }
-  const auto before = [](const Proxy& x, const Proxy& y) { return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot); };
+  const auto before = [](const Proxy& x, const Proxy& y) {
+    return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot);
+  };
   if (axis != _sortAxis) {
     std::sort(_proxies.begin(), _proxies.end(), before);
     _sortAxis = axis;
@@ -281,9 +283,15 @@ void Physics::Notify(Collider& listenerShape, Collider& other, EventKind kind, c
     Component& listener = *node.Components()[c];
     if (!listener.IsAwake() || !listener.IsActiveAndEnabled()) continue;
     switch (kind) {
-      case EventKind::Enter: listener.OnTriggerEnter(other); break;
-      case EventKind::Stay: listener.OnTriggerStay(other); break;
-      case EventKind::Exit: listener.OnTriggerExit(other); break;
+      case EventKind::Enter:
+        listener.OnTriggerEnter(other);
+        break;
+      case EventKind::Stay:
+        listener.OnTriggerStay(other);
+        break;
+      case EventKind::Exit:
+        listener.OnTriggerExit(other);
+        break;
     }
   }
 }

@@ -80,10 +80,10 @@ class Physics : public WorldSystem {
     bool HasShape = false;
     uint32_t WorldStamp = 0;
     ColliderParams Params{};
-    uint32_t ListedAt = 0;      // the step that last found it in the sorted list
+    uint32_t ListedAt = 0;  // the step that last found it in the sorted list
     // this step
     bool Takes = false;
-    bool Trigger = false;       // its IsTrigger, read with the rest of it
+    bool Trigger = false;  // its IsTrigger, read with the rest of it
     ColliderShape Now;
     Vec3 Motion{0.0f};
     Vec3 Min{0.0f}, Max{0.0f};

@@ -12,7 +12,9 @@ class SphereCollider : public Collider {
   float Radius = 0.5f;
 
   [[nodiscard]] ColliderShape WorldShape() const override;
-  [[nodiscard]] ColliderParams Params() const override { return {Center.x, Center.y, Center.z, Radius, 0.0f, 0.0f, 0.0f, 0.0f}; }
+  [[nodiscard]] ColliderParams Params() const override {
+    return {Center.x, Center.y, Center.z, Radius, 0.0f, 0.0f, 0.0f, 0.0f};
+  }
 };
 
 }  // namespace quiver

@@ -14,7 +14,9 @@ class LivePreferenceStore final : public PreferenceStore {
   explicit LivePreferenceStore(World& world) : _world(world) {}
 
   bool HasKey(std::string_view key) const override { return Current().HasKey(key); }
-  int32_t GetInt(std::string_view key, int32_t defaultValue) const override { return Current().GetInt(key, defaultValue); }
+  int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
+    return Current().GetInt(key, defaultValue);
+  }
   std::string GetString(std::string_view key, std::string_view defaultValue) const override {
     return Current().GetString(key, defaultValue);
   }

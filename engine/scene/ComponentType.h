@@ -65,8 +65,10 @@ const ComponentType* BaseTypeOf() {
     return TypeOf<Declared>();  // a subclass of a declared base: found through that base
   } else {
     using Above = typename LookupBaseOf<typename T::LookupBaseParent>::Type;  // the declaring class: on up
-    if constexpr (std::is_void_v<Above>) return nullptr;
-    else return TypeOf<Above>();
+    if constexpr (std::is_void_v<Above>)
+      return nullptr;
+    else
+      return TypeOf<Above>();
   }
 }
 

@@ -64,7 +64,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (!target) target = _scene ? &_scene->Root() : &_world->Limbo();
   if (target == _parent) return;
   if (target == this || target->IsDescendantOf(*this)) {
-    Log::Error("SetParent: \"", _name, "\" cannot become a child of itself or of its own descendant \"", target->_name, "\"");
+    Log::Error("SetParent: \"", _name, "\" cannot become a child of itself or of its own descendant \"", target->_name,
+               "\"");
     return;
   }
   const Vec3 worldPosition = Position();
@@ -99,10 +100,14 @@ Node* Node::Find(std::string_view nameOrPath) const {
     size_t start = 0;
     while (current && start <= nameOrPath.size()) {
       const size_t slash = nameOrPath.find('/', start);
-      const std::string_view step = nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+      const std::string_view step =
+          nameOrPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       const Node* next = nullptr;
       for (const auto& child : current->_children) {
-        if (child->_name == step) { next = child.get(); break; }
+        if (child->_name == step) {
+          next = child.get();
+          break;
+        }
       }
       current = next;
       if (slash == std::string_view::npos) break;
@@ -112,7 +117,10 @@ Node* Node::Find(std::string_view nameOrPath) const {
   }
   const Node* found = nullptr;
   Walk(true, [&](const Node& n) {
-    if (&n != this && n._name == nameOrPath) { found = &n; return false; }
+    if (&n != this && n._name == nameOrPath) {
+      found = &n;
+      return false;
+    }
     return true;
   });
   return const_cast<Node*>(found);
@@ -175,7 +183,8 @@ const Mat4& Node::LocalToWorld() const {
   if (_worldDirty) {
     // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
     if (_localMatrixDirty) {
-      _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1.0f), _localScale);
+      _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                     glm::scale(Mat4(1.0f), _localScale);
       _localMatrixDirty = false;
     }
     _localToWorld = _parent ? _parent->LocalToWorld() * _localMatrix : _localMatrix;

@@ -217,7 +217,7 @@ class Node {
   std::string _name;
   std::string _tag;
   bool _activeSelf = true;
-  bool _isSceneRoot = false;   // the hidden root that owns a scene's top-level nodes
+  bool _isSceneRoot = false;  // the hidden root that owns a scene's top-level nodes
   bool _destroying = false;
   mutable bool _activeInHierarchy = true;      // as of _activeStamp
   mutable uint64_t _activeStamp = UINT64_MAX;  // the World's StructureStamp then (none yet)
@@ -231,7 +231,7 @@ class Node {
   Vec3 _localScale{1.0f};
   uint32_t _placementStamp = 0;
   mutable Mat4 _localToWorld{1.0f};
-  mutable Mat4 _localMatrix{1.0f};    // position, rotation and scale alone
+  mutable Mat4 _localMatrix{1.0f};  // position, rotation and scale alone
   mutable bool _localMatrixDirty = true;
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
   mutable uint32_t _worldStamp = 0;

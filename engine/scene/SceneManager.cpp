@@ -93,7 +93,8 @@ void SceneManager::ProcessOperations() {
 
 void SceneManager::Load(int buildIndex, SceneOperation::State& state) {
   if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) {
-    if (buildIndex >= SceneCountInBuild()) Log::Error("Cannot load build index ", buildIndex, ": the build has ", SceneCountInBuild(), " scenes");
+    if (buildIndex >= SceneCountInBuild())
+      Log::Error("Cannot load build index ", buildIndex, ": the build has ", SceneCountInBuild(), " scenes");
     state.failed = true;
     return;
   }

@@ -172,7 +172,10 @@ Node* World::WalkForTag(std::string_view tag) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
     _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
-      if (!n._isSceneRoot && n._tag == tag) { found = const_cast<Node*>(&n); return false; }
+      if (!n._isSceneRoot && n._tag == tag) {
+        found = const_cast<Node*>(&n);
+        return false;
+      }
       return true;
     });
     if (found) return found;
@@ -195,7 +198,10 @@ Node* World::FindByName(std::string_view name) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
     _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
-      if (!n._isSceneRoot && n._name == name) { found = const_cast<Node*>(&n); return false; }
+      if (!n._isSceneRoot && n._name == name) {
+        found = const_cast<Node*>(&n);
+        return false;
+      }
       return true;
     });
     if (found) return found;

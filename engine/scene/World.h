@@ -68,9 +68,9 @@ class World {
   [[nodiscard]] Node* Resolve(NodeRef ref) const;
 
   // -- look-ups over the loaded scenes, in load order then hierarchy order --
-  [[nodiscard]] Node* FindWithTag(std::string_view tag) const;     // first active node with the tag
+  [[nodiscard]] Node* FindWithTag(std::string_view tag) const;  // first active node with the tag
   [[nodiscard]] std::vector<Node*> FindAllWithTag(std::string_view tag) const;
-  [[nodiscard]] Node* FindByName(std::string_view name) const;     // first active node with the name
+  [[nodiscard]] Node* FindByName(std::string_view name) const;  // first active node with the name
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {
     for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
@@ -115,7 +115,7 @@ class World {
   void ApplyActivation(Node& root);
   void SyncComponent(Component& component);  // wake, enable or disable it to match its node
   void ScheduleDestroy(Node& node);
-  void DestroyNow(Node& node);  // tears the subtree down at once (scene unload, World teardown)
+  void DestroyNow(Node& node);                     // tears the subtree down at once (scene unload, World teardown)
   [[nodiscard]] Node& Limbo() { return *_limbo; }  // holds nodes while they are built
 
  private:
@@ -178,10 +178,10 @@ class World {
   std::vector<NodeRef> _destroyQueue;
   mutable std::vector<TagLookup> _tagLookups;  // FindWithTag's answers, as of a StructureStamp
 
-  std::vector<std::unique_ptr<WorldSystem>> _systems;  // in Order()
-  std::vector<WorldSystem*> _systemOrder;             // the same, as the hooks walk them
+  std::vector<std::unique_ptr<WorldSystem>> _systems;            // in Order()
+  std::vector<WorldSystem*> _systemOrder;                        // the same, as the hooks walk them
   std::unordered_map<const void*, WorldSystem*> _systemsByType;  // by SystemKey
-  std::vector<std::vector<WorldSystem*>> _systemWalks;  // the lists hooks walk, one per depth of nesting
+  std::vector<std::vector<WorldSystem*>> _systemWalks;           // the lists hooks walk, one per depth of nesting
   size_t _systemWalkDepth = 0;
   std::vector<std::vector<NodeRef>> _activationWalks;  // ApplyActivation's snapshots, by depth
   size_t _activationDepth = 0;

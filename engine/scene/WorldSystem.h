@@ -18,11 +18,11 @@ class WorldSystem {
   // Lower runs first when several systems use the same hook.
   [[nodiscard]] virtual int Order() const { return 0; }
 
-  virtual void BeginFrame() {}        // 1. after the clocks advance: latch input
-  virtual void PhysicsStep() {}       // 3. after scene operations: trigger enter / stay / exit
-  virtual void TweenStep() {}         // 6. after tasks: tweens and delayed calls
-  virtual void AfterLateUpdate() {}   // 7b. after LateUpdate: camera brain, anything that reads final placements
-  virtual void EndFrame() {}          // 8b. after the destruction safe point
+  virtual void BeginFrame() {}       // 1. after the clocks advance: latch input
+  virtual void PhysicsStep() {}      // 3. after scene operations: trigger enter / stay / exit
+  virtual void TweenStep() {}        // 6. after tasks: tweens and delayed calls
+  virtual void AfterLateUpdate() {}  // 7b. after LateUpdate: camera brain, anything that reads final placements
+  virtual void EndFrame() {}         // 8b. after the destruction safe point
   // A node is being destroyed (its components have had OnDisable / OnDestroy); drop anything
   // that refers to it. Called for every node of the destroyed subtree.
   virtual void OnNodeDestroyed(Node& /*node*/) {}

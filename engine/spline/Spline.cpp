@@ -106,9 +106,8 @@ void Spline::LinkJunction(SplineJunction& junction, int pointIndex) {
 }
 
 void Spline::UnlinkJunction(const SplineJunction& junction, int pointIndex) {
-  auto it = std::find_if(_links.begin(), _links.end(), [&](const Link& link) {
-    return link.Junction == &junction && link.PointIndex == pointIndex;
-  });
+  auto it = std::find_if(_links.begin(), _links.end(),
+                         [&](const Link& link) { return link.Junction == &junction && link.PointIndex == pointIndex; });
   if (it != _links.end()) _links.erase(it);
 }
 
@@ -132,7 +131,8 @@ void Spline::CollectJunctionsPassed(double from, double to, std::vector<Junction
   if (at.size() < 2) return;
   std::vector<size_t> order(at.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return forward ? at[a] < at[b] : at[a] > at[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return forward ? at[a] < at[b] : at[a] > at[b]; });
   std::vector<JunctionPass> sorted;
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(passed[first + i]);

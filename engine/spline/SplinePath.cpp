@@ -168,8 +168,10 @@ double SplinePath::Project(Vec3 point) const {
   for (int step = 0; step < 48; ++step) {
     const double a = lo + (hi - lo) / 3.0;
     const double b = hi - (hi - lo) / 3.0;
-    if (squaredTo(a) < squaredTo(b)) hi = b;
-    else lo = a;
+    if (squaredTo(a) < squaredTo(b))
+      hi = b;
+    else
+      lo = a;
   }
   return DistanceToPercent(DistanceAtParameter(0.5 * (lo + hi)));
 }

@@ -64,8 +64,10 @@ void SplinePositioner::Rebuild() {
   const SplineSample sample = spline->Evaluate(Percent());
   _placedVersion = spline->Version();
   const Vec3 position = sample.Position + sample.Rotation * _offset;
-  if (ApplyRotation) GetNode().SetPositionAndRotation(position, sample.Rotation);
-  else GetNode().SetPosition(position);
+  if (ApplyRotation)
+    GetNode().SetPositionAndRotation(position, sample.Rotation);
+  else
+    GetNode().SetPosition(position);
 }
 
 }  // namespace quiver

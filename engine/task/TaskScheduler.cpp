@@ -44,8 +44,8 @@ void TaskScheduler::DropTasksOf(const Component& owner) {
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
-  return !handle.IsNull() && std::any_of(_entries.begin(), _entries.end(),
-                                         [&](const auto& e) { return e->id == handle.Id && !e->dead; });
+  return !handle.IsNull() &&
+         std::any_of(_entries.begin(), _entries.end(), [&](const auto& e) { return e->id == handle.Id && !e->dead; });
 }
 
 size_t TaskScheduler::Count() const {

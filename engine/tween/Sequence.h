@@ -25,10 +25,10 @@ class Sequence {
   Sequence() = default;
 
   // -- the timeline --
-  Sequence& Append(TweenHandle tween);                 // at the current end
-  Sequence& Join(TweenHandle tween);                   // at the time of the last Append / Join / Insert
-  Sequence& Insert(float atTime, TweenHandle tween);   // at atTime seconds from the start
-  Sequence& AppendInterval(float seconds);             // moves the end on by seconds
+  Sequence& Append(TweenHandle tween);                // at the current end
+  Sequence& Join(TweenHandle tween);                  // at the time of the last Append / Join / Insert
+  Sequence& Insert(float atTime, TweenHandle tween);  // at atTime seconds from the start
+  Sequence& AppendInterval(float seconds);            // moves the end on by seconds
   Sequence& AppendCallback(std::function<void()> call);
   Sequence& InsertCallback(float atTime, std::function<void()> call);
 

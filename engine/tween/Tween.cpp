@@ -53,7 +53,8 @@ TweenHandle Tween::Fade(FadeGroup& group, float end, float duration) {
   // The group lives exactly as long as its node, the tween's owner: the pointer is never followed
   // after the node dies.
   FadeGroup* g = &group;
-  return Fade(group.GetNode(), [g] { return g->GetAlpha(); }, [g](float alpha) { g->SetAlpha(alpha); }, end, duration);
+  return Fade(
+      group.GetNode(), [g] { return g->GetAlpha(); }, [g](float alpha) { g->SetAlpha(alpha); }, end, duration);
 }
 
 TweenHandle Tween::DelayedCall(Node& owner, float delay, std::function<void()> call) {

@@ -45,9 +45,9 @@ class TweenHandle {
   // -- state --
   // Not finished, not killed, its owner not destroyed nor being destroyed.
   [[nodiscard]] bool IsActive() const;
-  [[nodiscard]] bool IsStarted() const;      // its delay is over
-  [[nodiscard]] float Duration() const;      // one pass in seconds; for speed-based once started
-  [[nodiscard]] double Elapsed() const;      // running time since its delay ended
+  [[nodiscard]] bool IsStarted() const;  // its delay is over
+  [[nodiscard]] float Duration() const;  // one pass in seconds; for speed-based once started
+  [[nodiscard]] double Elapsed() const;  // running time since its delay ended
   [[nodiscard]] bool IsNull() const { return _system == nullptr; }
 
   friend bool operator==(const TweenHandle&, const TweenHandle&) = default;

@@ -24,8 +24,8 @@ inline constexpr uint32_t NO_SLOT = 0xFFFFFFFFu;
 // One entry of a sequence's timeline: a child tween (Slot) or a callback (Slot == NO_SLOT).
 struct SequenceEntry {
   uint32_t Slot = NO_SLOT;
-  double Start = 0.0;   // from the sequence's start: insert time plus the child's own delay
-  double Span = 0.0;    // the child's running time (all its loops)
+  double Start = 0.0;  // from the sequence's start: insert time plus the child's own delay
+  double Span = 0.0;   // the child's running time (all its loops)
   std::function<void()> Call;
 };
 
@@ -45,7 +45,7 @@ struct TweenRecord {
   // -- options, set before it starts running --
   float DurationOrSpeed = 0.0f;  // seconds, or units per second when SpeedBased
   float Delay = 0.0f;
-  int Loops = 1;                 // ENDLESS_LOOPS for no end
+  int Loops = 1;  // ENDLESS_LOOPS for no end
   LoopType Loop = LoopType::Restart;
   Ease Easing = DEFAULT_EASE;
   bool SpeedBased = false;
@@ -54,13 +54,13 @@ struct TweenRecord {
   std::function<void()> OnUpdate;
 
   // -- run state --
-  bool Stepped = false;      // the system has advanced it at least once (too late for a sequence)
-  bool Started = false;      // the delay is over and From holds the value it started from
-  bool Done = false;         // completed or killed: it never runs again
+  bool Stepped = false;  // the system has advanced it at least once (too late for a sequence)
+  bool Started = false;  // the delay is over and From holds the value it started from
+  bool Done = false;     // completed or killed: it never runs again
   double DelayLeft = 0.0;
-  double Elapsed = 0.0;      // running time since it started (after the delay)
-  float Duration = 0.0f;     // one pass, in seconds, once known
-  uint32_t Parent = NO_SLOT; // the sequence that drives it, if any
+  double Elapsed = 0.0;       // running time since it started (after the delay)
+  float Duration = 0.0f;      // one pass, in seconds, once known
+  uint32_t Parent = NO_SLOT;  // the sequence that drives it, if any
 
   // -- sequence only --
   std::vector<SequenceEntry> Entries;

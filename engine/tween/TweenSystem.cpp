@@ -83,9 +83,14 @@ void TweenSystem::Advance(uint32_t slot, double dt) {
     Begin(r, node);
   }
   switch (r.Kind) {
-    case TweenKind::Call: Finish(r, node); return;
-    case TweenKind::Sequence: AdvanceSequence(slot, dt); return;
-    case TweenKind::Property: break;
+    case TweenKind::Call:
+      Finish(r, node);
+      return;
+    case TweenKind::Sequence:
+      AdvanceSequence(slot, dt);
+      return;
+    case TweenKind::Property:
+      break;
   }
   r.Elapsed += dt;
   if (r.Elapsed >= TotalTime(r) - TIME_EPSILON) {
@@ -192,13 +197,20 @@ void TweenSystem::CallOnUpdate(TweenRecord& r) {
 
 Vec3 TweenSystem::Read(const TweenRecord& r, const Node* node) const {
   switch (r.Target) {
-    case TweenTarget::WorldPosition: return node ? node->Position() : Vec3(0.0f);
-    case TweenTarget::LocalPosition: return node ? node->LocalPosition() : Vec3(0.0f);
-    case TweenTarget::LocalX: return Vec3(node ? node->LocalPosition().x : 0.0f, 0.0f, 0.0f);
-    case TweenTarget::LocalY: return Vec3(node ? node->LocalPosition().y : 0.0f, 0.0f, 0.0f);
-    case TweenTarget::LocalZ: return Vec3(node ? node->LocalPosition().z : 0.0f, 0.0f, 0.0f);
-    case TweenTarget::Custom: return r.Getter ? r.Getter() : Vec3(0.0f);
-    case TweenTarget::None: break;
+    case TweenTarget::WorldPosition:
+      return node ? node->Position() : Vec3(0.0f);
+    case TweenTarget::LocalPosition:
+      return node ? node->LocalPosition() : Vec3(0.0f);
+    case TweenTarget::LocalX:
+      return Vec3(node ? node->LocalPosition().x : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::LocalY:
+      return Vec3(node ? node->LocalPosition().y : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::LocalZ:
+      return Vec3(node ? node->LocalPosition().z : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::Custom:
+      return r.Getter ? r.Getter() : Vec3(0.0f);
+    case TweenTarget::None:
+      break;
   }
   return Vec3(0.0f);
 }
@@ -211,14 +223,25 @@ void TweenSystem::Write(TweenRecord& r, Node* node, Vec3 value) {
   if (node == nullptr) return;
   Vec3 local = node->LocalPosition();
   switch (r.Target) {
-    case TweenTarget::WorldPosition: node->SetPosition(value); return;
-    case TweenTarget::LocalPosition: node->SetLocalPosition(value); return;
+    case TweenTarget::WorldPosition:
+      node->SetPosition(value);
+      return;
+    case TweenTarget::LocalPosition:
+      node->SetLocalPosition(value);
+      return;
     // A single coordinate leaves the other two to whoever else moves the node.
-    case TweenTarget::LocalX: local.x = value.x; break;
-    case TweenTarget::LocalY: local.y = value.x; break;
-    case TweenTarget::LocalZ: local.z = value.x; break;
+    case TweenTarget::LocalX:
+      local.x = value.x;
+      break;
+    case TweenTarget::LocalY:
+      local.y = value.x;
+      break;
+    case TweenTarget::LocalZ:
+      local.z = value.x;
+      break;
     case TweenTarget::Custom:
-    case TweenTarget::None: return;
+    case TweenTarget::None:
+      return;
   }
   node->SetLocalPosition(local);
 }
@@ -333,8 +356,7 @@ void TweenSystem::CompleteSequence(uint32_t slot) {
     if (!s.Done) Finish(s, nullptr);
     return;
   }
-  const double left =
-      static_cast<double>(s.Loops - s.PassIndex) * s.PassLength - std::max(s.PassPosition, 0.0) + 1.0;
+  const double left = static_cast<double>(s.Loops - s.PassIndex) * s.PassLength - std::max(s.PassPosition, 0.0) + 1.0;
   AdvanceSequence(slot, left);
   if (!At(slot).Done) Finish(At(slot), nullptr);
 }
@@ -466,9 +488,7 @@ TweenHandle TweenSystem::StartDelayedCall(NodeRef owner, float delay, std::funct
   return HandleOf(slot);
 }
 
-Sequence TweenSystem::StartSequence(NodeRef owner) {
-  return Sequence(HandleOf(Allocate(TweenKind::Sequence, owner)));
-}
+Sequence TweenSystem::StartSequence(NodeRef owner) { return Sequence(HandleOf(Allocate(TweenKind::Sequence, owner))); }
 
 void TweenSystem::KillAll(NodeRef owner, bool complete) {
   for (uint32_t slot = 0; slot < _recordCount; ++slot) {

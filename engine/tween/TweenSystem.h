@@ -104,12 +104,12 @@ class TweenSystem : public WorldSystem {
   std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
   uint32_t _recordCount = 0;
   std::vector<uint32_t> _freeSlots;
-  std::vector<uint32_t> _active;     // top-level, in start order; walked by the tween step
+  std::vector<uint32_t> _active;  // top-level, in start order; walked by the tween step
   struct Pending {
     uint32_t Slot;
     uint32_t Generation;
   };
-  std::vector<Pending> _pending;     // created since the last walk began
+  std::vector<Pending> _pending;  // created since the last walk began
 };
 
 }  // namespace quiver

@@ -32,9 +32,7 @@ RectTransform& RectTransform::Stretch(UiInsets margins) {
   return *this;
 }
 
-Vec2 RectTransform::ReferenceSize() const {
-  return _scale > 0.0f ? _screenRect.Size() / _scale : Vec2(0.0f);
-}
+Vec2 RectTransform::ReferenceSize() const { return _scale > 0.0f ? _screenRect.Size() / _scale : Vec2(0.0f); }
 
 UiRect RectTransform::Resolve(const UiRect& parent, float scale, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
                               Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 localScale) {

@@ -13,9 +13,12 @@ float CanvasScaleFor(Vec2 screenPixels, Vec2 referenceSize, ScreenMatch match) {
   const float byWidth = std::max(screenPixels.x, 0.0f) / referenceSize.x;
   const float byHeight = std::max(screenPixels.y, 0.0f) / referenceSize.y;
   switch (match) {
-    case ScreenMatch::Width: return byWidth;
-    case ScreenMatch::Height: return byHeight;
-    case ScreenMatch::Expand: break;
+    case ScreenMatch::Width:
+      return byWidth;
+    case ScreenMatch::Height:
+      return byHeight;
+    case ScreenMatch::Expand:
+      break;
   }
   return std::min(byWidth, byHeight);
 }

@@ -30,9 +30,15 @@ const T* FirstEnabled(const Node& node) {
 uint64_t Read(const void* at, uint8_t size) {
   uint64_t bits = 0;
   switch (size) {
-    case 1: std::memcpy(&bits, at, 1); break;
-    case 4: std::memcpy(&bits, at, 4); break;
-    default: std::memcpy(&bits, at, 8); break;
+    case 1:
+      std::memcpy(&bits, at, 1);
+      break;
+    case 4:
+      std::memcpy(&bits, at, 4);
+      break;
+    default:
+      std::memcpy(&bits, at, 8);
+      break;
   }
   return bits;
 }

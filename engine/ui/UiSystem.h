@@ -38,13 +38,13 @@ class UiImage;
 struct UiElement {
   Node* Target = nullptr;
   const UiCanvas* Canvas = nullptr;
-  const UiImage* Image = nullptr;     // its first enabled image, if any
-  const TextLabel* Label = nullptr;   // its first enabled label, if any
+  const UiImage* Image = nullptr;    // its first enabled image, if any
+  const TextLabel* Label = nullptr;  // its first enabled label, if any
   UiRect Rect;
-  float Scale = 1.0f;                 // pixels per reference unit
-  float Alpha = 1.0f;                 // product of the fade groups above (and on) the node
-  bool BlocksRaycasts = true;         // no fade group above switches hits off
-  bool HitTarget = false;             // its image or label catches taps
+  float Scale = 1.0f;          // pixels per reference unit
+  float Alpha = 1.0f;          // product of the fade groups above (and on) the node
+  bool BlocksRaycasts = true;  // no fade group above switches hits off
+  bool HitTarget = false;      // its image or label catches taps
 };
 
 struct UiHit {

@@ -34,8 +34,10 @@ std::string_view GateOperationNames() {
 
 GateStep ApplyGate(int32_t count, PassThroughBonus op, int32_t amount) {
   switch (op) {
-    case PassThroughBonus::add: return {coins::SaturatingAdd(count, amount), GateOutcome::Applied};
-    case PassThroughBonus::multiply: return {coins::SaturatingMultiply(count, amount), GateOutcome::Applied};
+    case PassThroughBonus::add:
+      return {coins::SaturatingAdd(count, amount), GateOutcome::Applied};
+    case PassThroughBonus::multiply:
+      return {coins::SaturatingMultiply(count, amount), GateOutcome::Applied};
     case PassThroughBonus::substract: {
       // In 64 bits: a removal can never wrap a small count into a huge one.
       const int64_t left = static_cast<int64_t>(count) - static_cast<int64_t>(amount);

@@ -25,9 +25,9 @@ class LevelEvents : public Component {
 
   // -- events, in the order a level raises them --
   Event<> OnGameStarted;
-  Event<int32_t> OnPassedFinishLine;               // arrows that crossed
+  Event<int32_t> OnPassedFinishLine;  // arrows that crossed
   Event<> OnLevelFinished;
-  Event<LevelFailReason, int32_t> OnLevelFailed;   // reason, arrow count (0 when out of arrows)
+  Event<LevelFailReason, int32_t> OnLevelFailed;  // reason, arrow count (0 when out of arrows)
   Event<> OnNextLevelRequested;
   Event<> OnRestartLevelRequested;
   Event<> OnClaimedLevelEndMultiplyOffer;
@@ -40,8 +40,8 @@ class LevelEvents : public Component {
 class LevelRequests : public Component {
  public:
   QUIVER_LOOKUP_BASE(LevelRequests, Component)  // looked up through this class: its subclasses answer for it
-  virtual void HandleRestartTapped() = 0;  // play the current level again
-  virtual void HandleNextTapped() = 0;     // move on to the next level
+  virtual void HandleRestartTapped() = 0;       // play the current level again
+  virtual void HandleNextTapped() = 0;          // move on to the next level
 };
 
 }  // namespace quiver

@@ -28,7 +28,8 @@ int32_t ClampRestartFromLevel(int32_t restartFromLevel) {
   } else if (lastReported != restartFromLevel) {
     lastReported = restartFromLevel;
     Log::Warning("RestartFromLevel ", restartFromLevel, " is outside 1 to ", GameplayConsts::MAX_LEVELS,
-                 "; playing on from level ", clamped, " instead. Set the remote value \"RestartFromLevel\" to an authored level.");
+                 "; playing on from level ", clamped,
+                 " instead. Set the remote value \"RestartFromLevel\" to an authored level.");
   }
   return clamped;
 }

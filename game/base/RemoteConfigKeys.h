@@ -14,37 +14,36 @@
 #include <cstdint>
 
 // ROW(name, key, type, default, reader)
-#define QUIVER_REMOTE_KEYS(ROW)                                                                            \
-  /* -- JSON documents (RemoteConfigAPI, cached once per process; empty: the built-in records) -- */    \
-  ROW(IDLE_INCREMENT, "IdleIncrementConfig_v2", const char*, "", "RemoteConfigAPI::IDLE_INCREMENT") \
-  ROW(ENEMY_HP, "EnemyHP", const char*, "", "RemoteConfigAPI::ENEMY_HP")                                   \
-  ROW(ENEMY_COINS, "EnemyCoin", const char*, "", "RemoteConfigAPI::ENEMY_COINS")                            \
-  ROW(ARROW_FOLLOWER_CAMERA, "ArrowFollowerCamera", const char*, "", "RemoteConfigAPI::ArrowFollowerCameraSettings")   \
-  /* -- plain values (RemoteConfigAPI, read anew every time) -- */                                        \
-  ROW(END_OF_LEVEL_TYPE, "EndOfLevelType", int32_t, 0, "RemoteConfigAPI::END_OF_LEVEL_TYPE") /* standard */ \
-  ROW(ARE_ALL_GATES_BLUE, "AreAllGatesBlue", bool, false, "RemoteConfigAPI::ARE_ALL_GATES_BLUE")          \
-  ROW(TOUCH_SENSITIVITY, "TouchSensitivity", int32_t, 10, "RemoteConfigAPI::TOUCH_SENSITIVITY")           \
-  ROW(IS_CROSS_PROMO_ENABLED, "IsCrossPromoEnabled", bool, true, "RemoteConfigAPI::IS_CROSS_PROMO_ENABLED") \
-  ROW(IS_IDLE_INCREMENT_ACTIVE, "IsIdleIncrementActive", bool, true,                                      \
-      "RemoteConfigAPI::IS_IDLE_INCREMENT_ACTIVE")                                                         \
-  ROW(SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP, "ShowInterstitialsBeforeLevelEndPopup", bool, true,      \
-      "RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP")                                        \
-  ROW(DELAY_NO_THANKS, "DelayNoThanks", float, 3.0f, "RemoteConfigAPI::DELAY_NO_THANKS") /* seconds */    \
-  ROW(LEVEL_END_MULTIPLIER, "LevelEndMultiplier", int32_t, 3, "RemoteConfigAPI::LEVEL_END_MULTIPLIER")    \
-  ROW(RESTART_FROM_LEVEL, "RestartFromLevel", int32_t, 4, "RemoteConfigAPI::RESTART_FROM_LEVEL")          \
-  ROW(GAME_SPEED, "GameSpeed", float, 8.5f, "RemoteConfigAPI::GAME_SPEED")                                \
-  /* -- read directly by their only reader -- */                                                          \
-  ROW(INTERSTITIAL_FREQUENCY, "InterstitialFrequency", int32_t, 35, "AdsAPI (seconds)")                   \
-  ROW(INTERSTITIAL_COOLDOWN, "InterstitialCooldown", int32_t, 60, "AdsAPI (seconds)")                     \
-  ROW(SHOW_INTERSTITIALS_AFTER_LEVEL, "ShowInterstitialsAfterLevel", int32_t, 3, "AdsAPI")                \
-  ROW(RATE_US_AFTER_FINISHING_LEVEL, "RateUsAfterFinishingLevel", int32_t, 1, "RateUsPopupDisplayer")     \
-  ROW(CAN_FAIL_AT_LEVEL_END, "CanFailAtLevelEnd", bool, true, "ArrowThrower's failure check")             \
+#define QUIVER_REMOTE_KEYS(ROW)                                                                                      \
+  /* -- JSON documents (RemoteConfigAPI, cached once per process; empty: the built-in records) -- */                 \
+  ROW(IDLE_INCREMENT, "IdleIncrementConfig_v2", const char*, "", "RemoteConfigAPI::IDLE_INCREMENT")                  \
+  ROW(ENEMY_HP, "EnemyHP", const char*, "", "RemoteConfigAPI::ENEMY_HP")                                             \
+  ROW(ENEMY_COINS, "EnemyCoin", const char*, "", "RemoteConfigAPI::ENEMY_COINS")                                     \
+  ROW(ARROW_FOLLOWER_CAMERA, "ArrowFollowerCamera", const char*, "", "RemoteConfigAPI::ArrowFollowerCameraSettings") \
+  /* -- plain values (RemoteConfigAPI, read anew every time) -- */                                                   \
+  ROW(END_OF_LEVEL_TYPE, "EndOfLevelType", int32_t, 0, "RemoteConfigAPI::END_OF_LEVEL_TYPE") /* standard */          \
+  ROW(ARE_ALL_GATES_BLUE, "AreAllGatesBlue", bool, false, "RemoteConfigAPI::ARE_ALL_GATES_BLUE")                     \
+  ROW(TOUCH_SENSITIVITY, "TouchSensitivity", int32_t, 10, "RemoteConfigAPI::TOUCH_SENSITIVITY")                      \
+  ROW(IS_CROSS_PROMO_ENABLED, "IsCrossPromoEnabled", bool, true, "RemoteConfigAPI::IS_CROSS_PROMO_ENABLED")          \
+  ROW(IS_IDLE_INCREMENT_ACTIVE, "IsIdleIncrementActive", bool, true, "RemoteConfigAPI::IS_IDLE_INCREMENT_ACTIVE")    \
+  ROW(SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP, "ShowInterstitialsBeforeLevelEndPopup", bool, true,                 \
+      "RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP")                                                  \
+  ROW(DELAY_NO_THANKS, "DelayNoThanks", float, 3.0f, "RemoteConfigAPI::DELAY_NO_THANKS") /* seconds */               \
+  ROW(LEVEL_END_MULTIPLIER, "LevelEndMultiplier", int32_t, 3, "RemoteConfigAPI::LEVEL_END_MULTIPLIER")               \
+  ROW(RESTART_FROM_LEVEL, "RestartFromLevel", int32_t, 4, "RemoteConfigAPI::RESTART_FROM_LEVEL")                     \
+  ROW(GAME_SPEED, "GameSpeed", float, 8.5f, "RemoteConfigAPI::GAME_SPEED")                                           \
+  /* -- read directly by their only reader -- */                                                                     \
+  ROW(INTERSTITIAL_FREQUENCY, "InterstitialFrequency", int32_t, 35, "AdsAPI (seconds)")                              \
+  ROW(INTERSTITIAL_COOLDOWN, "InterstitialCooldown", int32_t, 60, "AdsAPI (seconds)")                                \
+  ROW(SHOW_INTERSTITIALS_AFTER_LEVEL, "ShowInterstitialsAfterLevel", int32_t, 3, "AdsAPI")                           \
+  ROW(RATE_US_AFTER_FINISHING_LEVEL, "RateUsAfterFinishingLevel", int32_t, 1, "RateUsPopupDisplayer")                \
+  ROW(CAN_FAIL_AT_LEVEL_END, "CanFailAtLevelEnd", bool, true, "ArrowThrower's failure check")                        \
   ROW(ROAD_KILL, "RoadKill", bool, true, "RoadKill (its RoadKillKey)")
 
 namespace quiver::RemoteKeys {
 
 #define QUIVER_REMOTE_KEY_CONSTANTS(name, key, type, fallback, reader) \
-  inline constexpr const char* name = key;                              \
+  inline constexpr const char* name = key;                             \
   inline constexpr type name##_DEFAULT = fallback;
 QUIVER_REMOTE_KEYS(QUIVER_REMOTE_KEY_CONSTANTS)
 #undef QUIVER_REMOTE_KEY_CONSTANTS

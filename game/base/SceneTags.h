@@ -9,17 +9,17 @@
 namespace quiver::Tags {
 
 // -- objects of a level scene (game/content/level builds them) --
-inline constexpr const char* GAMEPLAY = "Gameplay";                   // Gameplay + ArrowSpawner
-inline constexpr const char* DOORS = "Doors";                         // every gate row, as children
-inline constexpr const char* MID_ENEMIES = "MidEnemies";              // the run track's enemies
-inline constexpr const char* ARROW_HOLDER = "ArrowHolder";            // the swarm's spline follower
-inline constexpr const char* LEFT_RIGHT_MOVER = "LeftRightMover";     // the player's sideways slide
-inline constexpr const char* ARROWS = "Arrows";                       // the arrow pool
+inline constexpr const char* GAMEPLAY = "Gameplay";                // Gameplay + ArrowSpawner
+inline constexpr const char* DOORS = "Doors";                      // every gate row, as children
+inline constexpr const char* MID_ENEMIES = "MidEnemies";           // the run track's enemies
+inline constexpr const char* ARROW_HOLDER = "ArrowHolder";         // the swarm's spline follower
+inline constexpr const char* LEFT_RIGHT_MOVER = "LeftRightMover";  // the player's sideways slide
+inline constexpr const char* ARROWS = "Arrows";                    // the arrow pool
 inline constexpr const char* ARROW_FOLLOWER_CAMERA = "ArrowFollowerCamera";
-inline constexpr const char* UI = "UI";                               // the level's interface canvas
+inline constexpr const char* UI = "UI";  // the level's interface canvas
 
 // -- objects of "Main" --
-inline constexpr const char* LEVEL_LOADER = "LevelLoader";            // also its name
+inline constexpr const char* LEVEL_LOADER = "LevelLoader";  // also its name
 inline constexpr const char* MAIN_CAMERA = "MainCamera";
 
 }  // namespace quiver::Tags

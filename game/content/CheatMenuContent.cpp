@@ -24,8 +24,8 @@ namespace style = popup_style;
 namespace {
 
 constexpr Vec4 INVISIBLE{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Vec4 ACTION{0.35f, 0.55f, 1.0f, 1.0f};       // the blue of a harmless action
-constexpr Vec4 DANGER{0.95f, 0.30f, 0.30f, 1.0f};      // wipes progress
+constexpr Vec4 ACTION{0.35f, 0.55f, 1.0f, 1.0f};           // the blue of a harmless action
+constexpr Vec4 DANGER{0.95f, 0.30f, 0.30f, 1.0f};          // wipes progress
 constexpr Vec4 LIST_BACKDROP{0.02f, 0.03f, 0.08f, 0.90f};  // hides the panel underneath
 
 UiButton& Button(Node& parent, const char* name, const char* text, Vec2 centre, Vec2 size, Vec4 tint, float fontSize) {
@@ -40,7 +40,8 @@ UiButton& Button(Node& parent, const char* name, const char* text, Vec2 centre, 
 void Card(Node& panel, Vec2 centre, Vec2 size, Vec4 color, const char* title) {
   Node& card = Pinned(panel, "Card", centre, size);
   Image(card, Picture::Panel, color);
-  Node& heading = Pinned(panel, "Title", Vec2(centre.x, centre.y + size.y * 0.5f - 100.0f), Vec2(size.x - 80.0f, 120.0f));
+  Node& heading =
+      Pinned(panel, "Title", Vec2(centre.x, centre.y + size.y * 0.5f - 100.0f), Vec2(size.x - 80.0f, 120.0f));
   Label(heading, title, TITLE_SIZE, style::TITLE).Bold = true;
 }
 

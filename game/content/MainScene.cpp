@@ -60,7 +60,7 @@ void BuildMainScene(Scene& scene) {
 
   Node& rateUs = scene.CreateNode("RateUs");
   rateUs.AddComponent<RateUsPopupDisplayer>().LevelLoader = &loader;
-  rateUs.AddComponent<sdk::RatingCard>();  // the prompt's card, over everything while it is up
+  rateUs.AddComponent<sdk::RatingCard>();                       // the prompt's card, over everything while it is up
   scene.CreateNode("Landscape").AddComponent<LandscapeCard>();  // "turn your phone upright"
   scene.CreateNode("RoadKill").AddComponent<RoadKill>().LevelLoader = &loader;
   // Every enemy shows its hit points, flashes when struck and bursts when it dies; the bonus run

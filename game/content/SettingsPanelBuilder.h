@@ -21,7 +21,7 @@ class Scene;
 class SettingsPanel;
 
 inline constexpr int SETTINGS_GEAR_SORT_ORDER = 60;  // over the coin balance (50), under the ads
-inline constexpr int SETTINGS_SORT_ORDER = 1100;       // over the ad overlays (1000) and the cheat menu (900)
+inline constexpr int SETTINGS_SORT_ORDER = 1100;     // over the ad overlays (1000) and the cheat menu (900)
 
 SettingsPanel& BuildSettingsPanel(Scene& scene, LevelLoader& loader);
 

@@ -26,8 +26,8 @@ namespace upgrade_panel {
 // a phone's home bar below it, and end below the middle of the screen. The gap between them leaves
 // the swarm and its count in view while the panel is up.
 inline constexpr Vec2 BUTTON_SIZE{380.0f, 340.0f};
-inline constexpr float BUTTON_GAP = 250.0f;          // between the two buttons, over the swarm
-inline constexpr float BUTTON_BOTTOM = 460.0f;       // above the finger hint (which ends at 430)
+inline constexpr float BUTTON_GAP = 250.0f;     // between the two buttons, over the swarm
+inline constexpr float BUTTON_BOTTOM = 460.0f;  // above the finger hint (which ends at 430)
 inline constexpr float TITLE_SIZE = 74.0f;
 inline constexpr float LEVEL_SIZE = 50.0f;
 inline constexpr float PRICE_SIZE = 68.0f;

@@ -22,9 +22,9 @@ class TextLabel;
 class CheatMenuButtonLevel : public Component {
  public:
   CheatMenuManager* cheatMenuManager = nullptr;  // the owning menu (a node of the same scene)
-  TextLabel* txtNameLevel = nullptr;            // shows the scene name
-  std::string levelToLoad;                      // the scene name
-  int32_t levelIndexToLoad = 0;                 // the scene's build index
+  TextLabel* txtNameLevel = nullptr;             // shows the scene name
+  std::string levelToLoad;                       // the scene name
+  int32_t levelIndexToLoad = 0;                  // the scene's build index
 
   // Shows levelName on the label and remembers the scene to load.
   void Configure(std::string levelName, int32_t levelIndex);

@@ -45,13 +45,13 @@ class CheatMenuManager : public Component {
   static constexpr double QUICK_TAP_SECONDS = 0.5;
 
   // -- scene data --
-  Node* canvasCheat = nullptr;        // the cheat panel
-  Node* canvasLevelsCheat = nullptr;  // the level list panel
-  CheatMenuButtonLevel* buttonLevelGo = nullptr;            // the level list's template button
-  std::vector<CheatMenuButtonLevel*> listButtonsLevels;     // the buttons of the last opening
-  Template buttonLevelTemplate;       // builds a copy of buttonLevelGo
+  Node* canvasCheat = nullptr;                           // the cheat panel
+  Node* canvasLevelsCheat = nullptr;                     // the level list panel
+  CheatMenuButtonLevel* buttonLevelGo = nullptr;         // the level list's template button
+  std::vector<CheatMenuButtonLevel*> listButtonsLevels;  // the buttons of the last opening
+  Template buttonLevelTemplate;                          // builds a copy of buttonLevelGo
   int ButtonGridColumns = 4;
-  Vec2 ButtonGridStep{240.0f, 170.0f};  // reference units from one copy to the next, right and down
+  Vec2 ButtonGridStep{240.0f, 170.0f};   // reference units from one copy to the next, right and down
   std::string ApplicationId;             // this build's
   std::string DevelopmentApplicationId;  // the development build's
 

@@ -13,7 +13,8 @@ namespace quiver {
 void CrossPromoDisplayer::Awake() {
   if (!RemoteConfigAPI::IS_CROSS_PROMO_ENABLED()) return;
   if (!LevelLoader) {
-    Log::Warning("CrossPromoDisplayer: no LevelLoader set; set it when building \"Main\" or the cross-promotion never shows");
+    Log::Warning(
+        "CrossPromoDisplayer: no LevelLoader set; set it when building \"Main\" or the cross-promotion never shows");
   } else {
     LevelLoader->OnLevelLoaded.Subscribe(this, &CrossPromoDisplayer::HandleLevelLoaded);
   }
@@ -24,7 +25,8 @@ void CrossPromoDisplayer::Awake() {
 void CrossPromoDisplayer::OnDestroy() {
   if (!_subscribed) return;
   AdsAPI::OnInitialized.Unsubscribe(this, &CrossPromoDisplayer::Show);
-  if (Gameplay* gameplay = CurrentGameplay()) gameplay->OnGameStarted.Unsubscribe(this, &CrossPromoDisplayer::HandleGameStarted);
+  if (Gameplay* gameplay = CurrentGameplay())
+    gameplay->OnGameStarted.Unsubscribe(this, &CrossPromoDisplayer::HandleGameStarted);
   _subscribed = false;
 }
 
@@ -36,7 +38,8 @@ Gameplay* CrossPromoDisplayer::CurrentGameplay() const {
 void CrossPromoDisplayer::HandleLevelLoaded(int32_t /*rawLevel*/, Gameplay& gameplay) {
   _isGameStarted = false;
   Show();
-  if (Gameplay* previous = CurrentGameplay()) previous->OnGameStarted.Unsubscribe(this, &CrossPromoDisplayer::HandleGameStarted);
+  if (Gameplay* previous = CurrentGameplay())
+    previous->OnGameStarted.Unsubscribe(this, &CrossPromoDisplayer::HandleGameStarted);
   _gameplay = &gameplay;
   _gameplayNode = gameplay.GetNode().Ref();
   gameplay.OnGameStarted.Subscribe(this, &CrossPromoDisplayer::HandleGameStarted);

@@ -123,8 +123,9 @@ void Gameplay::StartStandardFlow() {
   if (StandardLevelEndPlatform) {
     StandardLevelEndPlatform->GetNode().SetActive(true);
   } else {
-    Log::Error("Gameplay: StandardLevelEndPlatform is not set; the standard end's rig stays hidden (give the level "
-               "its standard end)");
+    Log::Error(
+        "Gameplay: StandardLevelEndPlatform is not set; the standard end's rig stays hidden (give the level "
+        "its standard end)");
   }
   _chosenEnd = EndOfLevelType::standard;
   Navigate();
@@ -134,8 +135,9 @@ void Gameplay::StartMultiplierFlow(bool isFullAutomatic) {
   if (LevelEndBonusWithMultipliers) {
     LevelEndBonusWithMultipliers->GetNode().SetActive(true);
   } else {
-    Log::Error("Gameplay: LevelEndBonusWithMultipliers is not set; the bonus run stays hidden (give the level its "
-               "bonus end)");
+    Log::Error(
+        "Gameplay: LevelEndBonusWithMultipliers is not set; the bonus run stays hidden (give the level its "
+        "bonus end)");
   }
   _chosenEnd = isFullAutomatic ? EndOfLevelType::multipliers_fullautomatic : EndOfLevelType::multipliers_semiautomatic;
   Navigate();
@@ -151,55 +153,57 @@ void Gameplay::Navigate() {
   const bool fullAutomatic = _chosenEnd == EndOfLevelType::multipliers_fullautomatic;
   // The finish line and running out are one answer: after the finish line no running-out report comes.
   auto ended = std::make_shared<bool>(false);
-  GatesNavigator->Navigate(
-      Once<>(_life, "the gate run's first press", [this] { HandleGameStarted(); }),
-      Once<ArrowList>(_life, ended, "the gate run's finish line",
-                      [this, standard, fullAutomatic](const ArrowList& arrows) {
-                        if (standard) {
-                          HandleStandardFinishLine(arrows);
-                        } else {
-                          HandleMultiplierFinishLine(arrows, fullAutomatic);
-                        }
-                      }),
-      Once<>(_life, ended, "the gate run's out-of-arrows report",
-             [this] { StartLevelFailFlow(LevelFailReason::out_of_arrows, 0); }));
+  GatesNavigator->Navigate(Once<>(_life, "the gate run's first press", [this] { HandleGameStarted(); }),
+                           Once<ArrowList>(_life, ended, "the gate run's finish line",
+                                           [this, standard, fullAutomatic](const ArrowList& arrows) {
+                                             if (standard) {
+                                               HandleStandardFinishLine(arrows);
+                                             } else {
+                                               HandleMultiplierFinishLine(arrows, fullAutomatic);
+                                             }
+                                           }),
+                           Once<>(_life, ended, "the gate run's out-of-arrows report",
+                                  [this] { StartLevelFailFlow(LevelFailReason::out_of_arrows, 0); }));
 }
 
 void Gameplay::HandleStandardFinishLine(const ArrowList& arrows) {
   _state = GameplayState::LevelEnd;
   RaisePassedFinishLine(static_cast<int32_t>(arrows.size()));
   if (!ArrowSpreader) {
-    Log::Error("Gameplay: ArrowSpreader is not set; the arrows are thrown without a spread (give the standard end "
-               "its spreader)");
+    Log::Error(
+        "Gameplay: ArrowSpreader is not set; the arrows are thrown without a spread (give the standard end "
+        "its spreader)");
     HandleThrowRequested(arrows);
     return;
   }
-  ArrowSpreader->Spread(arrows, Once<const ArrowList&>(_life, "the spreader's throw request",
-                                                        [this](const ArrowList& spread) { HandleThrowRequested(spread); }));
+  ArrowSpreader->Spread(arrows,
+                        Once<const ArrowList&>(_life, "the spreader's throw request",
+                                               [this](const ArrowList& spread) { HandleThrowRequested(spread); }));
 }
 
 void Gameplay::HandleThrowRequested(const ArrowList& arrows) {
   _thrownArrows = arrows;
   if (!ArrowThrower) {
-    Log::Error("Gameplay: ArrowThrower is not set; with no bosses to miss the level is won (give the standard end "
-               "its thrower)");
+    Log::Error(
+        "Gameplay: ArrowThrower is not set; with no bosses to miss the level is won (give the standard end "
+        "its thrower)");
     StartLevelWonFlow();
     return;
   }
   auto answered = std::make_shared<bool>(false);
   ArrowThrower->Throw(
       _thrownArrows, Once<>(_life, answered, "the throw's all-killed report", [this] { StartLevelWonFlow(); }),
-      Once<>(_life, answered, "the throw's missed-boss report", [this] {
-        StartLevelFailFlow(LevelFailReason::missed_boss, static_cast<int32_t>(_thrownArrows.size()));
-      }));
+      Once<>(_life, answered, "the throw's missed-boss report",
+             [this] { StartLevelFailFlow(LevelFailReason::missed_boss, static_cast<int32_t>(_thrownArrows.size())); }));
 }
 
 void Gameplay::HandleMultiplierFinishLine(const ArrowList& arrows, bool isFullAutomatic) {
   _state = GameplayState::LevelEnd;
   RaisePassedFinishLine(static_cast<int32_t>(arrows.size()));
   if (!LevelEndBonusWithMultipliers) {
-    Log::Error("Gameplay: LevelEndBonusWithMultipliers is not set; the level is won at the finish line (give the "
-               "level its bonus end)");
+    Log::Error(
+        "Gameplay: LevelEndBonusWithMultipliers is not set; the level is won at the finish line (give the "
+        "level its bonus end)");
     StartLevelWonFlow();
     return;
   }
@@ -216,8 +220,9 @@ void Gameplay::StartLevelWonFlow() {
   _state = GameplayState::Won;
   RaiseLevelFinished();
   if (!WinPopupRenderer) {
-    Log::Error("Gameplay: WinPopupRenderer is not set; the plain coins are paid and the next level follows (give the "
-               "level its won popup)");
+    Log::Error(
+        "Gameplay: WinPopupRenderer is not set; the plain coins are paid and the next level follows (give the "
+        "level its won popup)");
     HandleDecline();
     return;
   }

@@ -44,7 +44,8 @@ std::unique_ptr<IdleIncrementButtonViewModel> ModelFor(const Offer& offer, int32
   const bool rewarded = neitherAffordable && AdsAPI::IsRewardedAvailable() && offer.upgradedLast && offer.level != 1 &&
                         offer.lastPaidLevel == offer.level - 1;
   if (rewarded) return std::make_unique<IdleIncrementButtonViewModelWithRewarded>(offer.title, offer.level);
-  return std::make_unique<IdleIncrementButtonViewModelWithCash>(offer.title, offer.level, offer.cost, coins >= offer.cost);
+  return std::make_unique<IdleIncrementButtonViewModelWithCash>(offer.title, offer.level, offer.cost,
+                                                                coins >= offer.cost);
 }
 
 }  // namespace
@@ -172,12 +173,12 @@ void IdleIncrementMediator::Render() {
   const bool neitherAffordable = coins < arrowCost && coins < incomeCost;
   const UpgradeType last = LastUpgradeType();
 
-  _arrowViewModel = ModelFor({ARROW_TITLE, ArrowLevel(), arrowCost, last == UpgradeType::arrow,
-                              LastArrowUpgradeWithCashLevel()},
-                             coins, neitherAffordable);
-  _incomeViewModel = ModelFor({INCOME_TITLE, IncomeLevel(), incomeCost, last == UpgradeType::income,
-                               LastIncomeUpgradeWithCashLevel()},
-                              coins, neitherAffordable);
+  _arrowViewModel =
+      ModelFor({ARROW_TITLE, ArrowLevel(), arrowCost, last == UpgradeType::arrow, LastArrowUpgradeWithCashLevel()},
+               coins, neitherAffordable);
+  _incomeViewModel =
+      ModelFor({INCOME_TITLE, IncomeLevel(), incomeCost, last == UpgradeType::income, LastIncomeUpgradeWithCashLevel()},
+               coins, neitherAffordable);
   if (View) View->Render(_arrowViewModel.get(), _incomeViewModel.get());
 }
 

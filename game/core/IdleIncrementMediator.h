@@ -90,7 +90,7 @@ class IdleIncrementMediator : public Component {
   std::unique_ptr<IdleIncrementButtonViewModel> _incomeViewModel;
   int32_t _rawLevel = 0;
   int32_t _levelOwnArrows = 1;  // the starting arrows the level itself gives (its arrow level 1)
-  bool _enabledOnce = false;  // the set-up of OnEnable runs once
+  bool _enabledOnce = false;    // the set-up of OnEnable runs once
 };
 
 }  // namespace quiver

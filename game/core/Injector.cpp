@@ -10,7 +10,8 @@
 namespace quiver {
 
 void Injector::Awake() {
-  assert(LevelLoader && ApplicationQuitHandler && "Injector needs its LevelLoader and ApplicationQuitHandler set in Main");
+  assert(LevelLoader && ApplicationQuitHandler &&
+         "Injector needs its LevelLoader and ApplicationQuitHandler set in Main");
   LevelLoader->OnLevelLoaded.Subscribe(this, &Injector::HandleLevelLoaded);
 }
 

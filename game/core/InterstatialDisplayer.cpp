@@ -12,7 +12,8 @@ namespace quiver {
 
 void InterstatialDisplayer::Awake() {
   if (!LevelLoader) {
-    Log::Warning("InterstatialDisplayer: no LevelLoader set; set it when building \"Main\" or no interstitial will show");
+    Log::Warning(
+        "InterstatialDisplayer: no LevelLoader set; set it when building \"Main\" or no interstitial will show");
     return;
   }
   LevelLoader->OnLevelLoaded.Subscribe(this, &InterstatialDisplayer::HandleLevelLoaded);

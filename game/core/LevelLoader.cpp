@@ -28,7 +28,9 @@ Gameplay* FindGameplayIn(const Scene& scene) {
 
 }  // namespace
 
-LevelLoader::LevelLoader() { OnLevelLoaded.Subscribe([](int32_t, Gameplay&) {}); }
+LevelLoader::LevelLoader() {
+  OnLevelLoaded.Subscribe([](int32_t, Gameplay&) {});
+}
 
 PreferenceStore& LevelLoader::Prefs() const { return GetWorld().GetSystem<Preferences>().Store(); }
 
@@ -39,7 +41,9 @@ int32_t LevelLoader::CurrentLevel() const {
   return FoldLevel(RawLevel(), restartFrom);
 }
 
-std::string LevelLoader::SceneNameOf(int32_t currentLevel) { return SceneNames::LEVEL_PREFIX + std::to_string(currentLevel); }
+std::string LevelLoader::SceneNameOf(int32_t currentLevel) {
+  return SceneNames::LEVEL_PREFIX + std::to_string(currentLevel);
+}
 
 void LevelLoader::Start() {
   // A stored level below 1 is played as level 1: store that, so the level bar, the ads' rules and
@@ -126,14 +130,16 @@ Task LevelLoader::LoadLevel() {
 
   Scene* scene = world.Scenes().GetSceneByName(name);
   if (load.Failed() || !scene) {
-    Log::Error("LevelLoader: the level scene \"", name, "\" could not be loaded; every level n needs a scene "
+    Log::Error("LevelLoader: the level scene \"", name,
+               "\" could not be loaded; every level n needs a scene "
                "\"Level_n\" at build index n + 1 of the build list");
     co_return;
   }
   world.Scenes().SetActiveScene(*scene);
   Gameplay* gameplay = FindGameplayIn(*scene);
   if (!gameplay) {
-    Log::Error("LevelLoader: \"", name, "\" has no active object tagged \"Gameplay\" with a Gameplay; add one to the level");
+    Log::Error("LevelLoader: \"", name,
+               "\" has no active object tagged \"Gameplay\" with a Gameplay; add one to the level");
     co_return;
   }
   AddListeners(*gameplay);

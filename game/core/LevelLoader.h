@@ -48,7 +48,7 @@ class LevelLoader : public LevelRequests {
   [[nodiscard]] static std::string SceneNameOf(int32_t currentLevel);
 
   // -- operations --
-  void LoadCurrentLevel();     // starts the load task
+  void LoadCurrentLevel();              // starts the load task
   void HandleRestartTapped() override;  // starts RestartLevel
   void HandleNextTapped() override;     // starts StartNextLevel (the level bar's tap calls this too)
   // Unload the level scene, then load the current level again. Start it with StartTask.
@@ -74,8 +74,8 @@ class LevelLoader : public LevelRequests {
   [[nodiscard]] PreferenceStore& Prefs() const;
   [[nodiscard]] bool IsIgnored(const char* request) const;  // logs when it is
   bool BeginChange(const char* request);
-  Task LoadTask();             // a load on its own (start-up, LoadCurrentLevel)
-  Task LoadLevel();            // the load itself; ends the change
+  Task LoadTask();   // a load on its own (start-up, LoadCurrentLevel)
+  Task LoadLevel();  // the load itself; ends the change
   Task UnloadPlayedLevel();
   Task ChangeLevelTask(int32_t buildIndex);
 

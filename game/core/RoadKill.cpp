@@ -16,7 +16,8 @@ void RoadKill::Awake() {
   if (RemoteConfigAPI::Store().GetBool(RoadKillKey, true)) return;
 
   if (!LevelLoader) {
-    if (Node* node = GetWorld().FindWithTag(Tags::LEVEL_LOADER)) LevelLoader = node->GetComponent<quiver::LevelLoader>();
+    if (Node* node = GetWorld().FindWithTag(Tags::LEVEL_LOADER))
+      LevelLoader = node->GetComponent<quiver::LevelLoader>();
   }
   if (!LevelLoader) {
     Log::Error("RoadKill: \"RoadKill\" is off but there is no LevelLoader to follow; mid-track enemies stay");

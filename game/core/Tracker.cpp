@@ -64,7 +64,9 @@ void Tracker::HandleLevelLoaded(int32_t rawLevel, Gameplay& gameplay) {
   gameplay.OnClaimedLevelEndMultiplyOffer.Subscribe(this, &Tracker::TrackClaimedLevelEndMultiplyOffer);
 }
 
-void Tracker::TrackLevelStarted(int32_t rawLevel) { GetWorld().GetSystem<sdk::Services>().Analytics().LevelStarted(rawLevel); }
+void Tracker::TrackLevelStarted(int32_t rawLevel) {
+  GetWorld().GetSystem<sdk::Services>().Analytics().LevelStarted(rawLevel);
+}
 
 void Tracker::TrackTotalIncremental() {
   GetWorld().GetSystem<sdk::Services>().Analytics().CustomEvent(RW_INCREMENTAL, _rawLevel,
@@ -83,7 +85,9 @@ void Tracker::TrackLevelFinished(int32_t rawLevel) {
   if (!token.empty()) services.Attribution().TrackEvent(token);
 }
 
-void Tracker::TrackLevelFailed(int32_t rawLevel) { GetWorld().GetSystem<sdk::Services>().Analytics().LevelFailed(rawLevel); }
+void Tracker::TrackLevelFailed(int32_t rawLevel) {
+  GetWorld().GetSystem<sdk::Services>().Analytics().LevelFailed(rawLevel);
+}
 
 void Tracker::TrackMissedBosses(int32_t rawLevel, int32_t arrowCount) {
   GetWorld().GetSystem<sdk::Services>().Analytics().CustomEvent(FAIL_MISSED_BOSSES, rawLevel, {{ARROWS, arrowCount}});
@@ -114,8 +118,12 @@ void Tracker::CountUpgrade() {
 void Tracker::SendUpgrade(PaymentType type, const char* cashName, const char* rewardedName) {
   const char* name = nullptr;
   switch (type) {
-    case PaymentType::cash: name = cashName; break;
-    case PaymentType::rewarded_video: name = rewardedName; break;
+    case PaymentType::cash:
+      name = cashName;
+      break;
+    case PaymentType::rewarded_video:
+      name = rewardedName;
+      break;
   }
   // A payment of any other value is counted above but has no event of its own.
   if (name) GetWorld().GetSystem<sdk::Services>().Analytics().CustomEvent(name, _rawLevel);

@@ -30,8 +30,8 @@ class IdleIncrementUpgradeButton : public Component {
   TextLabel* Level = nullptr;
   TextLabel* Cost = nullptr;
   TextLabel* RewardedAds = nullptr;
-  std::vector<UiImage*> Images;   // the pictures that follow the offer's state
-  std::vector<Picture> Enabled;   // Enabled[i] and Disabled[i] belong to Images[i]
+  std::vector<UiImage*> Images;  // the pictures that follow the offer's state
+  std::vector<Picture> Enabled;  // Enabled[i] and Disabled[i] belong to Images[i]
   std::vector<Picture> Disabled;
 
   // Draws the model (a model of neither kind, or none, leaves the drawing as it was) and keeps

@@ -17,8 +17,9 @@ bool g_warnedNoStore = false;
 void WarnNoStoreOnce() {
   if (g_warnedNoStore) return;
   g_warnedNoStore = true;
-  Log::Warning("WalletAPI: no preference store attached; the coin balance is kept in memory only. "
-               "Attach the store (WalletAPI::Attach) before the wallet is first used.");
+  Log::Warning(
+      "WalletAPI: no preference store attached; the coin balance is kept in memory only. "
+      "Attach the store (WalletAPI::Attach) before the wallet is first used.");
 }
 
 }  // namespace

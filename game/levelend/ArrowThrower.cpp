@@ -48,8 +48,8 @@ void ArrowThrower::Start() {
 Task ArrowThrower::CheckForLevelFailed() {
   for (;;) {
     if (_lastEnemyHit > 0.0f && Now(*this) - _lastEnemyHit > QUIET_TIME) {
-      const bool canFail =
-          RemoteConfigAPI::Store().GetBool(RemoteKeys::CAN_FAIL_AT_LEVEL_END, RemoteKeys::CAN_FAIL_AT_LEVEL_END_DEFAULT);
+      const bool canFail = RemoteConfigAPI::Store().GetBool(RemoteKeys::CAN_FAIL_AT_LEVEL_END,
+                                                            RemoteKeys::CAN_FAIL_AT_LEVEL_END_DEFAULT);
       _isDispatched = true;
       _levelFailCheck = {};
       const std::function<void()> report = canFail ? _onKilledSome : _onKilledAll;

@@ -32,11 +32,11 @@ class EnemyHealth;
 
 class ArrowThrower : public Component {
  public:
-  static constexpr float FLIGHT_SPEED = 16.0f;       // units per second
+  static constexpr float FLIGHT_SPEED = 16.0f;  // units per second
   static constexpr float FLIGHT_TARGET_Z = 1000.0f;
-  static constexpr float START_GRACE = 1.0f;         // s added to the clock when the throw begins
-  static constexpr float QUIET_TIME = 3.0f;          // s without a death that end the level
-  static constexpr float CHECK_INTERVAL = 0.1f;      // s between time-out checks
+  static constexpr float START_GRACE = 1.0f;     // s added to the clock when the throw begins
+  static constexpr float QUIET_TIME = 3.0f;      // s without a death that end the level
+  static constexpr float CHECK_INTERVAL = 0.1f;  // s between time-out checks
 
   // -- level data --
   std::vector<Enemy*> Enemies;

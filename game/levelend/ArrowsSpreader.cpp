@@ -33,8 +33,9 @@ void ArrowsSpreader::Spread(ArrowList arrows, ThrowRequestedCallback onThrowRequ
   if (Node* container = GetWorld().Resolve(_arrowsRef)) {
     _moveTween = Tween::MoveLocalZ(*container, GLIDE_TARGET_Z, GLIDE_SPEED).SetSpeedBased().SetEase(Ease::Linear);
   } else {
-    Log::Error("ArrowsSpreader: no object tagged \"Arrows\" was found when the spreader was enabled; "
-               "the arrows do not glide forward (tag the arrow pool's container \"Arrows\")");
+    Log::Error(
+        "ArrowsSpreader: no object tagged \"Arrows\" was found when the spreader was enabled; "
+        "the arrows do not glide forward (tag the arrow pool's container \"Arrows\")");
   }
   Tween::DelayedCall(self, THROW_REQUEST_DELAY, [this] { HandleThrowRequest(); });
   self.SetActive(true);

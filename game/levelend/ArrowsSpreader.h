@@ -40,10 +40,10 @@ class ArrowsSpreader : public Component {
   static constexpr float GLIDE_SPEED = 8.0f;          // units per second of the forward glide
   static constexpr float GLIDE_TARGET_Z = 1000.0f;
   static constexpr float RESET_DURATION = 0.1f;
-  static constexpr float LEFT_JUMP = -0.065f;         // the least leftward spread
+  static constexpr float LEFT_JUMP = -0.065f;  // the least leftward spread
   static constexpr int WIDE_PRIORITY = 20;
   static constexpr int CLOSE_UP_PRIORITY = 40;
-  static constexpr int LAST_HINTED_LEVEL = 3;         // raw levels up to this one show the hint
+  static constexpr int LAST_HINTED_LEVEL = 3;  // raw levels up to this one show the hint
 
   // -- level data --
   VirtualCamera* Wide = nullptr;

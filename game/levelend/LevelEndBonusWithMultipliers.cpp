@@ -40,8 +40,9 @@ SplineFollower* FollowerAbove(const Arrow& arrow, int levelsUp) {
 void LevelEndBonusWithMultipliers::OnEnable() {
   Node* holder = GetWorld().FindWithTag(Tags::ARROW_HOLDER);
   if (!holder) {
-    Log::Error("LevelEndBonusWithMultipliers: no object tagged \"ArrowHolder\"; the bonus camera has "
-               "nothing to follow (tag the arrow holder \"ArrowHolder\")");
+    Log::Error(
+        "LevelEndBonusWithMultipliers: no object tagged \"ArrowHolder\"; the bonus camera has "
+        "nothing to follow (tag the arrow holder \"ArrowHolder\")");
     return;
   }
   if (BonusCamera) {
@@ -61,12 +62,14 @@ void LevelEndBonusWithMultipliers::StartFlow(bool isFullAutomatic, ArrowList arr
   if (FinishLine) {
     FinishLine->OnFinishLinePassed.Subscribe(this, &LevelEndBonusWithMultipliers::FinishBonusLevel);
   } else {
-    Log::Error("LevelEndBonusWithMultipliers: no FinishLine set; the bonus run ends only when the arrows "
-               "run out (give the bonus track a finish line)");
+    Log::Error(
+        "LevelEndBonusWithMultipliers: no FinishLine set; the bonus run ends only when the arrows "
+        "run out (give the bonus track a finish line)");
   }
   if (Maximums.empty()) {
-    Log::Error("LevelEndBonusWithMultipliers: the row ladder is empty; using a single rung of 0.3 "
-               "(give the bonus end at least one half-width)");
+    Log::Error(
+        "LevelEndBonusWithMultipliers: the row ladder is empty; using a single rung of 0.3 "
+        "(give the bonus end at least one half-width)");
     Maximums = {0.3f};
   }
   _arrows = std::move(arrows);
@@ -82,8 +85,9 @@ void LevelEndBonusWithMultipliers::StartFlow(bool isFullAutomatic, ArrowList arr
   }
   _follower = _arrows.empty() || !_arrows.front() ? nullptr : FollowerAbove(*_arrows.front(), FOLLOWER_LEVELS_UP);
   if (!_follower) {
-    Log::Error("LevelEndBonusWithMultipliers: no spline follower four levels above the first arrow; using "
-               "the one on the object tagged \"ArrowHolder\" (keep arrows four levels below the holder)");
+    Log::Error(
+        "LevelEndBonusWithMultipliers: no spline follower four levels above the first arrow; using "
+        "the one on the object tagged \"ArrowHolder\" (keep arrows four levels below the holder)");
     if (Node* holder = GetWorld().FindWithTag(Tags::ARROW_HOLDER)) _follower = holder->GetComponent<SplineFollower>();
   }
   const float gameSpeed = RemoteConfigAPI::GAME_SPEED();
@@ -161,7 +165,8 @@ void LevelEndBonusWithMultipliers::Update() {
 void LevelEndBonusWithMultipliers::Redistribute(const ArrowList& arrows, float duration) {
   if (arrows.empty() || !_spawner) return;
   // Never more than the list holds: a short list would otherwise be read past its end.
-  const size_t count = static_cast<size_t>(std::max(0, std::min(GameplayConsts::MAX_ARROWS, _spawner->CurrentArrowCount())));
+  const size_t count =
+      static_cast<size_t>(std::max(0, std::min(GameplayConsts::MAX_ARROWS, _spawner->CurrentArrowCount())));
   const size_t n = std::min(count, arrows.size());
   if (n == 0) return;
   const float minX = _minX;

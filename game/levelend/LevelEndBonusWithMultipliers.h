@@ -62,7 +62,8 @@ class LevelEndBonusWithMultipliers : public Component {
   void Update() override;
 
   // Begins the bonus run. arrows: at least one; spawner: the level's.
-  void StartFlow(bool isFullAutomatic, ArrowList arrows, ArrowSpawner* spawner, std::function<void()> onBonusLevelEnded);
+  void StartFlow(bool isFullAutomatic, ArrowList arrows, ArrowSpawner* spawner,
+                 std::function<void()> onBonusLevelEnded);
   // Ends the run (bonus finish line or out of arrows); reports only the first time.
   void FinishBonusLevel();
   // Lays the row out over the current range, at once (duration < 0.001) or tweened.

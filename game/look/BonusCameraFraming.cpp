@@ -39,7 +39,8 @@ std::vector<BonusCameraFraming::FramePoint> BonusCameraFraming::PointsToFrame() 
     const BoxCollider* box = node.GetComponent<BoxCollider>();
     const Vec3 half = box ? box->Size * 0.5f : Vec3(0.5f, 1.0f, 0.5f);
     const Vec3 centre = box ? box->Center : Vec3(0.0f, 1.0f, 0.0f);
-    for (float side : {-1.0f, 1.0f}) points.push_back({node.TransformPoint(centre + Vec3(side * half.x, half.y, 0.0f))});
+    for (float side : {-1.0f, 1.0f})
+      points.push_back({node.TransformPoint(centre + Vec3(side * half.x, half.y, 0.0f))});
     // Its hit-point number stands over its head.
     if (const Node* number = node.Find("HitPoints"); number && number->ActiveInHierarchy()) {
       points.push_back({number->Position()});

@@ -22,10 +22,10 @@ class LevelEndBonusWithMultipliers;
 
 class BonusCameraFraming : public Component {
  public:
-  static constexpr float LOOK_AHEAD = 40.0f;      // metres
-  static constexpr float NEAREST = 2.5f;          // metres: nearer enemies are being passed
-  static constexpr float LABEL_NEAREST = 9.0f;    // metres: nearer platform numbers are being ridden over
-  static constexpr float MARGIN = 0.86f;          // of the half picture a point may reach
+  static constexpr float LOOK_AHEAD = 40.0f;    // metres
+  static constexpr float NEAREST = 2.5f;        // metres: nearer enemies are being passed
+  static constexpr float LABEL_NEAREST = 9.0f;  // metres: nearer platform numbers are being ridden over
+  static constexpr float MARGIN = 0.86f;        // of the half picture a point may reach
   static constexpr float MAX_FIELD_OF_VIEW = 84.0f;
   static constexpr float EASE_PER_SECOND = 5.0f;
 

@@ -21,12 +21,14 @@ std::string BonusMultiplierReadout::TextFor(float multiplier) {
 
 void BonusMultiplierReadout::Start() {
   if (const Node* root = GetWorld().FindWithTag("Gameplay")) {
-    if (auto* bonus = root->GetComponentInChildren<LevelEndBonusWithMultipliers>(true)) _bonusNode = bonus->GetNode().Ref();
+    if (auto* bonus = root->GetComponentInChildren<LevelEndBonusWithMultipliers>(true))
+      _bonusNode = bonus->GetNode().Ref();
   }
   // The bonus end may sit beside the level's Gameplay rather than below it.
   if (!GetWorld().Resolve(_bonusNode)) {
     if (const Node* scene = GetNode().GetScene() ? &GetNode().GetScene()->Root() : nullptr) {
-      if (auto* bonus = scene->GetComponentInChildren<LevelEndBonusWithMultipliers>(true)) _bonusNode = bonus->GetNode().Ref();
+      if (auto* bonus = scene->GetComponentInChildren<LevelEndBonusWithMultipliers>(true))
+        _bonusNode = bonus->GetNode().Ref();
     }
   }
   if (Panel) Panel->SetActive(false);

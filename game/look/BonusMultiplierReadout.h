@@ -23,8 +23,8 @@ class TextLabel;
 class BonusMultiplierReadout : public Component {
  public:
   // -- set when the scene is built --
-  Node* Panel = nullptr;        // shown and hidden as a whole
-  TextLabel* Value = nullptr;   // the multiplier, "x5.2"
+  Node* Panel = nullptr;       // shown and hidden as a whole
+  TextLabel* Value = nullptr;  // the multiplier, "x5.2"
 
   // -- steps --
   void Start() override;

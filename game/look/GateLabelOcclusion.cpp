@@ -30,7 +30,8 @@ void GateLabelOcclusion::Gather() {
   const Scene* scene = level ? level->GetScene() : nullptr;
   _doors = scene ? scene->Root().GetComponentsInChildren<Door>(true) : std::vector<Door*>();
   _enemies = scene ? scene->Root().GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>();
-  _platforms = scene ? scene->Root().GetComponentsInChildren<MultiplierPlatform>(true) : std::vector<MultiplierPlatform*>();
+  _platforms =
+      scene ? scene->Root().GetComponentsInChildren<MultiplierPlatform>(true) : std::vector<MultiplierPlatform*>();
 }
 
 void GateLabelOcclusion::LateUpdate() {
@@ -58,7 +59,8 @@ void GateLabelOcclusion::LateUpdate() {
     if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way
     UiRect rect;
     const float depth = DepthAhead(camera, enemy->GetNode().Position());
-    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), camera, screen, rect)) enemyCovers.push_back({rect, depth});
+    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), camera, screen, rect))
+      enemyCovers.push_back({rect, depth});
   }
 
   // Whether a number at this world point is inside a nearer cover, as the camera sees it.

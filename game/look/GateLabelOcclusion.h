@@ -26,7 +26,7 @@ class GateLabelOcclusion : public Component {
  public:
   static constexpr float MIN_COVER_DEPTH = 8.0f;  // metres ahead of the camera
   static constexpr float ENEMY_COVER_DEPTH = 2.0f;
-  static constexpr float FADE_SECONDS = 0.15f;    // from shown to hidden, or back
+  static constexpr float FADE_SECONDS = 0.15f;  // from shown to hidden, or back
   // Metres: a number this much farther than a gate stands behind it. Gates of one row differ in
   // depth by well under this where the track bends; rows stand much farther apart.
   static constexpr float BEHIND_BY = 2.0f;

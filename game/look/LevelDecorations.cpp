@@ -16,8 +16,9 @@ namespace quiver {
 
 void LevelDecorations::Awake() {
   if (!LevelLoader) {
-    Log::Warning("LevelDecorations on node \"", GetNode().Name(),
-                 "\": no LevelLoader set, so enemies show no hit points; set its LevelLoader field when building \"Main\"");
+    Log::Warning(
+        "LevelDecorations on node \"", GetNode().Name(),
+        "\": no LevelLoader set, so enemies show no hit points; set its LevelLoader field when building \"Main\"");
     return;
   }
   LevelLoader->OnLevelLoaded.Subscribe(this, &LevelDecorations::HandleLevelLoaded);
@@ -33,7 +34,8 @@ void LevelDecorations::Decorate(Gameplay& gameplay) {
     if (!node.GetComponent<EnemyHitPoints>()) node.AddComponent<EnemyHitPoints>();
     if (!node.GetComponent<EnemyHitFeedback>()) node.AddComponent<EnemyHitFeedback>();
   }
-  for (LevelEndBonusWithMultipliers* bonus : scene->Root().GetComponentsInChildren<LevelEndBonusWithMultipliers>(true)) {
+  for (LevelEndBonusWithMultipliers* bonus :
+       scene->Root().GetComponentsInChildren<LevelEndBonusWithMultipliers>(true)) {
     // High over a platform, its number stood in front of the enemies beyond it on the screen.
     for (const MultiplierPlatform* platform : bonus->Platforms) {
       if (Node* label = platform ? platform->GetNode().Find("Label") : nullptr) {

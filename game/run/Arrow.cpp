@@ -6,7 +6,9 @@
 
 namespace quiver {
 
-Arrow::Arrow() { OnHitEnemy.Subscribe([](EnemyHealth&, int32_t) {}); }
+Arrow::Arrow() {
+  OnHitEnemy.Subscribe([](EnemyHealth&, int32_t) {});
+}
 
 void Arrow::ResetToInitialPosition(float duration) { Tween::MoveLocal(GetNode(), InitialLocalPosition, duration); }
 

@@ -83,9 +83,8 @@ void ArrowSpawner::StartWiggle() {
     const float targetZ = random.Range(WIGGLE_Z_MIN, WIGGLE_Z_MAX);
     const float duration = random.Range(WIGGLE_DURATION_MIN, WIGGLE_DURATION_MAX);
     const float delay = random.Range(0.0f, WIGGLE_DELAY_MAX);
-    _tweens.push_back(Tween::MoveLocalZ(arrow->GetNode(), targetZ, duration)
-                          .SetDelay(delay)
-                          .SetLoops(ENDLESS_LOOPS, LoopType::Yoyo));
+    _tweens.push_back(
+        Tween::MoveLocalZ(arrow->GetNode(), targetZ, duration).SetDelay(delay).SetLoops(ENDLESS_LOOPS, LoopType::Yoyo));
   }
 }
 

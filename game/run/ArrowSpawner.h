@@ -50,8 +50,8 @@ class ArrowSpawner : public Component {
   ArrowSpawner();
 
   // -- events --
-  Event<int32_t> OnArrowCountChanged;  // the new count
-  Event<> OnRanOutOfArrows;            // a removal or division ended at 0
+  Event<int32_t> OnArrowCountChanged;    // the new count
+  Event<> OnRanOutOfArrows;              // a removal or division ended at 0
   Event<PassThroughBonus> OnGatePassed;  // a crossing was counted (the sound of the gate)
 
   // -- found at Start --

@@ -9,7 +9,9 @@
 
 namespace quiver {
 
-Door::Door() { OnDoorHit.Subscribe([](Door&, PassThroughBonus, int32_t) {}); }
+Door::Door() {
+  OnDoorHit.Subscribe([](Door&, PassThroughBonus, int32_t) {});
+}
 
 void Door::Awake() {
   ApplyLook();

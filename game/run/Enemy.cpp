@@ -8,7 +8,9 @@
 
 namespace quiver {
 
-Enemy::Enemy() { OnOutOfHitPoints.Subscribe([](Enemy&, EnemyHealth&) {}); }
+Enemy::Enemy() {
+  OnOutOfHitPoints.Subscribe([](Enemy&, EnemyHealth&) {});
+}
 
 void Enemy::Hook(bool reportMissing) {
   if (_enemyHealth) return;

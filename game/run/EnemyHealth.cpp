@@ -15,7 +15,9 @@ namespace quiver {
 
 int32_t HitPointsFor(const EnemyHPConfig& config, EnemyType type) { return config.Get(type); }
 
-EnemyHealth::EnemyHealth() { OutOfHitpoints.Subscribe([] {}); }
+EnemyHealth::EnemyHealth() {
+  OutOfHitpoints.Subscribe([] {});
+}
 
 void EnemyHealth::Start() { SetUp(); }
 

@@ -2,7 +2,9 @@
 
 namespace quiver {
 
-FinishLine::FinishLine() { OnFinishLinePassed.Subscribe([] {}); }
+FinishLine::FinishLine() {
+  OnFinishLinePassed.Subscribe([] {});
+}
 
 void FinishLine::OnTriggerEnter(Collider& /*other*/) {
   if (alreadyHit) return;

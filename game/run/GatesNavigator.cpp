@@ -136,7 +136,7 @@ float GatesNavigator::FittingScale(size_t shown) const {
   float scale = 1.0f;
   const auto fitAt = [&](float t) {
     const float s = ArrowSpreadData ? ArrowSpreadData->Curve.Evaluate(t) : 1.0f;  // as Steer reads it
-    if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) return;  // Steer refuses such a curve
+    if (!(std::abs(s) > 0.0f) || !std::isfinite(s)) return;                       // Steer refuses such a curve
     const float mover = 2.0f * t - 1.0f;
     const bool right = t > 0.5f;
     const float anchor = 0.25f * (right ? _largestX : _smallestX);

@@ -20,8 +20,9 @@ void JunctionSwitcher::Awake() {
     if (splineFollower) _followerNode = splineFollower->GetNode().Ref();
   }
   if (!splineFollower) {
-    Log::Error("JunctionSwitcher: no SplineFollower on the object tagged \"LeftRightMover\" or above it; forks "
-               "will not switch the swarm");
+    Log::Error(
+        "JunctionSwitcher: no SplineFollower on the object tagged \"LeftRightMover\" or above it; forks "
+        "will not switch the swarm");
   }
   leftOrRight = RIGHT_PATH;
 }

@@ -16,8 +16,8 @@ float KeyframeCurve::Evaluate(float time) const {
   if (time <= _keys.front().Time) return _keys.front().Value;
   if (time >= _keys.back().Time) return _keys.back().Value;
   // The first key strictly after time; the one before it is at or before time.
-  const auto after = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                      [](float t, const CurveKey& key) { return t < key.Time; });
+  const auto after =
+      std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const CurveKey& key) { return t < key.Time; });
   const CurveKey& b = *after;
   const CurveKey& a = *(after - 1);
   const float span = b.Time - a.Time;

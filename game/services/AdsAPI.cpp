@@ -66,7 +66,8 @@ void Track(Event<Args...>& event, Fn&& handler) {
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
   const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -128,7 +129,8 @@ void AdsAPI::Init() {
   Track(service->OnRewardedVideoReceivedReward,
         [](const std::string& a, const std::string& b, float c) { HandleRewardedVideoReceivedReward(a, b, c); });
   Track(service->OnRewardedVideoClosed, [](const std::string& id) { HandleRewardedVideoClosed(id); });
-  Track(service->OnRewardedFailed, [](const std::string& id, const std::string& error) { HandleRewardedFailed(id, error); });
+  Track(service->OnRewardedFailed,
+        [](const std::string& id, const std::string& error) { HandleRewardedFailed(id, error); });
   Track(service->OnInitialized, [](const std::string& id) { HandleVorlexAdsInitialized(id); });
   service->Initialize(rewardedIds(), bannerIds(), interstitialIds(), sdk::AdLogLevel::Debug);
 }
@@ -180,10 +182,13 @@ bool AdsAPI::IsInterstitialCooldownReached() {
   return static_cast<int64_t>(NowSeconds()) - static_cast<int64_t>(g_nextInterstitialTime) > 0;
 }
 
-void AdsAPI::IncrementInterstitialTime(int32_t duration) { g_nextInterstitialTime = SaturatingAdd(NowSeconds(), duration); }
+void AdsAPI::IncrementInterstitialTime(int32_t duration) {
+  g_nextInterstitialTime = SaturatingAdd(NowSeconds(), duration);
+}
 
 int32_t AdsAPI::InterstitialFrequency() {
-  return RemoteConfigAPI::Store().GetInt(RemoteKeys::INTERSTITIAL_FREQUENCY, RemoteKeys::INTERSTITIAL_FREQUENCY_DEFAULT);
+  return RemoteConfigAPI::Store().GetInt(RemoteKeys::INTERSTITIAL_FREQUENCY,
+                                         RemoteKeys::INTERSTITIAL_FREQUENCY_DEFAULT);
 }
 
 int32_t AdsAPI::InterstitialCooldown() {
@@ -212,11 +217,14 @@ void AdsAPI::HandleBannerLoaded(const std::string& /*id*/, float /*adHeight*/) {
   OnBannerLoaded.Raise();
 }
 
-void AdsAPI::HandleInterstitialAdsDismissed(const std::string& /*adsId*/) { IncrementInterstitialTime(InterstitialFrequency()); }
+void AdsAPI::HandleInterstitialAdsDismissed(const std::string& /*adsId*/) {
+  IncrementInterstitialTime(InterstitialFrequency());
+}
 
 // Each handler takes the stored callback out before calling it, so a callback that asks for the
 // next video at once keeps its own new callback.
-void AdsAPI::HandleRewardedVideoReceivedReward(const std::string& /*arg1*/, const std::string& /*arg2*/, float /*arg3*/) {
+void AdsAPI::HandleRewardedVideoReceivedReward(const std::string& /*arg1*/, const std::string& /*arg2*/,
+                                               float /*arg3*/) {
   Log::Info(">>> ADS: Reward received");
   g_rewardReceived = true;
   RewardedCallback callback = std::move(g_onRewardedCompleted);

@@ -31,7 +31,8 @@ struct EnemyTypeValues {
   // For a record's own check after Read: fails the read at the first member below minimum, naming
   // it and its value ("member \"Giant\": is -3; <rule>"), so the whole document falls back.
   void RequireAtLeast(JsonReader& reader, int32_t minimum, std::string_view rule) const {
-    const std::pair<const char*, int32_t> members[] = {{"Giant", Giant}, {"Regular", Regular}, {"Minion", Minion}, {"Horde", Horde}};
+    const std::pair<const char*, int32_t> members[] = {
+        {"Giant", Giant}, {"Regular", Regular}, {"Minion", Minion}, {"Horde", Horde}};
     for (const auto& [name, value] : members) {
       if (reader.Ok() && value < minimum) reader.Fail(name, "is " + std::to_string(value) + "; " + std::string(rule));
     }
@@ -40,11 +41,16 @@ struct EnemyTypeValues {
   // The type's value; `otherwise` for a type without an entry (shield, or a value outside the enum).
   [[nodiscard]] constexpr int32_t ValueFor(EnemyType type, int32_t otherwise) const {
     switch (type) {
-      case EnemyType::giant: return Giant;
-      case EnemyType::regular: return Regular;
-      case EnemyType::minion: return Minion;
-      case EnemyType::horde: return Horde;
-      default: return otherwise;
+      case EnemyType::giant:
+        return Giant;
+      case EnemyType::regular:
+        return Regular;
+      case EnemyType::minion:
+        return Minion;
+      case EnemyType::horde:
+        return Horde;
+      default:
+        return otherwise;
     }
   }
 

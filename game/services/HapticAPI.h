@@ -28,11 +28,11 @@ class HapticAPI {
   HapticAPI(const HapticAPI&) = delete;
   HapticAPI& operator=(const HapticAPI&) = delete;
 
-  void TriggerEnemyKill() { Trigger(sdk::HapticKind::LightImpact); }     // an enemy dies
-  void TriggerGatePassed() { Trigger(sdk::HapticKind::HeavyImpact); }    // the swarm passes a gate
-  void TriggerButtonPressed() { Trigger(sdk::HapticKind::HeavyImpact); } // a popup starts to hide
-  void TriggerLevelSuccess() { Trigger(sdk::HapticKind::Success); }      // the last boss goes down
-  void TriggerShieldHit() { Trigger(sdk::HapticKind::Warning); }         // kept for shields; unused
+  void TriggerEnemyKill() { Trigger(sdk::HapticKind::LightImpact); }      // an enemy dies
+  void TriggerGatePassed() { Trigger(sdk::HapticKind::HeavyImpact); }     // the swarm passes a gate
+  void TriggerButtonPressed() { Trigger(sdk::HapticKind::HeavyImpact); }  // a popup starts to hide
+  void TriggerLevelSuccess() { Trigger(sdk::HapticKind::Success); }       // the last boss goes down
+  void TriggerShieldHit() { Trigger(sdk::HapticKind::Warning); }          // kept for shields; unused
   void Trigger(sdk::HapticKind kind) {
     if (_enabled) _feedback.Play(kind);
   }

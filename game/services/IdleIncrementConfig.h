@@ -24,7 +24,8 @@ struct IdleIncrementConfig {
     // A negative price pays the player for buying.
     for (size_t i = 0; i < Costs.size() && reader.Ok(); ++i) {
       if (Costs[i] < 0) {
-        reader.Fail("Costs", "price " + std::to_string(i) + " is " + std::to_string(Costs[i]) + "; a price is 0 or more");
+        reader.Fail("Costs",
+                    "price " + std::to_string(i) + " is " + std::to_string(Costs[i]) + "; a price is 0 or more");
       }
     }
   }

@@ -39,9 +39,8 @@ Record MapDocument(const std::string& text, const char* key, const char* recordN
   if (!result) {
     constexpr size_t SHOWN = 200;  // a document can be long; its start is enough to find it
     const std::string shown = text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text;
-    Log::Warning("Remote value \"", key, "\" = '", shown, "' is not a usable ", recordName, " document (",
-                 result.Error, "); using the built-in defaults. Fix the JSON of \"", key,
-                 "\" in the remote configuration.");
+    Log::Warning("Remote value \"", key, "\" = '", shown, "' is not a usable ", recordName, " document (", result.Error,
+                 "); using the built-in defaults. Fix the JSON of \"", key, "\" in the remote configuration.");
     return fallback;
   }
   return record;

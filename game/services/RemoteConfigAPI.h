@@ -60,8 +60,8 @@ class RemoteConfigAPI {
   [[nodiscard]] static const FollowerCameraSettings& ArrowFollowerCameraSettings(int32_t rawLevel);
 
   // -- plain values --
-  static constexpr float MAX_GAME_SPEED = 1000.0f;       // units a second
-  static constexpr float MAX_DELAY_NO_THANKS = 60.0f;    // seconds
+  static constexpr float MAX_GAME_SPEED = 1000.0f;          // units a second
+  static constexpr float MAX_DELAY_NO_THANKS = 60.0f;       // seconds
   [[nodiscard]] static EndOfLevelType END_OF_LEVEL_TYPE();  // 0, 1 or 2; anything else is standard
   [[nodiscard]] static bool ARE_ALL_GATES_BLUE();
   [[nodiscard]] static float TOUCH_SENSITIVITY();  // stored as an integer

@@ -65,8 +65,8 @@ class ArrowCountView : public Component {
   void ApplyPop(float swell);
 
   float _builtPillWidth = -1.0f;
-  float _restFontSize = -1.0f;   // the label's size between pops
-  Vec2 _restPillSize{0.0f};      // the pill's size between pops
+  float _restFontSize = -1.0f;  // the label's size between pops
+  Vec2 _restPillSize{0.0f};     // the pill's size between pops
   bool _shownOnce = false;
   int32_t _shown = 0;
   float _popLeft = 0.0f;

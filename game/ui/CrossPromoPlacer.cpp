@@ -76,13 +76,14 @@ void CrossPromoPlacer::LateUpdate() {
   if (!rect || !tile->ActiveInHierarchy()) return;
 
   const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
-  const float scale = CanvasScaleFor(screen, Vec2(UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT), ScreenMatch::Expand);
+  const float scale =
+      CanvasScaleFor(screen, Vec2(UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT), ScreenMatch::Expand);
   const UiRect whole{Vec2(0.0f), screen};
   const Vec2 size = rect->SizeDelta;
   std::vector<UiRect> candidates;
   for (const CrossPromoSpot& spot : Spots()) {
-    candidates.push_back(RectTransform::Resolve(whole, scale, spot.Anchor, spot.Anchor, spot.Anchor, spot.Position, size,
-                                                Vec2(1.0f)));
+    candidates.push_back(
+        RectTransform::Resolve(whole, scale, spot.Anchor, spot.Anchor, spot.Anchor, spot.Position, size, Vec2(1.0f)));
   }
   _chosen = PickFreeSpot(candidates, Obstacles());
   const CrossPromoSpot& spot = Spots()[_chosen];

@@ -12,7 +12,7 @@ namespace quiver {
 
 namespace {
 
-const Material FLASH{Vec3(1.0f), 1.0f, false};              // flat white
+const Material FLASH{Vec3(1.0f), 1.0f, false};                // flat white
 const Material SHARD{Vec3(1.0f, 0.86f, 0.42f), 1.0f, false};  // bright amber, lit by nothing
 
 // A shard's direction: evenly round the enemy, every other one higher, none drawn at random.

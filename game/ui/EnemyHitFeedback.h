@@ -24,8 +24,8 @@ class EnemyHitFeedback : public Component {
   static constexpr float FLASH_SECONDS = 0.14f;
   static constexpr int SHARDS = 10;
   static constexpr float BURST_SECONDS = 0.5f;
-  static constexpr float BURST_REACH = 1.8f;   // metres the shards fly
-  static constexpr float SHARD_SIZE = 0.28f;   // metres
+  static constexpr float BURST_REACH = 1.8f;  // metres the shards fly
+  static constexpr float SHARD_SIZE = 0.28f;  // metres
 
   void Start() override;
   void Update() override;

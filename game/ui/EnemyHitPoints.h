@@ -17,9 +17,9 @@ class TextLabel;
 
 class EnemyHitPoints : public Component {
  public:
-  static constexpr float LABEL_SIZE = 0.6f;       // metres, one line
-  static constexpr float ABOVE_THE_BOX = 0.55f;   // metres over the trigger box's top
-  static constexpr float MIN_SCREEN_SIZE = 40.0f; // reference units: still reads on a far enemy
+  static constexpr float LABEL_SIZE = 0.6f;        // metres, one line
+  static constexpr float ABOVE_THE_BOX = 0.55f;    // metres over the trigger box's top
+  static constexpr float MIN_SCREEN_SIZE = 40.0f;  // reference units: still reads on a far enemy
 
   void Start() override;
   void Update() override;

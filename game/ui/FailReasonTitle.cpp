@@ -12,8 +12,10 @@ namespace quiver {
 
 std::string_view FailReasonTitle::TextFor(LevelFailReason reason) {
   switch (reason) {
-    case LevelFailReason::out_of_arrows: return "Out of arrows";
-    case LevelFailReason::missed_boss: return "Missed the boss";
+    case LevelFailReason::out_of_arrows:
+      return "Out of arrows";
+    case LevelFailReason::missed_boss:
+      return "Missed the boss";
   }
   return DEFAULT_TEXT;
 }

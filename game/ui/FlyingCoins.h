@@ -31,14 +31,14 @@ class FadeGroup;
 
 class FlyingCoins : public Component {
  public:
-  static constexpr float SPREAD = 150.0f;         // reference units either way of the origin
+  static constexpr float SPREAD = 150.0f;  // reference units either way of the origin
   static constexpr float POP_FADE_SECONDS = 0.3f;
   static constexpr float POP_MOVE_SECONDS = 0.5f;
   static constexpr float FLY_AT = 0.75f;
   static constexpr float FLY_SECONDS = 0.5f;
   static constexpr float VANISH_AT = 1.25f;
   static constexpr float VANISH_SECONDS = 0.1f;
-  static constexpr float REACHED_AFTER = 1.25f;   // when onReached is called
+  static constexpr float REACHED_AFTER = 1.25f;  // when onReached is called
 
   // One fade group per coin picture of the burst (scene data). Empty slots are skipped.
   std::vector<FadeGroup*> Coins;

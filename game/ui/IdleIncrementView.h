@@ -18,8 +18,8 @@ class IdleIncrementUpgradeButton;
 
 class IdleIncrementView : public SimplePopupRenderer {
  public:
-  static constexpr float FADE_IN = 0.0f;    // seconds
-  static constexpr float FADE_OUT = 0.1f;   // seconds
+  static constexpr float FADE_IN = 0.0f;   // seconds
+  static constexpr float FADE_OUT = 0.1f;  // seconds
 
   // Set when the scene is built.
   IdleIncrementUpgradeButton* Arrow = nullptr;

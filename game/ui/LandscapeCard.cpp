@@ -31,7 +31,8 @@ void LandscapeCard::Awake() {
 
   const auto part = [this](const char* name, Vec2 position, Vec2 size) -> Node& {
     Node& node = _card->CreateChild(name);
-    _parts.push_back({&node.AddComponent<RectTransform>().PinTo(Vec2(0.5f), position, size), position, size, nullptr, 0.0f});
+    _parts.push_back(
+        {&node.AddComponent<RectTransform>().PinTo(Vec2(0.5f), position, size), position, size, nullptr, 0.0f});
     return node;
   };
   // A phone standing upright: what the player is asked to do, in a picture.

@@ -27,8 +27,9 @@ void LevelBarView::HandleTapped() {
   Node* node = GetWorld().FindWithTag(Tags::LEVEL_LOADER);
   LevelRequests* loader = node ? node->GetComponent<LevelRequests>() : nullptr;
   if (!loader) {
-    Log::Warning("LevelBarView: no LevelLoader on an object tagged \"LevelLoader\", so the tap cannot start the "
-                 "next level; \"Main\" must be loaded with its LevelLoader node");
+    Log::Warning(
+        "LevelBarView: no LevelLoader on an object tagged \"LevelLoader\", so the tap cannot start the "
+        "next level; \"Main\" must be loaded with its LevelLoader node");
     return;
   }
   loader->HandleNextTapped();

@@ -33,10 +33,9 @@ bool ProjectToScreen(const CameraState& camera, Vec2 screenPixels, Vec3 world, V
 
 class ScreenAnchor : public Component {
  public:
-
-  Vec3 WorldOffset{0.0f};    // added to the target's world position (metres)
-  Vec2 ScreenOffset{0.0f};   // added on screen, reference units
-  UiInsets Margins;          // kept clear inside the safe area, reference units
+  Vec3 WorldOffset{0.0f};   // added to the target's world position (metres)
+  Vec2 ScreenOffset{0.0f};  // added on screen, reference units
+  UiInsets Margins;         // kept clear inside the safe area, reference units
 
   void SetTarget(const Node& target);
 

@@ -18,8 +18,8 @@ class UiImage;
 
 class SpreadTutorialView : public Component {
  public:
-  static constexpr float PASS_SECONDS = 2.0f;    // 0.5 s out, 1 s across, 0.5 s back
-  static constexpr float SHOWN_SECONDS = 2.0f;   // one pass exactly
+  static constexpr float PASS_SECONDS = 2.0f;   // 0.5 s out, 1 s across, 0.5 s back
+  static constexpr float SHOWN_SECONDS = 2.0f;  // one pass exactly
 
   // The finger picture below the view, set when the scene is built; it swings along its local x.
   UiImage* Finger = nullptr;

@@ -34,18 +34,18 @@ class UiImage;
 class ToggleController : public Component {
  public:
   // -- scene data --
-  bool isOn = false;                          // the state at rest (set for the start)
+  bool isOn = false;  // the state at rest (set for the start)
   Picture toggleOnBGImage = Picture::ToggleOn;
   Picture toggleOffBGImage = Picture::ToggleOff;
-  UiImage* toggleBgImage = nullptr;           // the background whose picture is swapped
-  RectTransform* toggle = nullptr;            // the switch's area: its width sets the knob's travel
-  RectTransform* handle = nullptr;            // the knob
-  float speed = 1.0f;                         // progress per second, positive
+  UiImage* toggleBgImage = nullptr;  // the background whose picture is swapped
+  RectTransform* toggle = nullptr;   // the switch's area: its width sets the knob's travel
+  RectTransform* handle = nullptr;   // the knob
+  float speed = 1.0f;                // progress per second, positive
 
   // -- measured by SetupToggle --
-  float handleSize = 0.0f;                    // the knob's width, reference units
-  float onPosX = 0.0f;                        // the knob's local x when on
-  float offPosX = 0.0f;                       // ... and when off (= -onPosX)
+  float handleSize = 0.0f;  // the knob's width, reference units
+  float onPosX = 0.0f;      // the knob's local x when on
+  float offPosX = 0.0f;     // ... and when off (= -onPosX)
 
   // -- the change under way --
   // Progress of the change, 0 to just above 1. One value for every switch (see the top of the file).

@@ -129,8 +129,8 @@ void WinPopupRenderer::PlaceConfetti() {
   }
   if (!camera) return;  // no camera shows the level: the confetti bursts where the scene put it
   const Quat facing = camera->Rotation();
-  FxConfetti->GetNode().SetPositionAndRotation(
-      camera->Position() + facing * Vec3(0.0f, CONFETTI_ABOVE, CONFETTI_AHEAD), facing);
+  FxConfetti->GetNode().SetPositionAndRotation(camera->Position() + facing * Vec3(0.0f, CONFETTI_ABOVE, CONFETTI_AHEAD),
+                                               facing);
 }
 
 Vec3 WinPopupRenderer::TargetPosition() const {

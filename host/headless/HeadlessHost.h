@@ -82,7 +82,7 @@ class HeadlessHost {
   float _step;
   std::function<void()> _beforeFrame;  // the booted application's BeforeFrame
   std::function<void()> _afterFrame;   // and AfterFrame
-  Application* _attached = nullptr;  // the application whose AttachRenderer has run
+  Application* _attached = nullptr;    // the application whose AttachRenderer has run
   PreferenceStore* _preferences = nullptr;
   MemoryPreferenceStore _memoryPreferences;
   std::unique_ptr<Graphics, GraphicsDeleter> _graphics{nullptr, nullptr};

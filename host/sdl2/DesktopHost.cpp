@@ -84,7 +84,10 @@ class PointerTranslator {
     for (bool taken = true; taken;) {
       taken = false;
       for (const auto& [sdl, ours] : _fingers) {
-        if (ours == free) { ++free; taken = true; }
+        if (ours == free) {
+          ++free;
+          taken = true;
+        }
       }
     }
     _fingers[id] = free;
@@ -122,7 +125,8 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error("Desktop: SDL cannot start its video (", SDL_GetError(), "); is there a display? Use quiver-sim to run without one");
+    Log::Error("Desktop: SDL cannot start its video (", SDL_GetError(),
+               "); is there a display? Use quiver-sim to run without one");
     return 1;
   }
   int exitCode = 0;
@@ -169,19 +173,30 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         switch (e.type) {
-          case SDL_QUIT: running = false; break;
+          case SDL_QUIT:
+            running = false;
+            break;
           case SDL_KEYDOWN:
             // Esc leaves as closing the window does: the quit notification below, then SDL_Quit.
             if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
             break;
           case SDL_WINDOWEVENT:
             switch (e.window.event) {
-              case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-              case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-              case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused = false;
+                break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused = true;
+                break;
+              case SDL_WINDOWEVENT_MINIMIZED:
+                minimised = true;
+                break;
               case SDL_WINDOWEVENT_RESTORED:
-              case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-              default: break;
+              case SDL_WINDOWEVENT_SHOWN:
+                minimised = false;
+                break;
+              default:
+                break;
             }
             break;
           case SDL_MOUSEBUTTONDOWN:
@@ -201,13 +216,15 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
             const bool down = e.type == SDL_FINGERDOWN;
             const int finger = pointer.FingerFor(e.tfinger.fingerId, down);
             if (finger < 0) break;
-            const PointerEvent::Kind kind = down ? PointerEvent::Kind::Down
-                                            : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move;
+            const PointerEvent::Kind kind = down                     ? PointerEvent::Kind::Down
+                                            : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                     : PointerEvent::Kind::Move;
             QueuePointer(input, kind, finger, pointer.FromNormalised(e.tfinger.x, e.tfinger.y));
             if (e.type == SDL_FINGERUP) pointer.Release(e.tfinger.fingerId);
             break;
           }
-          default: break;
+          default:
+            break;
         }
       }
       const bool shouldPause = !focused || minimised;
@@ -235,7 +252,8 @@ int RunDesktop(Application& app, const DesktopOptions& options) {
       if (app.Pacing().Finished) running = false;
       audio.Pump(world, minimised);
 
-      const RenderTarget target{static_cast<int>(pointer.Drawable().x), static_cast<int>(pointer.Drawable().y), pointer.Scale(), 0};
+      const RenderTarget target{static_cast<int>(pointer.Drawable().x), static_cast<int>(pointer.Drawable().y),
+                                pointer.Scale(), 0};
       if (!minimised) app.Render(world, renderer, target);
       if (!options.ScreenshotPath.empty() && !shotTaken && elapsed >= options.ScreenshotAtSeconds) {
         // What the window shows: the back buffer just drawn, before it is swapped out.

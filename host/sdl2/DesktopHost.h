@@ -17,7 +17,7 @@ namespace quiver {
 class Application;
 
 struct DesktopOptions {
-  int Width = 540;   // the window's size in screen points: portrait, as on a phone
+  int Width = 540;  // the window's size in screen points: portrait, as on a phone
   int Height = 960;
   std::string Title = "Quiver";
   bool Vsync = true;

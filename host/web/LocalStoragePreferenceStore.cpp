@@ -11,19 +11,27 @@
 EM_JS(char*, quiver_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem("quiver:" + UTF8ToString(key));
-    if (value === null) return 0;
+    if (value == = null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const buffer = _malloc(size);
     stringToUTF8(value, buffer, size);
     return buffer;
-  } catch (e) { return 0; }
+  } catch (e) {
+    return 0;
+  }
 });
 EM_JS(void, quiver_storage_set, (const char* key, const char* value), {
-  try { window.localStorage.setItem("quiver:" + UTF8ToString(key), UTF8ToString(value)); }
-  catch (e) { console.warn("Preferences: local storage refused " + UTF8ToString(key) + ": " + e); }
+  try {
+    window.localStorage.setItem("quiver:" + UTF8ToString(key), UTF8ToString(value));
+  } catch (e) {
+    console.warn("Preferences: local storage refused " + UTF8ToString(key) + ": " + e);
+  }
 });
 EM_JS(void, quiver_storage_remove, (const char* key), {
-  try { window.localStorage.removeItem("quiver:" + UTF8ToString(key)); } catch (e) {}
+  try {
+    window.localStorage.removeItem("quiver:" + UTF8ToString(key));
+  } catch (e) {
+  }
 });
 EM_JS(void, quiver_storage_clear, (), {
   try {
@@ -32,8 +40,9 @@ EM_JS(void, quiver_storage_clear, (), {
       const k = window.localStorage.key(i);
       if (k && k.startsWith("quiver:")) ours.push(k);
     }
-    ours.forEach((k) => window.localStorage.removeItem(k));
-  } catch (e) {}
+    ours.forEach((k) = > window.localStorage.removeItem(k));
+  } catch (e) {
+  }
 });
 
 namespace quiver {

@@ -46,7 +46,9 @@ EM_JS(void, quiver_page_fail, (const char* message), {
 // The page is being left (closed, reloaded, navigated away, or put aside on a phone): the game
 // stores its progress now, as the page may never run again.
 EM_JS(void, quiver_page_watch_leaving, (), {
-  const leave = () => { if (Module._quiver_page_leaving) Module._quiver_page_leaving(); };
+  const leave = () = > {
+    if (Module._quiver_page_leaving) Module._quiver_page_leaving();
+  };
   window.addEventListener("pagehide", leave);
   window.addEventListener("beforeunload", leave);
 });
@@ -56,8 +58,10 @@ EM_JS(void, quiver_page_watch_leaving, (), {
 // device pixel ratio). Asking the page for sizes every frame would make it lay out every frame.
 EM_JS(void, quiver_page_watch_size, (const char* selector), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const changed = () => { if (Module["_quiver_page_resized"]) Module["_quiver_page_resized"](); };
-  if (canvas && typeof ResizeObserver === "function") new ResizeObserver(changed).observe(canvas);
+  const changed = () = > {
+    if (Module["_quiver_page_resized"]) Module["_quiver_page_resized"]();
+  };
+  if (canvas&& typeof ResizeObserver == = "function") new ResizeObserver(changed).observe(canvas);
   window.addEventListener("resize", changed);
 });
 
@@ -70,7 +74,7 @@ struct WebState {
   LocalStoragePreferenceStore Preferences;
   std::unique_ptr<Renderer> TheRenderer;
   std::string Canvas;
-  int Width = 0;   // the screen in device pixels: what input and the interface count in
+  int Width = 0;  // the screen in device pixels: what input and the interface count in
   int Height = 0;
   float Ratio = 1.0f;
   float MaxBufferRatio = 2.0f;
@@ -100,7 +104,10 @@ int FingerFor(WebState& s, long identifier, bool create) {
   for (bool taken = true; taken;) {
     taken = false;
     for (const auto& [id, ours] : s.Fingers) {
-      if (ours == free) { ++free; taken = true; }
+      if (ours == free) {
+        ++free;
+        taken = true;
+      }
     }
   }
   s.Fingers[identifier] = free;
@@ -285,9 +292,9 @@ EMSCRIPTEN_KEEPALIVE void quiver_page_leaving() {
 EMSCRIPTEN_KEEPALIVE uint8_t* quiver_web_screenshot(int width, int height) {
   quiver::WebState* s = quiver::g_state;
   if (!s || !s->TheRenderer) return nullptr;
-  const quiver::Image image = s->TheRenderer->CaptureWith(width, height, s->Ratio, [&](const quiver::RenderTarget& target) {
-    s->App->Render(s->TheWorld, *s->TheRenderer, target);
-  });
+  const quiver::Image image = s->TheRenderer->CaptureWith(
+      width, height, s->Ratio,
+      [&](const quiver::RenderTarget& target) { s->App->Render(s->TheWorld, *s->TheRenderer, target); });
   s->Screenshot = quiver::EncodePng(image);
   return s->Screenshot.empty() ? nullptr : s->Screenshot.data();
 }

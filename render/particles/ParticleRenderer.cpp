@@ -61,7 +61,8 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-void BuildParticleVertices(const ParticleSystem& particles, const CameraState& camera, std::vector<ParticleVertex>& out) {
+void BuildParticleVertices(const ParticleSystem& particles, const CameraState& camera,
+                           std::vector<ParticleVertex>& out) {
   out.clear();
   const Vec3 forward = camera.Rotation * Vec3(0.0f, 0.0f, 1.0f);
   struct Drawn {
@@ -168,9 +169,11 @@ void ParticleRenderer::Draw(const RenderFrame& frame) {
     const auto at = [first](size_t field) {
       return reinterpret_cast<const void*>(first * 4 * sizeof(ParticleVertex) + field);
     };
-    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), at(offsetof(ParticleVertex, X)));
+    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                          at(offsetof(ParticleVertex, X)));
     glVertexAttribPointer(corner, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), at(offsetof(ParticleVertex, U)));
-    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex), at(offsetof(ParticleVertex, R)));
+    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
+                          at(offsetof(ParticleVertex, R)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_lastDrawCalls;
   }

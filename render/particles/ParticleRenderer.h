@@ -33,7 +33,8 @@ struct ParticleVertex {
 
 // The quads of every drawable particle (positive size, visible alpha, in front of the camera),
 // far to near as the camera sees them: four vertices a particle. GL-free, for tests.
-void BuildParticleVertices(const ParticleSystem& particles, const CameraState& camera, std::vector<ParticleVertex>& out);
+void BuildParticleVertices(const ParticleSystem& particles, const CameraState& camera,
+                           std::vector<ParticleVertex>& out);
 
 class ParticleRenderer {
  public:

@@ -76,7 +76,8 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
       return true;
     }
   }
-  Log::Error("FontAtlas: the glyphs at ", _pixelHeight, " px do not fit a 2048 x 2048 atlas; labels are drawn without text");
+  Log::Error("FontAtlas: the glyphs at ", _pixelHeight,
+             " px do not fit a 2048 x 2048 atlas; labels are drawn without text");
   return false;
 }
 
@@ -106,7 +107,8 @@ bool FontAtlas::TryBake(int width, int height, const std::vector<uint8_t>* faces
     const float scale = stbtt_ScaleForPixelHeight(&info, _pixelHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    _metrics[f] = {static_cast<float>(ascent) * scale, static_cast<float>(descent) * scale, static_cast<float>(gap) * scale};
+    _metrics[f] = {static_cast<float>(ascent) * scale, static_cast<float>(descent) * scale,
+                   static_cast<float>(gap) * scale};
     for (size_t i = 0; i < codePoints.size(); ++i) {
       float x = 0, y = 0;
       stbtt_aligned_quad q;

@@ -30,11 +30,13 @@ std::vector<uint8_t> LoadFontBytes(FontFace face) {
   std::vector<uint8_t> bytes(read.Bytes.begin(), read.Bytes.end());
   if (bytes.empty()) {
     if (read.Failure == FileReadFailure::NotBuiltIn) {
-      Log::Error("Font: ", FontFileName(face), " is not built into this page (app/CMakeLists.txt embeds the fonts). "
+      Log::Error("Font: ", FontFileName(face),
+                 " is not built into this page (app/CMakeLists.txt embeds the fonts). "
                  "Labels are drawn without text.");
     } else {
-      Log::Error("Font: cannot read ", path, "; install fonts-dejavu-core or point QUIVER_FONT_DIR at a folder holding ",
-                 FontFileName(face), ". Labels are drawn without text.");
+      Log::Error("Font: cannot read ", path,
+                 "; install fonts-dejavu-core or point QUIVER_FONT_DIR at a folder holding ", FontFileName(face),
+                 ". Labels are drawn without text.");
     }
   }
   return bytes;

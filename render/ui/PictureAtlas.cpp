@@ -60,12 +60,13 @@ Paint Pill(Vec3 fill, Vec3 rim) {
 Vec4 Coin(Vec2 p, Vec2 s) {
   const Vec2 c = s * 0.5f;
   const float r = s.x * 0.5f - 3.0f;
-  Vec4 col = WithAlpha({0.72f, 0.45f, 0.05f}, Cover(Disc(p, c, r)));                  // dark rim
-  col = Over(col, WithAlpha({1.0f, 0.80f, 0.15f}, Cover(Disc(p, c, r * 0.86f))));     // gold face
+  Vec4 col = WithAlpha({0.72f, 0.45f, 0.05f}, Cover(Disc(p, c, r)));                                      // dark rim
+  col = Over(col, WithAlpha({1.0f, 0.80f, 0.15f}, Cover(Disc(p, c, r * 0.86f))));                         // gold face
   col = Over(col, WithAlpha({0.90f, 0.62f, 0.08f}, Cover(std::abs(Disc(p, c, r * 0.62f)) - r * 0.05f)));  // inner ring
   // An embossed bar in the middle and a shine at the top left.
   col = Over(col, WithAlpha({0.90f, 0.62f, 0.08f}, Cover(RoundedBox(p, c, {r * 0.12f, r * 0.38f}, r * 0.1f))));
-  col = Over(col, WithAlpha({1.0f, 0.97f, 0.75f}, 0.8f * Cover(Capsule(p, c + Vec2(-r * 0.45f, r * 0.2f), c + Vec2(-r * 0.2f, r * 0.5f), r * 0.07f))));
+  col = Over(col, WithAlpha({1.0f, 0.97f, 0.75f}, 0.8f * Cover(Capsule(p, c + Vec2(-r * 0.45f, r * 0.2f),
+                                                                       c + Vec2(-r * 0.2f, r * 0.5f), r * 0.07f))));
   return col;
 }
 
@@ -87,7 +88,9 @@ Vec4 Glass(Vec2 p, Vec2 s) {
   return Over(col, WithAlpha({1, 1, 1}, 0.6f * rim));
 }
 
-Vec4 Panel(Vec2 p, Vec2 s) { return WithAlpha({1, 1, 1}, Cover(RoundedBox(p, s * 0.5f, s * 0.5f - Vec2(2.0f), 40.0f))); }
+Vec4 Panel(Vec2 p, Vec2 s) {
+  return WithAlpha({1, 1, 1}, Cover(RoundedBox(p, s * 0.5f, s * 0.5f - Vec2(2.0f), 40.0f)));
+}
 
 Vec4 Circle(Vec2 p, Vec2 s) { return WithAlpha({1, 1, 1}, Cover(Disc(p, s * 0.5f, s.x * 0.5f - 2.0f))); }
 
@@ -101,9 +104,11 @@ Vec4 Knob(Vec2 p, Vec2 s) {
 Vec4 Video(Vec2 p, Vec2 s) {
   const Vec2 c = s * 0.5f;
   Vec4 col = WithAlpha({0.62f, 0.10f, 0.12f}, Cover(RoundedBox(p, c, s * 0.5f - Vec2(3.0f), s.y * 0.22f)));
-  col = Over(col, WithAlpha({0.92f, 0.22f, 0.22f}, Cover(RoundedBox(p, c + Vec2(0, 2), s * 0.5f - Vec2(7.0f, 8.0f), s.y * 0.18f))));
+  col = Over(col, WithAlpha({0.92f, 0.22f, 0.22f},
+                            Cover(RoundedBox(p, c + Vec2(0, 2), s * 0.5f - Vec2(7.0f, 8.0f), s.y * 0.18f))));
   // The triangle: inside all three edges, pointing right.
-  const Vec2 a = c + Vec2(-s.y * 0.16f, s.y * 0.22f), b = c + Vec2(-s.y * 0.16f, -s.y * 0.22f), t = c + Vec2(s.y * 0.24f, 0.0f);
+  const Vec2 a = c + Vec2(-s.y * 0.16f, s.y * 0.22f), b = c + Vec2(-s.y * 0.16f, -s.y * 0.22f),
+             t = c + Vec2(s.y * 0.24f, 0.0f);
   const auto edge = [&p](Vec2 from, Vec2 to) {
     const Vec2 d = glm::normalize(to - from);
     return (p.x - from.x) * d.y - (p.y - from.y) * d.x;  // > 0 to the right of the edge
@@ -126,8 +131,10 @@ PictureAtlas::PictureAtlas() : _pixels(static_cast<size_t>(SIZE) * SIZE * 4, 0) 
       {Picture::None, 0, 0, 8, 8, 0, [](Vec2, Vec2) { return Vec4(1.0f); }},
       {Picture::Coin, 8, 0, 128, 128, 0, Coin},
       {Picture::Finger, 136, 0, 128, 160, 0, Finger},
-      {Picture::ButtonEnabled, 264, 0, 128, 128, 48, Button({0.45f, 0.86f, 0.30f}, {0.25f, 0.68f, 0.18f}, {0.13f, 0.42f, 0.10f})},
-      {Picture::ButtonDisabled, 392, 0, 120, 128, 48, Button({0.78f, 0.78f, 0.80f}, {0.62f, 0.62f, 0.65f}, {0.40f, 0.40f, 0.43f})},
+      {Picture::ButtonEnabled, 264, 0, 128, 128, 48,
+       Button({0.45f, 0.86f, 0.30f}, {0.25f, 0.68f, 0.18f}, {0.13f, 0.42f, 0.10f})},
+      {Picture::ButtonDisabled, 392, 0, 120, 128, 48,
+       Button({0.78f, 0.78f, 0.80f}, {0.62f, 0.62f, 0.65f}, {0.40f, 0.40f, 0.43f})},
       {Picture::Glass, 0, 168, 128, 128, 48, Glass},
       {Picture::Panel, 128, 168, 128, 128, 48, Panel},
       {Picture::Circle, 256, 168, 128, 128, 0, Circle},
@@ -151,9 +158,11 @@ PictureAtlas::PictureAtlas() : _pixels(static_cast<size_t>(SIZE) * SIZE * 4, 0) 
     const Vec2 size(static_cast<float>(l.W), static_cast<float>(l.H));
     for (int y = 0; y < l.H; ++y) {
       for (int x = 0; x < l.W; ++x) {
-        const Vec4 c = glm::clamp(l.Draw({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, size), Vec4(0.0f), Vec4(1.0f));
+        const Vec4 c = glm::clamp(l.Draw({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, size),
+                                  Vec4(0.0f), Vec4(1.0f));
         const size_t i = (static_cast<size_t>(l.Y + y) * SIZE + static_cast<size_t>(l.X + x)) * 4;
-        for (int k = 0; k < 4; ++k) _pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);  // c is in [0, 1]
+        for (int k = 0; k < 4; ++k)
+          _pixels[i + static_cast<size_t>(k)] = static_cast<uint8_t>(c[k] * 255.0f + 0.5f);  // c is in [0, 1]
       }
     }
   }

@@ -18,11 +18,13 @@
 namespace quiver {
 
 struct PictureRegion {
-  int X = 0, Y = 0;            // bottom-left texel in the atlas
-  int Width = 0, Height = 0;   // texels
-  float Border = 0;            // texels kept unstretched at each edge (0: stretched whole)
+  int X = 0, Y = 0;           // bottom-left texel in the atlas
+  int Width = 0, Height = 0;  // texels
+  float Border = 0;           // texels kept unstretched at each edge (0: stretched whole)
   float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
-  [[nodiscard]] float Aspect() const { return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f; }
+  [[nodiscard]] float Aspect() const {
+    return Height > 0 ? static_cast<float>(Width) / static_cast<float>(Height) : 1.0f;
+  }
 };
 
 class PictureAtlas {

@@ -113,7 +113,8 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
   const FontFace face = label.Bold ? FontFace::Bold : FontFace::Regular;
   const Vec4 color(Vec3(label.Color), label.Color.a * alpha);
   const float scale = _font.Valid() ? lineHeight / _font.PixelHeight() : 0.0f;
-  const FontMetrics metrics = _font.Valid() ? _font.Metrics(face) : FontMetrics{lineHeight * 0.8f, -lineHeight * 0.2f, 0};
+  const FontMetrics metrics =
+      _font.Valid() ? _font.Metrics(face) : FontMetrics{lineHeight * 0.8f, -lineHeight * 0.2f, 0};
   const float ascent = _font.Valid() ? metrics.Ascent * scale : metrics.Ascent;
   const float descent = _font.Valid() ? metrics.Descent * scale : metrics.Descent;
 
@@ -128,8 +129,10 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
     // Line width, for the alignment.
     float width = 0.0f;
     for (const LineItem& item : line) {
-      if (item.Sprite) width += lineHeight * (SPRITE_HEIGHT + 2.0f * SPRITE_GAP);
-      else if (const Glyph* g = _font.Find(face, item.CodePoint)) width += g->Advance * scale;
+      if (item.Sprite)
+        width += lineHeight * (SPRITE_HEIGHT + 2.0f * SPRITE_GAP);
+      else if (const Glyph* g = _font.Find(face, item.CodePoint))
+        width += g->Advance * scale;
     }
     float pen = rect.Min.x;
     if (label.Align == TextAlign::Center) pen = rect.Center().x - width * 0.5f;
@@ -159,7 +162,8 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
       }
       const Glyph* g = _font.Find(face, item.CodePoint);
       if (!g) continue;
-      const UiRect box{{pen + g->X0 * scale, baseline + g->Y0 * scale}, {pen + g->X1 * scale, baseline + g->Y1 * scale}};
+      const UiRect box{{pen + g->X0 * scale, baseline + g->Y0 * scale},
+                       {pen + g->X1 * scale, baseline + g->Y1 * scale}};
       // Font rows run top to bottom: the box's bottom takes V1.
       AddQuad(box, {g->U0, g->V1, g->U1, g->V0}, color, GLYPH_MODE, out);
       pen += g->Advance * scale;
@@ -194,7 +198,8 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
   };
   std::vector<Placed> placed;
   const float focal = screen.y * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
-  const float minimum = CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand);
+  const float minimum =
+      CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand);
   for (const TextLabel* label : ui->WorldLabels()) {
     Vec3 p;
     if (!WorldToScreen(camera, screen, label->GetNode().Position(), p)) continue;

@@ -89,7 +89,8 @@ UiRenderer::UiRenderer() {
   _vertexBuffer = buffers[0];
   _indexBuffer = buffers[1];
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -115,7 +116,8 @@ void UiRenderer::DrawWorldLabels(const RenderFrame& frame) {
   Prepare(frame.Target);
   _list.Clear();
   UiDrawListBuilder(_font, _pictures)
-      .BuildWorldLabels(frame.TheWorld, frame.Camera, {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, _list);
+      .BuildWorldLabels(frame.TheWorld, frame.Camera,
+                        {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, _list);
   Submit(frame.Target);
 }
 
@@ -123,7 +125,8 @@ void UiRenderer::DrawInterface(const RenderFrame& frame) {
   Prepare(frame.Target);
   _list.Clear();
   UiDrawListBuilder(_font, _pictures)
-      .BuildInterface(frame.TheWorld, {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, _list);
+      .BuildInterface(frame.TheWorld, {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)},
+                      _list);
   Submit(frame.Target);
 }
 
@@ -136,17 +139,21 @@ void UiRenderer::Prepare(const RenderTarget& target) {
   }
   const Vec2 screen(static_cast<float>(target.Width), static_cast<float>(target.Height));
   // Glyphs are baked for the pixels they land on: with a render scale, the smaller buffer's.
-  const float bufferScale = static_cast<float>(target.ViewportHeight()) / static_cast<float>(std::max(target.Height, 1));
+  const float bufferScale =
+      static_cast<float>(target.ViewportHeight()) / static_cast<float>(std::max(target.Height, 1));
   const float wanted = FontAtlas::BakeSizeFor(
-      CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand) * bufferScale);
+      CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand) *
+      bufferScale);
   // Bake again only for a real change of density (a rotation or a move to another screen), not
   // for every pixel of a window being resized.
-  const bool stale = !_font.Valid() ? _font.Generation() == 0 : std::abs(wanted - _font.PixelHeight()) > _font.PixelHeight() * 0.25f;
+  const bool stale =
+      !_font.Valid() ? _font.Generation() == 0 : std::abs(wanted - _font.PixelHeight()) > _font.PixelHeight() * 0.25f;
   if (stale && !_regularBytes.empty()) _font.Bake(_regularBytes, _boldBytes, wanted);
   if (_font.Valid() && _uploadedFont != _font.Generation()) {
     glBindTexture(GL_TEXTURE_2D, _fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE, _font.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 _font.Pixels().data());
     _uploadedFont = _font.Generation();
   }
 }
@@ -171,7 +178,8 @@ void UiRenderer::Submit(const RenderTarget& target) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
   glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_list.Vertices.size() * sizeof(UiVertex)), _list.Vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_list.Vertices.size() * sizeof(UiVertex)),
+               _list.Vertices.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
   glEnableVertexAttribArray(ATTRIBUTE_POSITION);
   glEnableVertexAttribArray(ATTRIBUTE_COLOR);
@@ -184,7 +192,8 @@ void UiRenderer::Submit(const RenderTarget& target) {
     glVertexAttribPointer(ATTRIBUTE_POSITION, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, X)));
     glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), at(offsetof(UiVertex, R)));
     if (_modeAttribute >= 0) {
-      glVertexAttribPointer(static_cast<GLuint>(_modeAttribute), 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, Mode)));
+      glVertexAttribPointer(static_cast<GLuint>(_modeAttribute), 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            at(offsetof(UiVertex, Mode)));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;

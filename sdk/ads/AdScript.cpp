@@ -40,11 +40,16 @@ std::optional<float> Seconds(std::string_view text) {
 
 std::string_view RewardedOutcomeName(RewardedOutcome outcome) {
   switch (outcome) {
-    case RewardedOutcome::Player: return "player";
-    case RewardedOutcome::Pays: return "pays";
-    case RewardedOutcome::ClosesEarly: return "closes-early";
-    case RewardedOutcome::Fails: return "fails";
-    case RewardedOutcome::Unavailable: return "unavailable";
+    case RewardedOutcome::Player:
+      return "player";
+    case RewardedOutcome::Pays:
+      return "pays";
+    case RewardedOutcome::ClosesEarly:
+      return "closes-early";
+    case RewardedOutcome::Fails:
+      return "fails";
+    case RewardedOutcome::Unavailable:
+      return "unavailable";
   }
   return "player";
 }
@@ -65,14 +70,16 @@ AdScriptParse ParseAdScript(std::string_view text, const AdScript& base) {
         continue;
       }
       return refuse("--ads: unknown word \"" + std::string(piece) +
-                    "\"; use player, pays, closes-early, fails, unavailable or key=value (rewarded, interstitial, init, load, video, close)");
+                    "\"; use player, pays, closes-early, fails, unavailable or key=value (rewarded, interstitial, "
+                    "init, load, video, close)");
     }
     const std::string_view key = Trim(piece.substr(0, equals));
     const std::string_view value = Trim(piece.substr(equals + 1));
     if (key == "rewarded") {
       const auto outcome = OutcomeNamed(value);
       if (!outcome) {
-        return refuse("--ads: rewarded=\"" + std::string(value) + "\" is not an outcome; use player, pays, closes-early, fails or unavailable");
+        return refuse("--ads: rewarded=\"" + std::string(value) +
+                      "\" is not an outcome; use player, pays, closes-early, fails or unavailable");
       }
       script.Rewarded = *outcome;
     } else if (key == "interstitial") {
@@ -89,13 +96,14 @@ AdScriptParse ParseAdScript(std::string_view text, const AdScript& base) {
         return refuse("--ads: " + std::string(key) + "=\"" + std::string(value) +
                       "\" is not a length; give seconds as a plain number from 0 to 86400, e.g. 2.5");
       }
-      float& target = key == "init"   ? script.InitializationSeconds
-                      : key == "load" ? script.LoadSeconds
+      float& target = key == "init"    ? script.InitializationSeconds
+                      : key == "load"  ? script.LoadSeconds
                       : key == "video" ? script.VideoSeconds
                                        : script.CloseDelaySeconds;
       target = *seconds;
     } else {
-      return refuse("--ads: unknown setting \"" + std::string(key) + "\"; use rewarded, interstitial, init, load, video or close");
+      return refuse("--ads: unknown setting \"" + std::string(key) +
+                    "\"; use rewarded, interstitial, init, load, video or close");
     }
   }
   return AdScriptParse{script, {}};

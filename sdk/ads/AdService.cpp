@@ -15,17 +15,27 @@ AdService::~AdService() = default;
 
 double AdService::Now() const { return GetWorld().GetTime().RealTime; }
 
-std::string AdService::FirstOf(const std::vector<std::string>& ids) { return ids.empty() ? std::string() : ids.front(); }
+std::string AdService::FirstOf(const std::vector<std::string>& ids) {
+  return ids.empty() ? std::string() : ids.front();
+}
 
 void AdService::Say(AdLogLevel level, const std::string& line) const {
   if (level < _logLevel && level < AdLogLevel::Warning) return;
   const std::string text = "Ads service: " + line;
   switch (level) {
     case AdLogLevel::Verbose:
-    case AdLogLevel::Debug: Log::Debug(text); break;
-    case AdLogLevel::Info: Log::Info(text); break;
-    case AdLogLevel::Warning: Log::Warning(text); break;
-    case AdLogLevel::Error: Log::Error(text); break;
+    case AdLogLevel::Debug:
+      Log::Debug(text);
+      break;
+    case AdLogLevel::Info:
+      Log::Info(text);
+      break;
+    case AdLogLevel::Warning:
+      Log::Warning(text);
+      break;
+    case AdLogLevel::Error:
+      Log::Error(text);
+      break;
   }
 }
 
@@ -63,7 +73,8 @@ void AdService::Initialize(std::vector<std::string> rewardedIds, std::vector<std
 void AdService::LoadBanner() {
   ++_counts.BannerLoads;
   if (!_initialized) {
-    Say(AdLogLevel::Warning, "a banner can load only once the service is initialised; load it from the initialised notification");
+    Say(AdLogLevel::Warning,
+        "a banner can load only once the service is initialised; load it from the initialised notification");
     return;
   }
   if (_bannerLoading) return;
@@ -137,7 +148,8 @@ void AdService::HideCrossPromo() {
 // [SECTION] on screen
 
 bool AdService::CanCloseInterstitial() const {
-  return _showing == FullScreenAd::Interstitial && Now() - _showStarted >= static_cast<double>(_script.CloseDelaySeconds);
+  return _showing == FullScreenAd::Interstitial &&
+         Now() - _showStarted >= static_cast<double>(_script.CloseDelaySeconds);
 }
 
 int AdService::InterstitialCloseSecondsLeft() const {
@@ -214,7 +226,8 @@ void AdService::Advance(double now) {
 
 void AdService::Deliver(double now) {
   std::vector<Notification> due;
-  auto split = std::stable_partition(_queue.begin(), _queue.end(), [now](const Notification& n) { return n.Due > now; });
+  auto split =
+      std::stable_partition(_queue.begin(), _queue.end(), [now](const Notification& n) { return n.Due > now; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(_queue.end()));
   _queue.erase(split, _queue.end());
   std::sort(due.begin(), due.end(), [](const Notification& a, const Notification& b) {
@@ -232,13 +245,19 @@ void AdService::Deliver(double now) {
         _bannerLoaded = true;
         OnAdLoaded.Raise(n.Unit, n.Number);
         break;
-      case Kind::InterstitialDismissed: OnInterstitialDismissed.Raise(n.Unit); break;
-      case Kind::RewardReceived: OnRewardedVideoReceivedReward.Raise(n.Unit, n.Text, n.Number); break;
+      case Kind::InterstitialDismissed:
+        OnInterstitialDismissed.Raise(n.Unit);
+        break;
+      case Kind::RewardReceived:
+        OnRewardedVideoReceivedReward.Raise(n.Unit, n.Text, n.Number);
+        break;
       case Kind::VideoClosed:
         OnRewardedVideoClosed.Raise(n.Unit);
         _videoClosing = false;
         break;
-      case Kind::RewardedFailed: OnRewardedFailed.Raise(n.Unit, n.Text); break;
+      case Kind::RewardedFailed:
+        OnRewardedFailed.Raise(n.Unit, n.Text);
+        break;
     }
   }
 }

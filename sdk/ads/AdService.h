@@ -76,12 +76,12 @@ class AdService : public WorldSystem {
   void HideCrossPromo();
 
   // -- notifications --
-  Event<const std::string&> OnInitialized;                                      // ad id (empty)
-  Event<const std::string&, float> OnAdLoaded;                                  // ad unit, height
-  Event<const std::string&> OnInterstitialDismissed;                            // ad unit
+  Event<const std::string&> OnInitialized;                                             // ad id (empty)
+  Event<const std::string&, float> OnAdLoaded;                                         // ad unit, height
+  Event<const std::string&> OnInterstitialDismissed;                                   // ad unit
   Event<const std::string&, const std::string&, float> OnRewardedVideoReceivedReward;  // unit, label, amount
-  Event<const std::string&> OnRewardedVideoClosed;                              // ad unit
-  Event<const std::string&, const std::string&> OnRewardedFailed;               // ad unit, error
+  Event<const std::string&> OnRewardedVideoClosed;                                     // ad unit
+  Event<const std::string&, const std::string&> OnRewardedFailed;                      // ad unit, error
 
   // -- what is on screen (AdOverlay draws it) --
   [[nodiscard]] bool IsInitialized() const { return _initialized; }

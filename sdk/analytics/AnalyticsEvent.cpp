@@ -12,11 +12,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
@@ -39,7 +49,8 @@ AnalyticsEvent AnalyticsEvent::ForLevel(AnalyticsEventKind kind, int32_t level) 
   return event;
 }
 
-AnalyticsEvent AnalyticsEvent::ForCustom(std::string_view name, int32_t level, std::vector<AnalyticsParameter> parameters) {
+AnalyticsEvent AnalyticsEvent::ForCustom(std::string_view name, int32_t level,
+                                         std::vector<AnalyticsParameter> parameters) {
   AnalyticsEvent event;
   event.Kind = AnalyticsEventKind::Custom;
   event.Name = std::string{name};
@@ -57,11 +68,16 @@ AnalyticsEvent AnalyticsEvent::ForAttribution(std::string_view token) {
 
 std::string_view AnalyticsEventKindName(AnalyticsEventKind kind) {
   switch (kind) {
-    case AnalyticsEventKind::LevelStarted: return "level_started";
-    case AnalyticsEventKind::LevelCompleted: return "level_completed";
-    case AnalyticsEventKind::LevelFailed: return "level_failed";
-    case AnalyticsEventKind::Custom: return "custom";
-    case AnalyticsEventKind::Attribution: return "attribution";
+    case AnalyticsEventKind::LevelStarted:
+      return "level_started";
+    case AnalyticsEventKind::LevelCompleted:
+      return "level_completed";
+    case AnalyticsEventKind::LevelFailed:
+      return "level_failed";
+    case AnalyticsEventKind::Custom:
+      return "custom";
+    case AnalyticsEventKind::Attribution:
+      return "attribution";
   }
   return "custom";
 }

@@ -28,10 +28,10 @@ struct AnalyticsParameter {
 
 struct AnalyticsEvent {
   AnalyticsEventKind Kind = AnalyticsEventKind::Custom;
-  std::string Name;                             // custom events only
-  int32_t Level = 0;                            // every kind but attribution
-  std::vector<AnalyticsParameter> Parameters;   // custom events only
-  std::string Token;                            // attribution events only
+  std::string Name;                            // custom events only
+  int32_t Level = 0;                           // every kind but attribution
+  std::vector<AnalyticsParameter> Parameters;  // custom events only
+  std::string Token;                           // attribution events only
 
   // kind: LevelStarted, LevelCompleted or LevelFailed.
   static AnalyticsEvent ForLevel(AnalyticsEventKind kind, int32_t level);

@@ -1,6 +1,5 @@
 #include "sdk/analytics/AttributionService.h"
 
-
 #include "engine/core/Log.h"
 
 namespace quiver::sdk {

@@ -35,8 +35,8 @@ class JsonLinesFileSink final : public EventSink {
 
   std::string _path;
   int _fd = -1;
-  bool _failing = false;     // the last event did not reach the file (warned once for the run)
-  bool _cutShort = false;    // the file may end inside a line
+  bool _failing = false;   // the last event did not reach the file (warned once for the run)
+  bool _cutShort = false;  // the file may end inside a line
   int64_t _dropped = 0;
 };
 

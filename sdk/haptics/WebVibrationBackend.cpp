@@ -5,10 +5,13 @@
 
 // pattern: milliseconds on, off, on, ...; a browser without vibration simply does nothing.
 EM_JS(void, quiver_vibrate, (const int* pattern, int count), {
-  if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
+  if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return;
   const steps = [];
   for (let i = 0; i < count; i++) steps.push(HEAP32[(pattern >> 2) + i]);
-  try { navigator.vibrate(steps); } catch (e) {}
+  try {
+    navigator.vibrate(steps);
+  } catch (e) {
+  }
 });
 
 namespace quiver::sdk {
@@ -24,10 +27,18 @@ class WebVibrationBackend final : public HapticBackend {
     static constexpr int SUCCESS[] = {20, 60, 20};
     static constexpr int WARNING[] = {60, 80, 60};
     switch (kind) {
-      case HapticKind::LightImpact: quiver_vibrate(LIGHT, 1); break;
-      case HapticKind::HeavyImpact: quiver_vibrate(HEAVY, 1); break;
-      case HapticKind::Success: quiver_vibrate(SUCCESS, 3); break;
-      case HapticKind::Warning: quiver_vibrate(WARNING, 3); break;
+      case HapticKind::LightImpact:
+        quiver_vibrate(LIGHT, 1);
+        break;
+      case HapticKind::HeavyImpact:
+        quiver_vibrate(HEAVY, 1);
+        break;
+      case HapticKind::Success:
+        quiver_vibrate(SUCCESS, 3);
+        break;
+      case HapticKind::Warning:
+        quiver_vibrate(WARNING, 3);
+        break;
     }
   }
 };

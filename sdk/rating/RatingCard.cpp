@@ -20,7 +20,7 @@ const Vec4 BACKDROP{0.02f, 0.02f, 0.05f, 0.72f};
 const Vec4 CARD{0.98f, 0.97f, 0.94f, 1.0f};
 const Vec4 INK{0.10f, 0.10f, 0.16f, 1.0f};
 const Vec4 SOFT_INK{0.36f, 0.36f, 0.42f, 1.0f};
-const Vec4 STAR_ON{1.0f, 0.74f, 0.10f, 1.0f};   // amber
+const Vec4 STAR_ON{1.0f, 0.74f, 0.10f, 1.0f};    // amber
 const Vec4 STAR_OFF{0.80f, 0.80f, 0.84f, 1.0f};  // pale grey
 const Vec4 RATE{0.16f, 0.62f, 0.30f, 1.0f};
 const Vec4 WHITE{1.0f};
@@ -77,8 +77,7 @@ void RatingCard::Awake() {
   _rate->AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, 235.0f), Vec2(560.0f, 140.0f));
   _rate->AddComponent<UiImage>(Picture::ButtonEnabled, RATE);
   Text(*_rate, "Label", Vec2(0.5f), Vec2(0.0f), Vec2(540.0f, 130.0f), std::string(prompt.RateLabel()), 72.0f, WHITE);
-  _rate->AddComponent<UiButton>().OnClick.Subscribe(
-      [this] { GetWorld().GetSystem<Services>().Rating().Rate(_stars); });
+  _rate->AddComponent<UiButton>().OnClick.Subscribe([this] { GetWorld().GetSystem<Services>().Rating().Rate(_stars); });
 
   _notNow = &card.CreateChild("NotNow");
   _notNow->AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, 95.0f), Vec2(460.0f, 110.0f));
@@ -104,9 +103,7 @@ void RatingCard::PickStars(int stars) {
   Paint();
 }
 
-Node* RatingCard::Star(int index) const {
-  return index >= 0 && index < STAR_COUNT ? _starNodes[index] : nullptr;
-}
+Node* RatingCard::Star(int index) const { return index >= 0 && index < STAR_COUNT ? _starNodes[index] : nullptr; }
 
 void RatingCard::Paint() {
   for (int i = 0; i < STAR_COUNT; ++i) {

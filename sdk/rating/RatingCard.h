@@ -30,7 +30,7 @@ namespace quiver::sdk {
 
 class RatingCard : public Component {
  public:
-  static constexpr int CARD_SORT_ORDER = 1100;  // above the ad overlay's canvas
+  static constexpr int CARD_SORT_ORDER = 1100;         // above the ad overlay's canvas
   static constexpr const char* STAR = "\xE2\x98\x85";  // the black star sign
 
   void Awake() override;

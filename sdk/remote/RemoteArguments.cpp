@@ -25,8 +25,7 @@ bool TakeOption(const std::vector<std::string>& args, size_t& i, std::string_vie
 
 }  // namespace
 
-void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::string>& args,
-                                const std::string& dataDir) {
+void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::string>& args, const std::string& dataDir) {
   std::string filePath;
   std::vector<std::string> pairs;
   for (size_t i = 0; i < args.size(); ++i) {

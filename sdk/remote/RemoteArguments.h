@@ -19,7 +19,6 @@ inline constexpr std::string_view REMOTE_FLAG = "--remote";
 inline constexpr std::string_view REMOTE_CONFIG_FLAG = "--remote-config";
 
 // dataDir may be empty (no data folder: only a file named on the command line is read).
-void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::string>& args,
-                                const std::string& dataDir);
+void LoadRemoteStoreFromStartup(RemoteStore& store, const std::vector<std::string>& args, const std::string& dataDir);
 
 }  // namespace quiver::sdk

@@ -88,8 +88,7 @@ bool RemoteStore::LoadFile(const std::string& path, bool required) {
   const FileReadResult read = ReadWholeFile(path);
   if (!read.Ok()) {
     if (required) {
-      Log::Warning("Remote config file \"", path, "\" could not be opened; check the path. ",
-                   "Playing without it.");
+      Log::Warning("Remote config file \"", path, "\" could not be opened; check the path. ", "Playing without it.");
     }
     return false;
   }
@@ -115,9 +114,8 @@ bool RemoteStore::LoadJsonText(std::string_view jsonText, std::string_view sourc
     } else if (value.is_number() || value.is_boolean()) {
       Set(RemoteSource::File, key, value.dump());
     } else {
-      Log::Warning("Remote config \"", sourceName, "\": the value of \"", key, "\" is a JSON ",
-                   value.type_name(), "; write it as a string (a JSON document inside quotes), ",
-                   "a number or a boolean. Skipped.");
+      Log::Warning("Remote config \"", sourceName, "\": the value of \"", key, "\" is a JSON ", value.type_name(),
+                   "; write it as a string (a JSON document inside quotes), ", "a number or a boolean. Skipped.");
     }
   }
   return true;
@@ -158,9 +156,15 @@ void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) cons
       std::string& where = sources[key];
       if (!where.empty()) where += " and ";
       switch (static_cast<RemoteSource>(layer)) {
-        case RemoteSource::File: where += "in \"" + _fileName + "\""; break;
-        case RemoteSource::CommandLine: where += "on the command line (--remote)"; break;
-        case RemoteSource::PageQuery: where += "in the page's address"; break;
+        case RemoteSource::File:
+          where += "in \"" + _fileName + "\"";
+          break;
+        case RemoteSource::CommandLine:
+          where += "on the command line (--remote)";
+          break;
+        case RemoteSource::PageQuery:
+          where += "in the page's address";
+          break;
       }
     }
   }

@@ -30,8 +30,8 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
 // The digits and decimal exponent of a float text, once its shape has been accepted.
 struct FloatShape {
   bool negative = false;
-  std::string digits;     // integer and fraction digits together, leading zeros dropped
-  int64_t exponent = 0;   // value = digits * 10^exponent
+  std::string digits;    // integer and fraction digits together, leading zeros dropped
+  int64_t exponent = 0;  // value = digits * 10^exponent
 };
 
 constexpr int64_t EXPONENT_LIMIT = 1'000'000'000;  // far beyond any float, far below overflow

@@ -29,10 +29,19 @@ struct ShapeCase {
 const ShapeCase SHAPES[] = {
     {"a sine blip", {.Wave = Waveform::Sine, .StartHz = 1000.0f, .Seconds = 0.05f, .Volume = 0.4f}},
     {"a square sweep", {.Wave = Waveform::Square, .StartHz = 200.0f, .EndHz = 50.0f, .Seconds = 0.2f, .Volume = 0.5f}},
-    {"noise with a slow attack", {.Wave = Waveform::Noise, .Seconds = 0.4f, .Attack = 0.12f, .Decay = 0.2f, .Volume = 0.3f}},
+    {"noise with a slow attack",
+     {.Wave = Waveform::Noise, .Seconds = 0.4f, .Attack = 0.12f, .Decay = 0.2f, .Volume = 0.3f}},
     {"a four-note jingle",
-     {.Wave = Waveform::Triangle, .StartHz = 523.0f, .Seconds = 0.6f, .Volume = 0.5f, .Noise = 0.1f,
-      .VibratoHz = 6.0f, .VibratoDepth = 0.01f, .Steps = 4, .StepSeconds = 0.11f, .Semitones = {0, 4, 7, 12}}},
+     {.Wave = Waveform::Triangle,
+      .StartHz = 523.0f,
+      .Seconds = 0.6f,
+      .Volume = 0.5f,
+      .Noise = 0.1f,
+      .VibratoHz = 6.0f,
+      .VibratoDepth = 0.01f,
+      .Steps = 4,
+      .StepSeconds = 0.11f,
+      .Semitones = {0, 4, 7, 12}}},
 };
 
 TEST(Synth, EverySoundLastsItsLengthStaysUnderItsVolumeAndEndsSilent) {
@@ -62,7 +71,9 @@ TEST(Synth, ALoopWrapsANoteThatRunsPastItsEndToItsStart) {
   const std::vector<float> loop = SynthesizeLoop(shapes, {{0.9f, 0.0f, 0}}, 1.0f, RATE);
   ASSERT_EQ(loop.size(), static_cast<size_t>(RATE));
   const auto tenth = static_cast<size_t>(RATE / 10);
-  const auto slice = [&loop](size_t from, size_t to) { return std::vector<float>(loop.begin() + static_cast<long>(from), loop.begin() + static_cast<long>(to)); };
+  const auto slice = [&loop](size_t from, size_t to) {
+    return std::vector<float>(loop.begin() + static_cast<long>(from), loop.begin() + static_cast<long>(to));
+  };
   EXPECT_GT(Peak(slice(0, tenth / 2)), 0.1f) << "the note's second half is at the loop's start";
   EXPECT_EQ(Peak(slice(tenth * 2, tenth * 8)), 0.0f) << "nothing between the note's end and its start";
   EXPECT_GT(Peak(slice(tenth * 9, loop.size())), 0.1f);
@@ -113,8 +124,8 @@ TEST_F(MixerTest, SwitchingABusOffSilencesItAndALoopComesBackWhereItWouldBe) {
   mixer.PlayLoop(song, AudioBus::Music);
   const std::vector<float> reference = [] {
     Mixer alone(RATE);
-    const SoundId id = alone.AddLoop({{.Wave = Waveform::Triangle, .StartHz = 220.0f, .Seconds = 0.05f, .Volume = 0.4f}},
-                                     {{0.0f, 0.0f, 0}}, 0.1f);
+    const SoundId id = alone.AddLoop(
+        {{.Wave = Waveform::Triangle, .StartHz = 220.0f, .Seconds = 0.05f, .Volume = 0.4f}}, {{0.0f, 0.0f, 0}}, 0.1f);
     alone.PlayLoop(id, AudioBus::Music);
     std::vector<float> out(6000);
     alone.Render(out.data(), 6000);
@@ -128,7 +139,8 @@ TEST_F(MixerTest, SwitchingABusOffSilencesItAndALoopComesBackWhereItWouldBe) {
   const std::vector<float> back = Render(2000);
   EXPECT_EQ(first, std::vector<float>(reference.begin(), reference.begin() + 2000));
   const std::vector<float>& blipSamples = mixer.Samples(blip);
-  for (size_t i = 0; i < 2000; ++i) ASSERT_FLOAT_EQ(muted[i], i < blipSamples.size() ? blipSamples[i] * MASTER : 0.0f) << i;
+  for (size_t i = 0; i < 2000; ++i)
+    ASSERT_FLOAT_EQ(muted[i], i < blipSamples.size() ? blipSamples[i] * MASTER : 0.0f) << i;
   EXPECT_EQ(back, std::vector<float>(reference.begin() + 4000, reference.end()));
   EXPECT_EQ(mixer.PlayingVoices(), 1u) << "one copy of the song, however often it is asked for";
   mixer.PlayLoop(song, AudioBus::Music);

@@ -82,10 +82,8 @@ TEST_P(DragAcrossTheScreen, MovesTheSameDistanceOnEveryScreenSize) {
 
 const ScreenCase kScreenCases[] = {
     {{1080.0f, 1920.0f}, 10.0f, 2.0f},  // the default multiplier: the mover's whole -1..1 range
-    {{720.0f, 1280.0f}, 10.0f, 2.0f},
-    {{1440.0f, 3200.0f}, 10.0f, 2.0f},
-    {{1080.0f, 1920.0f}, 5.0f, 1.0f},
-    {{750.0f, 1334.0f}, 20.0f, 4.0f},
+    {{720.0f, 1280.0f}, 10.0f, 2.0f},  {{1440.0f, 3200.0f}, 10.0f, 2.0f},
+    {{1080.0f, 1920.0f}, 5.0f, 1.0f},  {{750.0f, 1334.0f}, 20.0f, 4.0f},
 };
 INSTANTIATE_TEST_SUITE_P(Screens, DragAcrossTheScreen, ::testing::ValuesIn(kScreenCases));
 
@@ -200,8 +198,13 @@ const ClampCase kClampCases[] = {
        c.Y = {true, 0.0f, 0.5f};
        c.Z = {true, -2.0f, 2.0f};
      },
-     {3.0f, -1.0f, 9.0f}, {1.0f, 0.0f, 2.0f}},
-    {"SwappedLimitsReadTheRightWayRound", [](LocalPositionClamp& c) { c.X = {true, 0.5f, -0.5f}; }, {0.9f, 0.0f, 0.0f},
+     {3.0f, -1.0f, 9.0f},
+     {1.0f, 0.0f, 2.0f}},
+    {"SwappedLimitsReadTheRightWayRound",
+     [](LocalPositionClamp& c) {
+       c.X = {true, 0.5f, -0.5f};
+     },
+     {0.9f, 0.0f, 0.0f},
      {0.5f, 0.0f, 0.0f}},
     {"DisabledDoesNothing", [](LocalPositionClamp& c) { c.SetEnabled(false); }, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}},
 };

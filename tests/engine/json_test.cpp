@@ -100,9 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NestedRecordKeepsItsOwnDefaults", R"({"Camera":{"Leader":{"Name":"Ogre"}}})",
                  [](Record& r) { r.Camera.Leader.Name = "Ogre"; }},
         ReadCase{"ArrayElementsStartFromDefaults", R"({"Bosses":[{"Hp":3},{"Name":"b"}]})",
-                 [](Record& r) { r.Bosses = {Boss{3, "boss"}, Boss{10, "b"}}; }},
+                 [](Record& r) {
+                   r.Bosses = {Boss{3, "boss"}, Boss{10, "b"}};
+                 }},
         ReadCase{"EmptyArrayReplacesTheDefaultList", R"({"Counts":[]})", [](Record& r) { r.Counts.clear(); }},
-        ReadCase{"ArraysOfArrays", R"({"Grid":[[1,2.5],[]]})", [](Record& r) { r.Grid = {{1.0f, 2.5f}, {}}; }},
+        ReadCase{"ArraysOfArrays", R"({"Grid":[[1,2.5],[]]})",
+                 [](Record& r) {
+                   r.Grid = {{1.0f, 2.5f}, {}};
+                 }},
         ReadCase{"StringsAreUnescaped", R"({"Label":"a\"b\n\u00e9"})", [](Record& r) { r.Label = "a\"b\n\xc3\xa9"; }},
         ReadCase{"WhitespaceAroundTheDocument", " \n {\"Giant\" : 2 } \n", [](Record& r) { r.Giant = 2; }}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
@@ -130,30 +135,39 @@ TEST_P(JsonReportsErrors, NamingTheMemberAndLeavingTheRecordUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonReportsErrors,
     ::testing::Values(
-        ErrorCase{"StringForInt", R"({"Giant":"5"})", R"(member "Giant": expected an integer that fits 32 bits, found a string "5")"},
-        ErrorCase{"FractionForInt", R"({"Giant":5.0})", R"(member "Giant": expected an integer that fits 32 bits, found a number 5.0)"},
+        ErrorCase{"StringForInt", R"({"Giant":"5"})",
+                  R"(member "Giant": expected an integer that fits 32 bits, found a string "5")"},
+        ErrorCase{"FractionForInt", R"({"Giant":5.0})",
+                  R"(member "Giant": expected an integer that fits 32 bits, found a number 5.0)"},
         ErrorCase{"IntAbove32Bits", R"({"Giant":2147483648})",
                   R"(member "Giant": expected an integer that fits 32 bits, found an integer 2147483648)"},
         ErrorCase{"IntBelow32Bits", R"({"Giant":-2147483649})",
                   R"(member "Giant": expected an integer that fits 32 bits, found an integer -2147483649)"},
-        ErrorCase{"NullIsNotAValue", R"({"Giant":null})", R"(member "Giant": expected an integer that fits 32 bits, found null)"},
-        ErrorCase{"FloatBeyondFloatRange", R"({"Speed":1e39})", R"(member "Speed": expected a number that fits a float, found a number 1e+39)"},
-        ErrorCase{"BoolForFloat", R"({"Speed":true})", R"(member "Speed": expected a number that fits a float, found a boolean true)"},
-        ErrorCase{"NumberForBool", R"({"Enabled":1})", R"(member "Enabled": expected true or false, found an integer 1)"},
+        ErrorCase{"NullIsNotAValue", R"({"Giant":null})",
+                  R"(member "Giant": expected an integer that fits 32 bits, found null)"},
+        ErrorCase{"FloatBeyondFloatRange", R"({"Speed":1e39})",
+                  R"(member "Speed": expected a number that fits a float, found a number 1e+39)"},
+        ErrorCase{"BoolForFloat", R"({"Speed":true})",
+                  R"(member "Speed": expected a number that fits a float, found a boolean true)"},
+        ErrorCase{"NumberForBool", R"({"Enabled":1})",
+                  R"(member "Enabled": expected true or false, found an integer 1)"},
         ErrorCase{"NumberForString", R"({"Label":3})", R"(member "Label": expected a string, found an integer 3)"},
         ErrorCase{"ArrayForRecord", R"({"Camera":[]})", R"(member "Camera": expected an object, found an array)"},
         ErrorCase{"NestedMemberPath", R"({"Camera":{"Leader":{"Hp":"lots"}}})",
                   R"(member "Camera.Leader.Hp": expected an integer that fits 32 bits, found a string "lots")"},
         ErrorCase{"ArrayElementPath", R"({"Bosses":[{},{"Hp":1},{"Hp":[]}]})",
                   R"(member "Bosses[2].Hp": expected an integer that fits 32 bits, found an array)"},
-        ErrorCase{"NestedArrayPath", R"({"Grid":[[1],[2,"x"]]})", R"(member "Grid[1][1]": expected a number that fits a float, found a string "x")"},
+        ErrorCase{"NestedArrayPath", R"({"Grid":[[1],[2,"x"]]})",
+                  R"(member "Grid[1][1]": expected a number that fits a float, found a string "x")"},
         ErrorCase{"ObjectForArray", R"({"Counts":{}})", R"(member "Counts": expected an array, found an object)"},
         ErrorCase{"RecordsOwnCheck", R"({"Bosses":[{"Hp":0}]})", R"(member "Bosses[0].Hp": must be positive)"},
         ErrorCase{"FirstErrorWins", R"({"Giant":"a","Label":1})",
                   R"(member "Giant": expected an integer that fits 32 bits, found a string "a")"},
-        ErrorCase{"LongValuesAreShortened", R"({"Giant":"a text far too long to show in one error message"})",
-                  R"(member "Giant": expected an integer that fits 32 bits, found a string "a text far too long to show in one erro...)"},
-        ErrorCase{"ShorteningNeverSplitsACharacter", "{\"Giant\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u00e9\u00e9\"}",
+        ErrorCase{
+            "LongValuesAreShortened", R"({"Giant":"a text far too long to show in one error message"})",
+            R"(member "Giant": expected an integer that fits 32 bits, found a string "a text far too long to show in one erro...)"},
+        ErrorCase{"ShorteningNeverSplitsACharacter",
+                  "{\"Giant\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\u00e9\u00e9\"}",
                   "member \"Giant\": expected an integer that fits 32 bits, found a string "
                   "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa..."},
         ErrorCase{"TopLevelArray", "[1,2]", "expected an object at the top, found an array"},
@@ -164,8 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TrailingComma", "{\"Giant\":5,\n}",
                   "invalid JSON: parse error at line 2, column 1: syntax error while parsing object key - "
                   "unexpected '}'; expected string literal"},
-        ErrorCase{"EmptyText", "", "invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
-                                   "unexpected end of input; expected '[', '{', or a literal"},
+        ErrorCase{"EmptyText", "",
+                  "invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
+                  "unexpected end of input; expected '[', '{', or a literal"},
         ErrorCase{"NumberBeyondADouble", "{\"Giant\": 1,\n \"Label\": 1e400}",
                   "invalid JSON: number overflow parsing '1e400' at line 2, column 15"},
         ErrorCase{"TrailingGarbage", R"({} x)",

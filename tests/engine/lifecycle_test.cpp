@@ -90,13 +90,15 @@ const LifecycleCase kLifecycleCases[] = {
        f.A().SetActive(true);
        f.host.RunFrame();
      },
-     {"a.OnDisable", "b.OnDisable", "a.OnEnable", "b.OnEnable", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+     {"a.OnDisable", "b.OnDisable", "a.OnEnable", "b.OnEnable", "a.Update", "b.Update", "a.LateUpdate",
+      "b.LateUpdate"}},
     {"AnInactiveChildWakesWhenFirstActivatedAndStartsNextFrame",
      [](Fixture& f) {
        f.Find("C").SetActive(true);
        f.host.RunFrame();
      },
-     {"c.Awake", "c.OnEnable", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+     {"c.Awake", "c.OnEnable", "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+      "c.LateUpdate"}},
     {"ActivatingAChildUnderAnInactiveParentWakesNothing",
      [](Fixture& f) {
        f.A().SetActive(false);
@@ -141,8 +143,8 @@ TEST(ComponentSteps, ASceneWakesWholeBeforeAnythingStarts) {
   f.world.Scenes().LoadSceneAsync("Level");
   EXPECT_TRUE(f.journal.empty()) << "a load completes on a later frame";
   f.host.RunFrame();
-  const Journal expected{"a.Awake", "a.OnEnable", "b.Awake",      "b.OnEnable",   "a.Start",
-                         "b.Start", "a.Update",   "b.Update",     "a.LateUpdate", "b.LateUpdate"};
+  const Journal expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                         "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
   EXPECT_EQ(f.journal, expected);
 }
 
@@ -210,7 +212,8 @@ TEST(ComponentSteps, AComponentDestroyedDuringUpdateOfAnotherNeverUpdatesAgain) 
   const NodeRef ref = victim.Ref();
   host.RunFrames(3);
   EXPECT_EQ(world.Resolve(ref), nullptr);
-  EXPECT_EQ(journal, (Journal{"v.Awake", "v.OnEnable", "v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
+  EXPECT_EQ(journal,
+            (Journal{"v.Awake", "v.OnEnable", "v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ struct TriggerLog : Component {
   }
   void OnTriggerStay(Collider& /*other*/) override { ++Stays; }
   void OnTriggerExit(Collider& /*other*/) override { ++Exits; }
-  void Reset() { Enters = Stays = Exits = 0; Entered.clear(); }
+  void Reset() {
+    Enters = Stays = Exits = 0;
+    Entered.clear();
+  }
 };
 
 // Moves its node forward along z at a fixed speed every frame, as the track follower does.
@@ -52,9 +55,12 @@ enum class Kind { Box, Sphere, Capsule };
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::Box: return "Box";
-    case Kind::Sphere: return "Sphere";
-    case Kind::Capsule: return "Capsule";
+    case Kind::Box:
+      return "Box";
+    case Kind::Sphere:
+      return "Sphere";
+    case Kind::Capsule:
+      return "Capsule";
   }
   return "?";
 }
@@ -170,13 +176,14 @@ TEST_P(TriggerCounts, ThirtyShapesEnteringOneVolumeGiveThirtyEntersThenStaysThen
 }
 
 const PairCase kPairCases[] = {
-    {Kind::Box, Kind::Capsule},    {Kind::Box, Kind::Sphere},    {Kind::Box, Kind::Box},
-    {Kind::Sphere, Kind::Capsule}, {Kind::Sphere, Kind::Sphere}, {Kind::Sphere, Kind::Box},
+    {Kind::Box, Kind::Capsule},     {Kind::Box, Kind::Sphere},     {Kind::Box, Kind::Box},
+    {Kind::Sphere, Kind::Capsule},  {Kind::Sphere, Kind::Sphere},  {Kind::Sphere, Kind::Box},
     {Kind::Capsule, Kind::Capsule}, {Kind::Capsule, Kind::Sphere}, {Kind::Capsule, Kind::Box},
 };
 INSTANTIATE_TEST_SUITE_P(Shapes, TriggerCounts, ::testing::ValuesIn(kPairCases),
                          [](const ::testing::TestParamInfo<PairCase>& info) {
-                           return std::string(KindName(info.param.Volume)) + "Volume" + KindName(info.param.Shape) + "Shape";
+                           return std::string(KindName(info.param.Volume)) + "Volume" + KindName(info.param.Shape) +
+                                  "Shape";
                          });
 
 // [SECTION] who takes part
@@ -259,7 +266,9 @@ const SwitchOffCase kSwitchOffCases[] = {
     {"NodeDeactivated", [](Node& n) { n.SetActive(false); }, [](Node& n) { n.SetActive(true); }, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SwitchingAShapeOffInsideAVolume, ::testing::ValuesIn(kSwitchOffCases),
-                         [](const ::testing::TestParamInfo<SwitchOffCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<SwitchOffCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST(Triggers, ADisabledListenerHearsNothingButTheShapeStillCounts) {
   PhysicsFixture f;
@@ -313,7 +322,9 @@ const PlacementCase kPlacementCases[] = {
     {"BeyondItsScaledEnd", {0, 0, 0}, {0, 0, 0}, {2, 3, 1}, {4.1f, 0.0f, 0.0f}, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerPlacement, ::testing::ValuesIn(kPlacementCases),
-                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
   // Spheres scattered over a long strip against sphere triggers: every pair the step reports must
@@ -353,8 +364,8 @@ TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
 // [SECTION] fast shapes
 
 struct SpeedCase {
-  float Speed;    // units per second
-  float StartZ;   // where the arrow starts, so the frames fall differently around the gate
+  float Speed;   // units per second
+  float StartZ;  // where the arrow starts, so the frames fall differently around the gate
 };
 
 class FastArrows : public ::testing::TestWithParam<SpeedCase> {};

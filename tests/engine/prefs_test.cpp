@@ -283,11 +283,19 @@ std::vector<DamageCase> DamageCases() {
   return {
       {"garbage line", Header() + "i\tCoins\t250\n#~@!garbage\ni\tLevel\t7\n", {{"Coins", 250}, {"Level", 7}}, {}, {}},
       {"cut-off last line", Header() + "i\tLevel\t7\ni\tCoins\t25", {{"Level", 7}}, {}, {"Coins"}},
-      {"missing header", "i\tLevel\t7\ns\tLastUpgradeType\tarrow\n", {{"Level", 7}}, {{"LastUpgradeType", "arrow"}}, {}},
+      {"missing header",
+       "i\tLevel\t7\ns\tLastUpgradeType\tarrow\n",
+       {{"Level", 7}},
+       {{"LastUpgradeType", "arrow"}},
+       {}},
       {"unknown escape", Header() + "s\tName\tbad\\qescape\ni\tLevel\t3\n", {{"Level", 3}}, {}, {"Name"}},
       {"int too large", Header() + "i\tCoins\t2147483648\ni\tLevel\t3\n", {{"Level", 3}}, {}, {"Coins"}},
       {"int with junk", Header() + "i\tCoins\t12abc\ni\tLevel\t3\n", {{"Level", 3}}, {}, {"Coins"}},
-      {"unknown kind", Header() + "f\tSpeed\t1.5\ns\tLastUpgradeType\tincome\n", {}, {{"LastUpgradeType", "income"}}, {"Speed"}},
+      {"unknown kind",
+       Header() + "f\tSpeed\t1.5\ns\tLastUpgradeType\tincome\n",
+       {},
+       {{"LastUpgradeType", "income"}},
+       {"Speed"}},
       {"binary junk", Header() + std::string("\0\xff\x01\n", 4) + "i\tLevel\t9\n", {{"Level", 9}}, {}, {}},
       {"empty file", "", {}, {}, {"Level"}},
   };
@@ -386,7 +394,8 @@ std::optional<WriterState> ReadCommittedState(const MemoryPreferenceStore::Entri
   for (; index < KEYS; ++index) {
     const bool firstRound = state.generation == 1 && !store.HasKey(KeyName(index));
     if (!firstRound && store.GetInt(KeyName(index), -1) != state.generation - 1) {
-      problem = KeyName(index) + " holds neither generation " + std::to_string(state.generation) + " nor the one before";
+      problem =
+          KeyName(index) + " holds neither generation " + std::to_string(state.generation) + " nor the one before";
       return std::nullopt;
     }
   }

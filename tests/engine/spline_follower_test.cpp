@@ -66,8 +66,8 @@ TEST(SplineFollower, CoversSpeedTimesTimeAlongTheTrack) {
     double startPercent;
   };
   const Case cases[] = {
-      {8.5f, 60, SplineDirection::Forward, 0.0},    // one second at the run's speed
-      {34.0f, 45, SplineDirection::Forward, 0.1},   // the bonus run's top speed
+      {8.5f, 60, SplineDirection::Forward, 0.0},   // one second at the run's speed
+      {34.0f, 45, SplineDirection::Forward, 0.1},  // the bonus run's top speed
       {5.0f, 120, SplineDirection::Backward, 1.0},
       {-5.0f, 120, SplineDirection::Forward, 1.0},  // a negative speed rides back
   };
@@ -300,10 +300,10 @@ TEST(SplineFollower, SwitchingAtAJunctionCarriesTheDistancePastItOntoTheBranch) 
     });
     f.follower.SetPercent(0.95);  // 1.5 units before the fork
     f.follower.FollowSpeed = 9.0f;
-    f.host.RunFrames(20);           // 3 units: the fork is passed on frame 10
+    f.host.RunFrames(20);  // 3 units: the fork is passed on frame 10
     ASSERT_GE(pastJunction, 0.0);
     EXPECT_EQ(f.follower.GetSpline(), &branch);
-    EXPECT_EQ(f.ends, 0);           // the trunk's end is not the ride's end
+    EXPECT_EQ(f.ends, 0);  // the trunk's end is not the ride's end
     // 3 units ridden in all: 1.5 on the trunk, the rest on the branch.
     EXPECT_NEAR(f.follower.Distance(), 1.5, 1e-3);
     EXPECT_NEAR(glm::length(f.holder.Position() - Vec3(0, 0, 30)), 1.5f, 0.01f);

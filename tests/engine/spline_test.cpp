@@ -145,9 +145,9 @@ TEST(Spline, LengthBetweenPercentsAndTravelAgreeInBothDirections) {
     double expected;
   };
   const Case cases[] = {
-      {0.0, 25.0, SplineDirection::Forward, 0.25},   {0.5, 10.0, SplineDirection::Forward, 0.6},
-      {0.5, 10.0, SplineDirection::Backward, 0.4},   {0.9, 50.0, SplineDirection::Forward, 1.0},   // stops at the end
-      {0.1, 50.0, SplineDirection::Backward, 0.0},   {0.3, -10.0, SplineDirection::Forward, 0.2},  // negative goes back
+      {0.0, 25.0, SplineDirection::Forward, 0.25}, {0.5, 10.0, SplineDirection::Forward, 0.6},
+      {0.5, 10.0, SplineDirection::Backward, 0.4}, {0.9, 50.0, SplineDirection::Forward, 1.0},   // stops at the end
+      {0.1, 50.0, SplineDirection::Backward, 0.0}, {0.3, -10.0, SplineDirection::Forward, 0.2},  // negative goes back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);

@@ -105,8 +105,8 @@ TEST(Tasks, ANestedTaskRunsToItsEndBeforeItsParentGoesOn) {
   };
   f.runner.StartTask(parent(f.runner));
   f.host.RunFrames(3);
-  EXPECT_EQ(f.runner.journal, (std::vector<std::string>{"child-begin@0", "child-end@1", "after-child@1", "quick@1",
-                                                        "after-quick@1"}));
+  EXPECT_EQ(f.runner.journal,
+            (std::vector<std::string>{"child-begin@0", "child-end@1", "after-child@1", "quick@1", "after-quick@1"}));
 }
 
 struct Flag {

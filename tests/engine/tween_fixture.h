@@ -32,7 +32,8 @@ struct TweenFixture {
   [[nodiscard]] double Now() const { return world.GetTime().RealTime; }
 
   TweenHandle TweenValue(float end, float duration) {
-    return Tween::To(node, [this] { return value; }, [this](float v) { value = v; }, end, duration);
+    return Tween::To(
+        node, [this] { return value; }, [this](float v) { value = v; }, end, duration);
   }
 };
 

@@ -31,7 +31,8 @@ TEST(TweenLifetime, EverythingLinkedToADestroyedNodeStopsWithoutCompleting) {
       {"a getter / setter tween of a component field",
        [](Node& owner, Follower& follower, int& done) {
          Follower* f = &follower;
-         return Tween::To(owner, [f] { return f->FollowSpeed; }, [f](float v) { f->FollowSpeed = v; }, 34.0f, 1.0f)
+         return Tween::To(
+                    owner, [f] { return f->FollowSpeed; }, [f](float v) { f->FollowSpeed = v; }, 34.0f, 1.0f)
              .OnComplete([&done] { ++done; });
        }},
       {"a delayed call",
@@ -47,8 +48,9 @@ TEST(TweenLifetime, EverythingLinkedToADestroyedNodeStopsWithoutCompleting) {
          Follower* f = &follower;
          Sequence s = Tween::NewSequence(owner);
          s.Insert(0.0f, Tween::MoveLocalX(owner, 3.0f, 1.0f))
-             .Insert(0.25f, Tween::To(owner, [f] { return f->FollowSpeed; }, [f](float v) { f->FollowSpeed = v; },
-                                      5.0f, 1.0f))
+             .Insert(0.25f,
+                     Tween::To(
+                         owner, [f] { return f->FollowSpeed; }, [f](float v) { f->FollowSpeed = v; }, 5.0f, 1.0f))
              .AppendCallback([&done] { ++done; })
              .OnComplete([&done] { ++done; });
          return s.Handle();
@@ -81,12 +83,13 @@ TEST(TweenLifetime, ATweenWhoseNodeIsDestroyedInTheSameFrameNeverTouchesItAgain)
   Follower& follower = doomed.AddComponent<Follower>();
   Follower* raw = &follower;
   int writes = 0;
-  Tween::To(doomed, [raw] { return raw->FollowSpeed; },
-            [raw, &writes](float v) {
-              raw->FollowSpeed = v;
-              ++writes;
-            },
-            1.0f, 1.0f);
+  Tween::To(
+      doomed, [raw] { return raw->FollowSpeed; },
+      [raw, &writes](float v) {
+        raw->FollowSpeed = v;
+        ++writes;
+      },
+      1.0f, 1.0f);
   f.RunFor(0.25);
   const int before = writes;
   doomed.Destroy();  // between frames: the tween step of the next frame must not write

@@ -88,7 +88,8 @@ TEST(Sequence, ACoinDestroyedMidFlightStopsWhileTheOthersFlyOn) {
   // The first coin's flight is owned by the coin itself; the second coin's by the popup.
   Sequence third = Tween::NewSequence(f.popup);
   Node& last = f.popup.CreateChild("Last coin");
-  third.Insert(0.0f, Tween::MoveLocal(f.coin, Vec3(1, 1, 0), 0.5f)).Insert(0.0f, Tween::MoveLocal(last, Vec3(7, 7, 0), 0.5f));
+  third.Insert(0.0f, Tween::MoveLocal(f.coin, Vec3(1, 1, 0), 0.5f))
+      .Insert(0.0f, Tween::MoveLocal(last, Vec3(7, 7, 0), 0.5f));
   f.RunUntil(0.25);
   f.coin.Destroy();
   f.RunUntil(2.0);
@@ -109,10 +110,17 @@ TEST(Sequence, AppendedTweensRunOneAfterAnotherAndARestartLoopReplaysThem) {
   const Case cases[] = {
       {"from the middle",
        0.0f,
-       {{0.125, 160.0f}, {0.25, 320.0f}, {0.5, 0.0f}, {0.75, -320.0f}, {0.875, -160.0f}, {1.0, 0.0f},
-        {1.125, 160.0f}, {10.75, -320.0f}}},
+       {{0.125, 160.0f},
+        {0.25, 320.0f},
+        {0.5, 0.0f},
+        {0.75, -320.0f},
+        {0.875, -160.0f},
+        {1.0, 0.0f},
+        {1.125, 160.0f},
+        {10.75, -320.0f}}},
       // A restart puts the finger back where the first pass found it, at the moment the pass ends.
-      {"from where the finger stood", 160.0f,
+      {"from where the finger stood",
+       160.0f,
        {{0.125, 240.0f}, {0.25, 320.0f}, {0.984375, -20.0f}, {1.0, 160.0f}, {1.125, 240.0f}}},
   };
   for (const Case& c : cases) {
@@ -148,8 +156,8 @@ TEST(Sequence, CallbacksAndIntervalsSitAtTheirTimesAndFireOncePerPass) {
       .OnComplete(note('z'));
   EXPECT_FLOAT_EQ(s.Duration(), 0.75f);
   f.RunUntil(3.0);
-  const std::vector<std::pair<char, double>> expected = {
-      {'a', 1.0 / 64}, {'c', 0.125}, {'b', 0.75}, {'a', 0.75}, {'c', 0.875}, {'b', 1.5}, {'z', 1.5}};
+  const std::vector<std::pair<char, double>> expected = {{'a', 1.0 / 64}, {'c', 0.125}, {'b', 0.75}, {'a', 0.75},
+                                                         {'c', 0.875},    {'b', 1.5},   {'z', 1.5}};
   EXPECT_EQ(calls, expected);
 }
 
@@ -205,7 +213,9 @@ TEST(Sequence, KillingOneChildLeavesTheRestRunningAndCompletingTheSequenceFinish
   int finished = 0;
   const TweenHandle x = Tween::MoveLocalX(f.node, 1.0f, 1.0f).SetEase(Ease::Linear);
   Sequence s = Tween::NewSequence(f.node);
-  s.Insert(0.0f, x).Insert(0.0f, Tween::MoveLocalX(other, 1.0f, 1.0f)).Insert(2.0f, Tween::MoveLocalY(other, 3.0f, 1.0f));
+  s.Insert(0.0f, x)
+      .Insert(0.0f, Tween::MoveLocalX(other, 1.0f, 1.0f))
+      .Insert(2.0f, Tween::MoveLocalY(other, 3.0f, 1.0f));
   s.OnComplete([&] { ++finished; });
   f.RunUntil(0.5);
   x.Kill();

@@ -89,7 +89,8 @@ TEST(Ease, BackAndElasticOvershootTheirEnds) {
     Ease ease;
     bool below;  // dips below 0 (else rises above 1)
   };
-  const Case cases[] = {{Ease::InBack, true}, {Ease::OutBack, false}, {Ease::InElastic, true}, {Ease::OutElastic, false}};
+  const Case cases[] = {
+      {Ease::InBack, true}, {Ease::OutBack, false}, {Ease::InElastic, true}, {Ease::OutElastic, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(EaseName(c.ease));
     float lowest = 0.0f;
@@ -136,12 +137,14 @@ TEST(Tween, EveryKindOfTweenMovesItsOwnTargetAndLandsExactly) {
        [](TweenFixture& f) { return Vec3(f.value, 0, 0); }, Vec3(2, 0, 0), Vec3(4, 0, 0)},
       {"vector",
        [](TweenFixture& f) {
-         return Tween::To(f.node, [&f] { return f.vector; }, [&f](Vec3 v) { f.vector = v; }, Vec3(2, 4, 6), 1.0f);
+         return Tween::To(
+             f.node, [&f] { return f.vector; }, [&f](Vec3 v) { f.vector = v; }, Vec3(2, 4, 6), 1.0f);
        },
        [](TweenFixture& f) { return f.vector; }, Vec3(1, 2, 3), Vec3(2, 4, 6)},
       {"fade",
        [](TweenFixture& f) {
-         return Tween::Fade(f.node, [&f] { return f.value; }, [&f](float v) { f.value = v; }, 1.0f, 1.0f);
+         return Tween::Fade(
+             f.node, [&f] { return f.value; }, [&f](float v) { f.value = v; }, 1.0f, 1.0f);
        },
        [](TweenFixture& f) { return Vec3(f.value, 0, 0); }, Vec3(0.5f, 0, 0), Vec3(1, 0, 0)},
   };
@@ -210,14 +213,34 @@ TEST(Tween, LoopsReplayOrPingPongTheirPasses) {
     float endValue;
   };
   const Case cases[] = {
-      {"endless yoyo", LoopType::Yoyo, ENDLESS_LOOPS, Ease::Linear,
-       {{0.5, 0.5f}, {1.0, 1.0f}, {1.25, 0.75f}, {2.0, 0.0f}, {2.5, 0.5f}, {3.75, 0.25f}, {40.25, 0.25f}}, -1.0, 0.0f},
-      {"endless restart", LoopType::Restart, ENDLESS_LOOPS, Ease::Linear,
-       {{0.5, 0.5f}, {1.25, 0.25f}, {2.75, 0.75f}, {40.5, 0.5f}}, -1.0, 0.0f},
-      {"yoyo mirrors its easing on the way back", LoopType::Yoyo, ENDLESS_LOOPS, Ease::OutQuad,
-       {{0.25, 0.4375f}, {1.25, 0.9375f}, {1.75, 0.4375f}}, -1.0, 0.0f},
+      {"endless yoyo",
+       LoopType::Yoyo,
+       ENDLESS_LOOPS,
+       Ease::Linear,
+       {{0.5, 0.5f}, {1.0, 1.0f}, {1.25, 0.75f}, {2.0, 0.0f}, {2.5, 0.5f}, {3.75, 0.25f}, {40.25, 0.25f}},
+       -1.0,
+       0.0f},
+      {"endless restart",
+       LoopType::Restart,
+       ENDLESS_LOOPS,
+       Ease::Linear,
+       {{0.5, 0.5f}, {1.25, 0.25f}, {2.75, 0.75f}, {40.5, 0.5f}},
+       -1.0,
+       0.0f},
+      {"yoyo mirrors its easing on the way back",
+       LoopType::Yoyo,
+       ENDLESS_LOOPS,
+       Ease::OutQuad,
+       {{0.25, 0.4375f}, {1.25, 0.9375f}, {1.75, 0.4375f}},
+       -1.0,
+       0.0f},
       {"two yoyo passes end at the start", LoopType::Yoyo, 2, Ease::Linear, {{1.5, 0.5f}}, 2.0, 0.0f},
-      {"three restart passes end at the end", LoopType::Restart, 3, Ease::Linear, {{0.5, 0.5f}, {2.5, 0.5f}}, 3.0,
+      {"three restart passes end at the end",
+       LoopType::Restart,
+       3,
+       Ease::Linear,
+       {{0.5, 0.5f}, {2.5, 0.5f}},
+       3.0,
        1.0f},
   };
   for (const Case& c : cases) {
@@ -365,10 +388,8 @@ TEST(Tween, KillingATweenLeavesItsValueWhereItStandsOrCompletesIt) {
     SCOPED_TRACE(c.name);
     TweenFixture f;
     int completed = 0;
-    const TweenHandle h = f.TweenValue(1.0f, 1.0f)
-                              .SetEase(Ease::Linear)
-                              .SetLoops(c.loops, c.type)
-                              .OnComplete([&] { ++completed; });
+    const TweenHandle h =
+        f.TweenValue(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
     f.RunUntil(c.killAt);
     h.Kill(c.complete);
     EXPECT_FALSE(h.IsActive());

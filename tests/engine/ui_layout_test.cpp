@@ -75,17 +75,74 @@ TEST(RectLayout, AnchorsPivotSizeAndScaleCombineAsDocumented) {
     UiRect expected;
   };
   const Case cases[] = {
-      {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}, 1, {{250, 575}, {350, 625}}},
-      {"bottom-left corner, pivot at the corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {1, 1}, 1, {{110, 220}, {210, 270}}},
-      {"canvas scale applies to size and offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {1, 1}, 2, {{120, 240}, {320, 340}}},
-      {"stretched with a negative size delta", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {1, 1}, 1, {{120, 240}, {480, 960}}},
-      {"stretched across the width, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {1, 1}, 1, {{100, 900}, {500, 1000}}},
-      {"local scale grows about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {2, 2}, 1, {{300, 600}, {500, 800}}},
-      {"squeezed below nothing is empty", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-1000, -1000}, {1, 1}, 1, {{300, 600}, {300, 600}}},
+      {"centred point",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 50},
+       {1, 1},
+       1,
+       {{250, 575}, {350, 625}}},
+      {"bottom-left corner, pivot at the corner",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {10, 20},
+       {100, 50},
+       {1, 1},
+       1,
+       {{110, 220}, {210, 270}}},
+      {"canvas scale applies to size and offset",
+       {0, 0},
+       {0, 0},
+       {0, 0},
+       {10, 20},
+       {100, 50},
+       {1, 1},
+       2,
+       {{120, 240}, {320, 340}}},
+      {"stretched with a negative size delta",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -80},
+       {1, 1},
+       1,
+       {{120, 240}, {480, 960}}},
+      {"stretched across the width, fixed height at the top",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 0},
+       {0, 100},
+       {1, 1},
+       1,
+       {{100, 900}, {500, 1000}}},
+      {"local scale grows about the pivot",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {0, 0},
+       {100, 100},
+       {2, 2},
+       1,
+       {{300, 600}, {500, 800}}},
+      {"squeezed below nothing is empty",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-1000, -1000},
+       {1, 1},
+       1,
+       {{300, 600}, {300, 600}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectRectNear(RectTransform::Resolve(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta, c.localScale),
+    ExpectRectNear(RectTransform::Resolve(parent, c.scale, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta,
+                                          c.localScale),
                    c.expected);
   }
 }
@@ -158,25 +215,47 @@ TEST(LayoutKept, EveryChangeToWhatItWasMadeFromShowsAtOnce) {
   struct Case {
     const char* name;
     void (*change)(Node& image, FadeGroup& group, UiCanvas& canvas);
-    bool hitAfter;        // the image still under the centre
-    float widthAfter;     // its rectangle's width in pixels (screen of 1080 reference units)
+    bool hitAfter;     // the image still under the centre
+    float widthAfter;  // its rectangle's width in pixels (screen of 1080 reference units)
     float alphaAfter;
   };
   const Case cases[] = {
       {"nothing", [](Node&, FadeGroup&, UiCanvas&) {}, true, 200.0f, 1.0f},
-      {"size written directly", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<RectTransform>()->SizeDelta = {50, 50}; }, true, 50.0f, 1.0f},
-      {"moved away", [](Node& n, FadeGroup&, UiCanvas&) { n.SetLocalPosition({100, 100, 0}); }, false, 200.0f, 1.0f},
-      {"scaled", [](Node& n, FadeGroup&, UiCanvas&) { n.SetLocalScale({2, 2, 1}); }, true, 400.0f, 1.0f},
-      {"anchored elsewhere", [](Node& n, FadeGroup&, UiCanvas&) {
+      {"size written directly",
+       [](Node& n, FadeGroup&, UiCanvas&) {
+         n.GetComponent<RectTransform>()->SizeDelta = {50, 50};
+       },
+       true, 50.0f, 1.0f},
+      {"moved away",
+       [](Node& n, FadeGroup&, UiCanvas&) {
+         n.SetLocalPosition({100, 100, 0});
+       },
+       false, 200.0f, 1.0f},
+      {"scaled",
+       [](Node& n, FadeGroup&, UiCanvas&) {
+         n.SetLocalScale({2, 2, 1});
+       },
+       true, 400.0f, 1.0f},
+      {"anchored elsewhere",
+       [](Node& n, FadeGroup&, UiCanvas&) {
          RectTransform& rect = *n.GetComponent<RectTransform>();
          rect.AnchorMin = rect.AnchorMax = {0.5f, 0.5f};
-       }, false, 200.0f, 1.0f},
+       },
+       false, 200.0f, 1.0f},
       {"switched off", [](Node& n, FadeGroup&, UiCanvas&) { n.SetActive(false); }, false, -1.0f, 1.0f},
-      {"image disabled", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->SetEnabled(false); }, false, -1.0f, 1.0f},
-      {"not a hit target", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->RaycastTarget = false; }, false, 200.0f, 1.0f},
-      {"group lets taps through", [](Node&, FadeGroup& g, UiCanvas&) { g.BlocksRaycasts = false; }, false, 200.0f, 1.0f},
+      {"image disabled", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->SetEnabled(false); }, false,
+       -1.0f, 1.0f},
+      {"not a hit target", [](Node& n, FadeGroup&, UiCanvas&) { n.GetComponent<UiImage>()->RaycastTarget = false; },
+       false, 200.0f, 1.0f},
+      {"group lets taps through", [](Node&, FadeGroup& g, UiCanvas&) { g.BlocksRaycasts = false; }, false, 200.0f,
+       1.0f},
       {"group faded", [](Node&, FadeGroup& g, UiCanvas&) { g.Alpha = 0.25f; }, true, 200.0f, 0.25f},
-      {"canvas reference size halved", [](Node&, FadeGroup&, UiCanvas& c) { c.ReferenceSize = {540, 1920}; c.Match = ScreenMatch::Width; }, false, 400.0f, 1.0f},
+      {"canvas reference size halved",
+       [](Node&, FadeGroup&, UiCanvas& c) {
+         c.ReferenceSize = {540, 1920};
+         c.Match = ScreenMatch::Width;
+       },
+       false, 400.0f, 1.0f},
       {"destroyed", [](Node& n, FadeGroup&, UiCanvas&) { n.Destroy(); }, false, -1.0f, 1.0f},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,10 @@ TEST(RichText, SplitsSpriteTagsFromTheText) {
       {"50<sprite=0>", {T("50"), S(0)}},
       {"a<sprite=0>b", {T("a"), S(0), T("b")}},
       {"<sprite=0><sprite=12>", {S(0), S(12)}},
-      {"\xC3\xB7" "3", {T("\xC3\xB7" "3")}},              // "÷3"
+      {"\xC3\xB7"
+       "3",
+       {T("\xC3\xB7"
+          "3")}},                                                      // "÷3"
       {"x2 <sprite=1>\n\xC3\x97", {T("x2 "), S(1), T("\n\xC3\x97")}},  // "×" on a second line
       // Malformed tags stay text as written.
       {"<sprite>", {T("<sprite>")}},
@@ -68,7 +71,10 @@ TEST(Utf8, DecodesTheGameSymbolsAndReplacesBrokenBytes) {
       {"multiplication sign", "\xC3\x97", {0xD7}},
       {"three bytes", "\xE2\x80\xA6", {0x2026}},
       {"cut short at the end", "5\xC3", {'5', REPLACEMENT_CHARACTER}},
-      {"stray continuation byte", "\x80" "a", {REPLACEMENT_CHARACTER, 'a'}},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       {REPLACEMENT_CHARACTER, 'a'}},
       {"overlong form", "\xC0\xAF", {REPLACEMENT_CHARACTER, REPLACEMENT_CHARACTER}},
   };
   for (const Case& c : cases) {

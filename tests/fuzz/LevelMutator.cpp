@@ -13,7 +13,8 @@ using nlohmann::json;
 int32_t Pick(Random& random, size_t count) { return random.Range(0, static_cast<int32_t>(count)); }
 bool Chance(Random& random, float p) { return random.Value() < p; }
 
-template <class T> const T& PickOf(Random& random, const std::vector<T>& items) {
+template <class T>
+const T& PickOf(Random& random, const std::vector<T>& items) {
   return items[static_cast<size_t>(Pick(random, items.size()))];
 }
 
@@ -99,8 +100,21 @@ std::string Where(const json::json_pointer& p) { return p.to_string(); }
 
 // A value of another kind than node's.
 json OtherKind(const json& node, Random& random) {
-  std::vector<json> values = {nullptr, true, false, 0, -1, 7, 0.5, "", "giant", "forward", json::array(),
-                              json::array({1, 2, 3}), json::object(), json{{"at", 0.5}}, json::array({json::array({0, 0})})};
+  std::vector<json> values = {nullptr,
+                              true,
+                              false,
+                              0,
+                              -1,
+                              7,
+                              0.5,
+                              "",
+                              "giant",
+                              "forward",
+                              json::array(),
+                              json::array({1, 2, 3}),
+                              json::object(),
+                              json{{"at", 0.5}},
+                              json::array({json::array({0, 0})})};
   for (int tries = 0; tries < 8; ++tries) {
     const json& v = PickOf(random, values);
     if (v.type() != node.type()) return v;
@@ -152,11 +166,26 @@ std::string DuplicateField(Work& w, Random& random) {
 std::string HugeNumber(Work& w, Random& random) {
   const json::json_pointer p = w.Walk(random, Number);
   if (Work::None(p)) return {};
-  const std::vector<std::string> values = {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296",
-                                           "1000000000", "1e15", "9223372036854775807", "9223372036854775808",
-                                           "18446744073709551615", "18446744073709551616",
-                                           "123456789012345678901234567890", "3.4028234e38", "3.5e38", "1e300",
-                                           "-1e300", "1.7976931348623157e308", "1e-300", "5e-324", "1e-45"};
+  const std::vector<std::string> values = {"2147483647",
+                                           "2147483648",
+                                           "-2147483648",
+                                           "-2147483649",
+                                           "4294967296",
+                                           "1000000000",
+                                           "1e15",
+                                           "9223372036854775807",
+                                           "9223372036854775808",
+                                           "18446744073709551615",
+                                           "18446744073709551616",
+                                           "123456789012345678901234567890",
+                                           "3.4028234e38",
+                                           "3.5e38",
+                                           "1e300",
+                                           "-1e300",
+                                           "1.7976931348623157e308",
+                                           "1e-300",
+                                           "5e-324",
+                                           "1e-45"};
   const std::string& value = PickOf(random, values);
   w.Splice(p, value);
   return "huge number at " + Where(p) + ": " + value;
@@ -175,8 +204,9 @@ std::string NegativeNumber(Work& w, Random& random) {
 std::string NonFinite(Work& w, Random& random) {
   const json::json_pointer p = w.Walk(random, Number);
   if (Work::None(p)) return {};
-  const std::vector<std::string> values = {"NaN", "nan", "Infinity", "-Infinity", "inf", "1e400", "-1e400", "1e999999",
-                                           "-1e-400", "0x10", "1.", ".5", "01", "+1", "1e", "--1"};
+  const std::vector<std::string> values = {"NaN",    "nan",      "Infinity", "-Infinity", "inf", "1e400",
+                                           "-1e400", "1e999999", "-1e-400",  "0x10",      "1.",  ".5",
+                                           "01",     "+1",       "1e",       "--1"};
   const std::string& value = PickOf(random, values);
   w.Splice(p, value);
   return "non-finite or malformed number at " + Where(p) + ": " + value;
@@ -226,8 +256,16 @@ std::string DeepNesting(Work& w, Random& random) {
 }
 
 std::string InvalidUtf8(Work& w, Random& random) {
-  const std::vector<std::string> bytes = {"\xff", "\xfe\xff", "\xc3\x28", "\xe2\x82", "\xed\xa0\x80", "\xc0\xaf",
-                                          "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", std::string("a\0b", 3), "\x80"};
+  const std::vector<std::string> bytes = {"\xff",
+                                          "\xfe\xff",
+                                          "\xc3\x28",
+                                          "\xe2\x82",
+                                          "\xed\xa0\x80",
+                                          "\xc0\xaf",
+                                          "\xf4\x90\x80\x80",
+                                          "\xf8\x88\x80\x80\x80",
+                                          std::string("a\0b", 3),
+                                          "\x80"};
   const std::string& chosen = PickOf(random, bytes);
   const json::json_pointer p = w.Walk(random, String);
   if (Work::None(p)) return {};
@@ -254,12 +292,13 @@ std::string Nudge(Work& w, Random& random) {
     node = node.get<int64_t>() + random.Range(-3, 4);
   } else if (node.is_number()) {
     const double factor = static_cast<double>(random.Range(0.5f, 1.5f));
-    node = Chance(random, 0.5f) ? node.get<double>() * factor : node.get<double>() + static_cast<double>(random.Range(-0.05f, 0.05f));
+    node = Chance(random, 0.5f) ? node.get<double>() * factor
+                                : node.get<double>() + static_cast<double>(random.Range(-0.05f, 0.05f));
   } else if (node.is_boolean()) {
     node = !node.get<bool>();
   } else if (node.is_string()) {
-    const std::vector<std::string> words = {"add", "substract", "multiply", "divide", "giant", "regular", "minion",
-                                            "horde", "shield", "forward", "backward", "main", "x9.0", ""};
+    const std::vector<std::string> words = {"add",   "substract", "multiply", "divide",   "giant", "regular", "minion",
+                                            "horde", "shield",    "forward",  "backward", "main",  "x9.0",    ""};
     node = PickOf(random, words);
   } else if (node.is_array() && node.size() >= 2) {
     const size_t a = static_cast<size_t>(Pick(random, node.size()));
@@ -280,9 +319,9 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
-      {WrongKind, 3},      {MissingField, 3}, {DuplicateField, 2}, {HugeNumber, 3}, {NegativeNumber, 3},
-      {NonFinite, 2},      {EmptyContainer, 2}, {GiantArray, 2},   {DeepNesting, 1}, {InvalidUtf8, 2},
-      {LongString, 1},     {Nudge, 8},
+      {WrongKind, 3},      {MissingField, 3}, {DuplicateField, 2}, {HugeNumber, 3},
+      {NegativeNumber, 3}, {NonFinite, 2},    {EmptyContainer, 2}, {GiantArray, 2},
+      {DeepNesting, 1},    {InvalidUtf8, 2},  {LongString, 1},     {Nudge, 8},
   };
   return kinds;
 }
@@ -304,7 +343,8 @@ void SpoilText(Mutant& mutant, Random& random) {
   if (text.empty()) return;
   switch (random.Range(0, 3)) {
     case 0: {
-      const size_t at = static_cast<size_t>(random.Range(0, static_cast<int32_t>(std::min<size_t>(text.size(), 1u << 30))));
+      const size_t at =
+          static_cast<size_t>(random.Range(0, static_cast<int32_t>(std::min<size_t>(text.size(), 1u << 30))));
       text.resize(at);
       mutant.Steps.push_back("truncated at byte " + std::to_string(at));
       break;
@@ -327,7 +367,8 @@ void SpoilText(Mutant& mutant, Random& random) {
       } else {
         text.append(piece);
       }
-      mutant.Steps.push_back(std::string("added ") + std::to_string(piece.size()) + " stray bytes at the " + (front ? "start" : "end"));
+      mutant.Steps.push_back(std::string("added ") + std::to_string(piece.size()) + " stray bytes at the " +
+                             (front ? "start" : "end"));
       break;
     }
   }

@@ -69,7 +69,8 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     } else if (hasValue && arg == "--levels") {
       options.Levels = argv[++i];
     } else {
-      std::fprintf(stderr, "quiver-level-fuzz: unknown option '%s' (see the top of tests/fuzz/level_fuzz.cpp)\n", arg.c_str());
+      std::fprintf(stderr, "quiver-level-fuzz: unknown option '%s' (see the top of tests/fuzz/level_fuzz.cpp)\n",
+                   arg.c_str());
       return std::nullopt;
     }
   }
@@ -149,8 +150,8 @@ class HangWatch {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       const Clock::duration ran = Clock::now().time_since_epoch() - Clock::duration(_started.load());
       if (ran > std::chrono::seconds(_seconds)) {
-        std::fprintf(stderr, "quiver-level-fuzz: HANG: case %lld ran over %d s\n", static_cast<long long>(_index.load()),
-                     _seconds);
+        std::fprintf(stderr, "quiver-level-fuzz: HANG: case %lld ran over %d s\n",
+                     static_cast<long long>(_index.load()), _seconds);
         std::fflush(stderr);
         std::abort();
       }
@@ -231,7 +232,8 @@ int main(int argc, char** argv) {
       slowest = label;
     }
     if (options.Show) {
-      std::printf("%s: %s in %.1f ms\n", label.c_str(), problems.empty() ? "accepted, built and ridden" : problems.front().c_str(), ms);
+      std::printf("%s: %s in %.1f ms\n", label.c_str(),
+                  problems.empty() ? "accepted, built and ridden" : problems.front().c_str(), ms);
     }
     if (!failure.empty()) {
       ++failures;
@@ -239,11 +241,12 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-  std::printf("quiver-level-fuzz: seed %llu, cases %lld to %lld: %lld refused, %lld accepted, built and ridden %d frames, "
-              "%lld failures, %.1f s\n",
-              static_cast<unsigned long long>(options.Seed), static_cast<long long>(options.First),
-              static_cast<long long>(options.First + options.Cases - 1), static_cast<long long>(refused),
-              static_cast<long long>(ridden), options.Frames, static_cast<long long>(failures), seconds);
+  std::printf(
+      "quiver-level-fuzz: seed %llu, cases %lld to %lld: %lld refused, %lld accepted, built and ridden %d frames, "
+      "%lld failures, %.1f s\n",
+      static_cast<unsigned long long>(options.Seed), static_cast<long long>(options.First),
+      static_cast<long long>(options.First + options.Cases - 1), static_cast<long long>(refused),
+      static_cast<long long>(ridden), options.Frames, static_cast<long long>(failures), seconds);
   std::printf("slowest: %s in %.1f ms\n", slowest.c_str(), slowestMs);
   std::printf("peak memory: %.1f MB resident\n", PeakMegabytes());
   return failures == 0 ? 0 : 1;

@@ -17,7 +17,7 @@ TEST_F(CrossPromoTest, ShowsFromTheLaterOfLevelLoadAndInitialisationUntilTheRunS
     float initSeconds;  // when the service reports initialised
     float startAt;      // when the player starts the run (< 0: not within the test)
     bool shownAt3s;
-    int shows;          // cross-promotion show requests by then
+    int shows;  // cross-promotion show requests by then
   };
   const Case cases[] = {
       {"initialised long after the load, waiting", 2.0f, -1.0f, true, 1},

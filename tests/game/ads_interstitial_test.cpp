@@ -21,7 +21,8 @@ TEST_F(InterstitialClockTest, InitAtFourTenthsOfASecondAllowsTheFirstInterstitia
     double at;
     bool reached;
   };
-  for (const Check c : {Check{1.0, false}, Check{35.0, false}, Check{35.99, false}, Check{36.0, true}, Check{40.5, true}}) {
+  for (const Check c :
+       {Check{1.0, false}, Check{35.0, false}, Check{35.99, false}, Check{36.0, true}, Check{40.5, true}}) {
     RunUntil(c.at);
     EXPECT_EQ(AdsAPI::IsInterstitialCooldownReached(), c.reached) << "at " << c.at;
   }
@@ -29,16 +30,13 @@ TEST_F(InterstitialClockTest, InitAtFourTenthsOfASecondAllowsTheFirstInterstitia
 
 TEST_F(InterstitialClockTest, TheClockIsSetFromTheMomentOfADismissalOrAPaidReward) {
   struct Case {
-    double at;           // when the event comes
-    bool reward;         // a paid rewarded video (else a dismissed interstitial)
+    double at;    // when the event comes
+    bool reward;  // a paid rewarded video (else a dismissed interstitial)
     int32_t firstAllowed;
   };
   const Case cases[] = {
-      {100.0, false, 136},
-      {100.9, false, 136},  // truncated: still second 100
-      {101.0, false, 137},
-      {100.0, true, 161},
-      {100.9, true, 161},
+      {100.0, false, 136}, {100.9, false, 136},  // truncated: still second 100
+      {101.0, false, 137}, {100.0, true, 161},  {100.9, true, 161},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -88,8 +86,14 @@ TEST_F(InterstitialRuleTest, TheStoredLevelMustExceedShowInterstitialsAfterLevel
     bool allowed;
   };
   const Case cases[] = {
-      {std::nullopt, nullptr, false}, {1, nullptr, false}, {3, nullptr, false}, {4, nullptr, true},
-      {25, nullptr, true},            {5, "5", false},     {6, "5", true},      {1, "0", true},
+      {std::nullopt, nullptr, false},
+      {1, nullptr, false},
+      {3, nullptr, false},
+      {4, nullptr, true},
+      {25, nullptr, true},
+      {5, "5", false},
+      {6, "5", true},
+      {1, "0", true},
   };
   for (const Case& c : cases) {
     SetUp();

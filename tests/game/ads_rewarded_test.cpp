@@ -14,18 +14,27 @@ enum class Report { Reward, Close, Fail };
 
 const char* LineOf(Report r) {
   switch (r) {
-    case Report::Reward: return ">>> ADS: Reward received";
-    case Report::Close: return ">>> ADS: Video is closed";
-    case Report::Fail: return ">>> ADS: Ads failed";
+    case Report::Reward:
+      return ">>> ADS: Reward received";
+    case Report::Close:
+      return ">>> ADS: Video is closed";
+    case Report::Fail:
+      return ">>> ADS: Ads failed";
   }
   return "";
 }
 
 void Deliver(Report r) {
   switch (r) {
-    case Report::Reward: AdsAPI::HandleRewardedVideoReceivedReward("video", "coins", 1.0f); break;
-    case Report::Close: AdsAPI::HandleRewardedVideoClosed("video"); break;
-    case Report::Fail: AdsAPI::HandleRewardedFailed("video", "error"); break;
+    case Report::Reward:
+      AdsAPI::HandleRewardedVideoReceivedReward("video", "coins", 1.0f);
+      break;
+    case Report::Close:
+      AdsAPI::HandleRewardedVideoClosed("video");
+      break;
+    case Report::Fail:
+      AdsAPI::HandleRewardedFailed("video", "error");
+      break;
   }
 }
 
@@ -53,7 +62,8 @@ TEST_F(RewardedVideoTest, TheCallbackIsCalledOncePerVideoWhateverOrderTheReports
     ASSERT_TRUE(AdsAPI::IsWaitingForRewardedVideo());
     log.Clear();
     for (const Report r : c.reports) Deliver(r);
-    EXPECT_EQ(calls, c.calls) << "case of " << c.reports.size() << " reports starting with " << LineOf(c.reports.front());
+    EXPECT_EQ(calls, c.calls) << "case of " << c.reports.size() << " reports starting with "
+                              << LineOf(c.reports.front());
     EXPECT_FALSE(AdsAPI::IsWaitingForRewardedVideo());
     for (const Report r : c.reports) EXPECT_TRUE(log.Contains(LineOf(r)));
     TearDown();
@@ -64,15 +74,13 @@ TEST_F(RewardedVideoTest, EachScriptedOutcomeReachesTheCallbackOnceThroughTheSer
   struct Case {
     const char* outcome;
     bool rewarded;
-    bool atOnce;  // called inside ShowRewarded
+    bool atOnce;         // called inside ShowRewarded
     int32_t clockAfter;  // the interstitial clock afterwards (Init set it to 35)
   };
   const Case cases[] = {
       {"pays", true, false, 60 + 7},  // the reward comes at 7 s: 7 + cooldown
-      {"player", true, false, 60 + 7},
-      {"closes-early", false, false, 35},
-      {"fails", false, false, 35},
-      {"unavailable", false, true, 35},
+      {"player", true, false, 60 + 7}, {"closes-early", false, false, 35},
+      {"fails", false, false, 35},     {"unavailable", false, true, 35},
   };
   for (const Case& c : cases) {
     SetUp();

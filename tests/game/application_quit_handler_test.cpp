@@ -40,12 +40,17 @@ TEST_F(ApplicationQuitHandlerTest, QuittingStoresTheBalanceAndAdvancesOnlyAWonLe
   const QuitCase cases[] = {
       {"during the gate run", {started, earn35}, 135, 7},
       {"at the won popup with coins held back", {started, finishLine, earn20, won}, 120, 8},
-      {"after the next level was requested, before the old scene unloaded", {started, finishLine, earn20, won, next}, 100, 7},
+      {"after the next level was requested, before the old scene unloaded",
+       {started, finishLine, earn20, won, next},
+       100,
+       7},
       {"at the lose popup of the standard end", {started, finishLine, earn20, failed}, 120, 7},
       {"at the lose popup on the track", {started, earn20, outOfArrows}, 120, 7},
       {"in the bonus run with coins held back", {started, finishLine, bonusPlatform, earn7}, 123, 7},
-      {"in the bonus run after the multiplier rose further", {started, finishLine, bonusPlatform, earn7, lastPlatform},
-       123, 7},
+      {"in the bonus run after the multiplier rose further",
+       {started, finishLine, bonusPlatform, earn7, lastPlatform},
+       123,
+       7},
   };
   for (const QuitCase& c : cases) {
     TearDown();

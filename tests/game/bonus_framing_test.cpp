@@ -43,7 +43,8 @@ TEST(BonusFraming, TheFieldOfViewWidensJustEnoughToFrameThePointsAhead) {
   CameraState camera;
   camera.Position = Vec3(0.0f);
   for (const Case& c : cases) {
-    EXPECT_NEAR(BonusCameraFraming::FieldOfViewFraming(camera, 9.0f / 16.0f, c.points, 60.0f), c.expected, 0.2f) << c.name;
+    EXPECT_NEAR(BonusCameraFraming::FieldOfViewFraming(camera, 9.0f / 16.0f, c.points, 60.0f), c.expected, 0.2f)
+        << c.name;
   }
 }
 
@@ -66,8 +67,8 @@ TEST_F(BonusFramingLevelTest, EveryStandingEnemyAndPlatformNumberAheadStaysInThe
     Gameplay* gameplay = LoadedGameplay();
     const auto* bonus = world->FindObjectOfType<LevelEndBonusWithMultipliers>();
     int looks = 0;
-    for (int frame = 0; frame < 120 * 60 && gameplay->State() != GameplayState::Won &&
-                        gameplay->State() != GameplayState::Failed;
+    for (int frame = 0;
+         frame < 120 * 60 && gameplay->State() != GameplayState::Won && gameplay->State() != GameplayState::Failed;
          ++frame) {
       host->RunFrame();
       if (!bonus || !bonus->Follower() || frame % 10 != 0) continue;

@@ -48,8 +48,9 @@ TEST_F(CameraParameterSetterTest, EveryLoadedLevelPlacesTheFollowCameraFromTheDe
 }
 
 TEST_F(CameraParameterSetterTest, RemoteSettingsPlaceTheCameraWithTheMinimumDistanceOnTightLevels) {
-  SetRemote("ArrowFollowerCamera",
-            R"({"ShoulderOffset": {"x": 1, "y": 2, "z": 3}, "TrackerOffset": {"x": 4, "y": 5, "z": 6}, "CameraDistance": 2})");
+  SetRemote(
+      "ArrowFollowerCamera",
+      R"({"ShoulderOffset": {"x": 1, "y": 2, "z": 3}, "TrackerOffset": {"x": 4, "y": 5, "z": 6}, "CameraDistance": 2})");
   StartWith(Rig::Full, 23);  // plays level 6
   EXPECT_EQ(Camera()->GetThirdPersonFollow()->ShoulderOffset, Vec3(1.0f, 2.0f, 3.0f));
   EXPECT_EQ(Camera()->GetThirdPersonFollow()->CameraDistance, 3.0f);

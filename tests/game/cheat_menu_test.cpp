@@ -101,7 +101,8 @@ TEST_F(CheatMenuTest, TheLevelListHoldsOneButtonPerLevelSceneAndATapJumpsThere) 
   const std::vector<CheatMenuButtonLevel*>& buttons = manager->listButtonsLevels;
   ASSERT_EQ(buttons.size(), 20u) << "each opening rebuilds the list";
   EXPECT_FALSE(manager->buttonLevelGo->GetNode().ActiveSelf()) << "the template stays hidden";
-  EXPECT_EQ(manager->buttonLevelGo->GetNode().Parent()->ChildCount(), 21u) << "the template and its 20 copies, beside it";
+  EXPECT_EQ(manager->buttonLevelGo->GetNode().Parent()->ChildCount(), 21u)
+      << "the template and its 20 copies, beside it";
 
   const UiRect screen{{0.0f, 0.0f}, {1080.0f, 1920.0f}};
   std::vector<UiRect> rects;

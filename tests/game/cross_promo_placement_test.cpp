@@ -62,7 +62,8 @@ class CrossPromoPlacementTest : public testing::GameTest {
 };
 
 bool Overlaps(const UiRect& a, const UiRect& b) {
-  return std::min(a.Max.x, b.Max.x) > std::max(a.Min.x, b.Min.x) && std::min(a.Max.y, b.Max.y) > std::max(a.Min.y, b.Min.y);
+  return std::min(a.Max.x, b.Max.x) > std::max(a.Min.x, b.Min.x) &&
+         std::min(a.Max.y, b.Max.y) > std::max(a.Min.y, b.Min.y);
 }
 
 TEST_F(CrossPromoPlacementTest, TheTileCoversNoGateOrEnemyOfTheWaitingLevel) {

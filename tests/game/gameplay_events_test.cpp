@@ -16,7 +16,8 @@ struct Listener {
   std::vector<std::string>& heard;
   void Follow(Gameplay& gameplay, const std::string& name) {
     gameplay.OnGameStarted.Subscribe([this, name] { heard.push_back(name + " started"); });
-    gameplay.OnPassedFinishLine.Subscribe([this, name](int32_t n) { heard.push_back(name + " finish line " + std::to_string(n)); });
+    gameplay.OnPassedFinishLine.Subscribe(
+        [this, name](int32_t n) { heard.push_back(name + " finish line " + std::to_string(n)); });
     gameplay.OnLevelFinished.Subscribe([this, name] { heard.push_back(name + " won"); });
     gameplay.OnLevelFailed.Subscribe([this, name](LevelFailReason reason, int32_t arrows) {
       heard.push_back(name + " failed " + std::to_string(static_cast<int>(reason)) + " " + std::to_string(arrows));
@@ -49,8 +50,8 @@ TEST(GameplayEvents, ListenersHearTheEventsWithTheirArgumentsInOrder) {
   Gameplay gameplay;
   listener.Follow(gameplay, "A");
   RaiseEverything(gameplay);
-  EXPECT_EQ(heard, (std::vector<std::string>{"A started", "A finish line 12", "A won", "A claimed", "A failed 1 4", "A next",
-                                             "A restart"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"A started", "A finish line 12", "A won", "A claimed", "A failed 1 4",
+                                             "A next", "A restart"}));
 }
 
 TEST(GameplayEvents, TheFailedFlowRaisesTheProcessWideEventRightAfterTheLevelsOwn) {

@@ -49,8 +49,9 @@ TEST_F(GateLabelOcclusionTest, NoShownGateNumberLiesInsideTheGlassOfANearerGate)
         // While waiting nothing moves, so every fade has settled (riding, a row that comes closer
         // than the cover depth lets the next row's numbers fade back in over a few frames).
         if (at == 0.0f && depth < nearest + GateLabelOcclusion::BEHIND_BY) {
-          EXPECT_EQ(door->Label->Color.a, 1.0f) << "a gate of the nearest row shows its number: "
-                                                << door->GetNode().Parent()->Name() << " at " << depth << " m";
+          EXPECT_EQ(door->Label->Color.a, 1.0f)
+              << "a gate of the nearest row shows its number: " << door->GetNode().Parent()->Name() << " at " << depth
+              << " m";
         }
         if (GateLabelOcclusion::IsHidden(*door)) {
           ++hiddenSeen;
@@ -64,7 +65,8 @@ TEST_F(GateLabelOcclusionTest, NoShownGateNumberLiesInsideTheGlassOfANearerGate)
             continue;
           }
           if (!BoxOnScreen(other->GetNode(), camera, screen, glass)) continue;
-          const bool inside = pixel.x > glass.Min.x && pixel.x < glass.Max.x && pixel.y > glass.Min.y && pixel.y < glass.Max.y;
+          const bool inside =
+              pixel.x > glass.Min.x && pixel.x < glass.Max.x && pixel.y > glass.Min.y && pixel.y < glass.Max.y;
           EXPECT_FALSE(inside) << door->GetNode().Parent()->Name() << "'s number shows through "
                                << other->GetNode().Parent()->Name() << " at " << at << " s";
         }

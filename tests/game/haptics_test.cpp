@@ -30,7 +30,8 @@ TEST_F(HapticAPITest, EachGameMomentPlaysItsKindOnceAndAtOnce) {
       {"a popup starts to hide", [](HapticAPI& h) { h.TriggerButtonPressed(); }, HapticKind::HeavyImpact},
       {"the last boss goes down", [](HapticAPI& h) { h.TriggerLevelSuccess(); }, HapticKind::Success},
       {"a shield is hit", [](HapticAPI& h) { h.TriggerShieldHit(); }, HapticKind::Warning},
-      {"an upgrade button is tapped", [](HapticAPI& h) { h.Trigger(HapticKind::HeavyImpact); }, HapticKind::HeavyImpact},
+      {"an upgrade button is tapped", [](HapticAPI& h) { h.Trigger(HapticKind::HeavyImpact); },
+       HapticKind::HeavyImpact},
   };
   for (const TriggerCase& c : cases) {
     SCOPED_TRACE(c.moment);

@@ -20,7 +20,9 @@ class CoinCounterFixture : public testing::HudTest {
     return *counter;
   }
   [[nodiscard]] std::string Shown() const { return counter->Text->GetText(); }
-  [[nodiscard]] bool Pulsing() const { return counter->Coin->IsPlaying() && counter->Coin->CurrentState() == "CoinUpdate"; }
+  [[nodiscard]] bool Pulsing() const {
+    return counter->Coin->IsPlaying() && counter->Coin->CurrentState() == "CoinUpdate";
+  }
   [[nodiscard]] float IconScale() const { return counter->Coin->GetNode().LocalScale().x; }
 
   CoinCounter* counter = nullptr;
@@ -28,7 +30,7 @@ class CoinCounterFixture : public testing::HudTest {
 
 struct Change {
   const char* name;
-  int32_t balance;   // before the counter appears
+  int32_t balance;  // before the counter appears
   float multiplier;
   int32_t delta;
   const char* shown;

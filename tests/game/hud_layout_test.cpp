@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Points, ProjectToScreenTest,
 
 struct Phone {
   const char* name;
-  Vec2 screen;      // pixels
-  UiInsets safe;    // pixels kept free by the notch and the home bar
+  Vec2 screen;    // pixels
+  UiInsets safe;  // pixels kept free by the notch and the home bar
 };
 void PrintTo(const Phone& p, std::ostream* out) { *out << p.name; }
 

@@ -51,8 +51,7 @@ TEST_F(LevelProgressTest, FillsAsTheSwarmRidesAndIsFullAtTheFinishLine) {
   host->RunFrame();
   EXPECT_EQ(bar->Progress(), 1.0f);
   (void)world->GetSystem<UiSystem>().Layout();
-  EXPECT_NEAR(bar->Fill->ScreenRect().Width(), progress.Width(), 1.0f)
-      << "the fill spans the whole bar";
+  EXPECT_NEAR(bar->Fill->ScreenRect().Width(), progress.Width(), 1.0f) << "the fill spans the whole bar";
 }
 
 }  // namespace

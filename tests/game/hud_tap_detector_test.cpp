@@ -13,7 +13,7 @@ namespace {
 
 struct Gesture {
   const char* name;
-  Vec2 press;                // where the finger lands
+  Vec2 press;  // where the finger lands
   bool interactable;
   std::vector<int> expected;  // taps heard after the press frame, after a move, after the release
 };

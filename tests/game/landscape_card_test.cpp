@@ -25,12 +25,9 @@ struct Screen {
 
 TEST(LandscapeCard, CoversTheScreenOnlyWhileItIsWiderThanTall) {
   const Screen screens[] = {
-      {"phone upright", {1170.0f, 2532.0f}, false},
-      {"phone on its side", {2532.0f, 1170.0f}, true},
-      {"window upright", {540.0f, 960.0f}, false},
-      {"square", {800.0f, 800.0f}, false},
-      {"tablet on its side", {2048.0f, 1536.0f}, true},
-      {"phone turned back upright", {1170.0f, 2532.0f}, false},
+      {"phone upright", {1170.0f, 2532.0f}, false},     {"phone on its side", {2532.0f, 1170.0f}, true},
+      {"window upright", {540.0f, 960.0f}, false},      {"square", {800.0f, 800.0f}, false},
+      {"tablet on its side", {2048.0f, 1536.0f}, true}, {"phone turned back upright", {1170.0f, 2532.0f}, false},
   };
   World world;
   HeadlessHost host(world);

@@ -45,8 +45,8 @@ class LevelBuilderTest : public testing::ShippedLevelsTest {
 
 TEST_F(LevelBuilderTest, ABuiltLevelCarriesTheTagsAndPartnersTheRunLooksFor) {
   StartWithLevel(3);
-  for (const char* tag : {"Gameplay", "Doors", "Arrows", "ArrowHolder", "LeftRightMover", "MidEnemies",
-                          "ArrowFollowerCamera"}) {
+  for (const char* tag :
+       {"Gameplay", "Doors", "Arrows", "ArrowHolder", "LeftRightMover", "MidEnemies", "ArrowFollowerCamera"}) {
     EXPECT_NE(world->FindWithTag(tag), nullptr) << tag;
   }
   ArrowSpawner* spawner = Tagged("Gameplay").GetComponent<ArrowSpawner>();
@@ -95,7 +95,8 @@ TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
   level.Gates[0].Right.Op = "divide";
   level.Enemies[0].Kind = "dragon";
   bool built = true;
-  world->Scenes().SetBuildList({{"Bad", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "Level_2.json"); }}});
+  world->Scenes().SetBuildList(
+      {{"Bad", [&](Scene& scene) { built = BuildLevelFromFile(scene, level, "Level_2.json"); }}});
   LogCapture log;
   log.SetQuiet(true);
   world->Scenes().LoadSceneAsync("Bad");
@@ -136,7 +137,8 @@ TEST_F(LevelBuilderTest, TheSwarmTakesTheForkOnTheSideItSteersToUnlessAZoneHolds
       zone.HasFrom = zone.HasTo = true;
       level->AnalyzerZones.push_back(zone);
     }
-    StartGame([built = *level](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelFromFile(scene, built, "Level_3.json")); });
+    StartGame(
+        [built = *level](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelFromFile(scene, built, "Level_3.json")); });
     Node& mover = Tagged("LeftRightMover");
     Press();
     host->RunFrame();

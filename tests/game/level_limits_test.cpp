@@ -53,9 +53,15 @@ TEST(LevelLimits, EachLimitPassedIsOneProblemWithFileFieldAndValue) {
   const json enemy = {{"kind", "minion"}, {"at", 0.5}};
   const json row = {{"at", 0.5}, {"middle", {{"op", "add"}, {"amount", 1}}}};
   const LimitCase cases[] = {
-      {"a control point two billion units out", [](json& l) { l["tracks"][0]["points"][1] = {0, 0, 2147483648.0}; },
+      {"a control point two billion units out",
+       [](json& l) {
+         l["tracks"][0]["points"][1] = {0, 0, 2147483648.0};
+       },
        "Level_7.json: tracks[0].points[1][2]: a coordinate lies within 10000 of 0, got 2.14748e+09"},
-      {"a control point far below", [](json& l) { l["tracks"][0]["points"][0] = {0, -10000.5, 0}; },
+      {"a control point far below",
+       [](json& l) {
+         l["tracks"][0]["points"][0] = {0, -10000.5, 0};
+       },
        "Level_7.json: tracks[0].points[0][1]: a coordinate lies within 10000 of 0, got -10000.5"},
       {"a track longer than the limit", [](json& l) { l["tracks"][0]["points"] = StraightPoints(3, 2600.0); },
        "Level_7.json: tracks[0].points: a track is at most 5000 units long from point to point, got 5200"},
@@ -66,9 +72,14 @@ TEST(LevelLimits, EachLimitPassedIsOneProblemWithFileFieldAndValue) {
       {"too many junctions", [](json& l) { l["junctions"] = Copies(json::object(), 65); },
        "Level_7.json: junctions: at most 64 junctions in a level, got 65"},
       {"too many connections at a junction",
-       [](json& l) { l["junctions"] = {{{"connections", Copies({{"track", "main"}, {"point", 0}}, 9)}}}; },
+       [](json& l) {
+         l["junctions"] = {{{"connections", Copies({{"track", "main"}, {"point", 0}}, 9)}}};
+       },
        "Level_7.json: junctions[0].connections: at most 8 connections in a junction, got 9"},
-      {"too many analyzer zones", [](json& l) { l["analyzerZones"] = Copies({{"from", 0.1}, {"to", 0.2}}, 65); },
+      {"too many analyzer zones",
+       [](json& l) {
+         l["analyzerZones"] = Copies({{"from", 0.1}, {"to", 0.2}}, 65);
+       },
        "Level_7.json: analyzerZones: at most 64 analyzer zones in a level, got 65"},
       {"too many rows of gates", [&](json& l) { l["gates"] = Copies(row, 1001); },
        "Level_7.json: gates: at most 1000 rows of gates in a level, got 1001"},
@@ -78,35 +89,69 @@ TEST(LevelLimits, EachLimitPassedIsOneProblemWithFileFieldAndValue) {
        "Level_7.json: riders: at most 256 riders in a level, got 257"},
       {"too many walkers", [&](json& l) { l["walkers"] = Copies(enemy, 257); },
        "Level_7.json: walkers: at most 256 walkers in a level, got 257"},
-      {"too many steering keys", [](json& l) { l["steering"] = {{"curve", Copies({0.5, 2}, 65)}}; },
+      {"too many steering keys",
+       [](json& l) {
+         l["steering"] = {{"curve", Copies({0.5, 2}, 65)}};
+       },
        "Level_7.json: steering.curve: at most 64 keys in the steering curve, got 65"},
       {"too many enemies on the platform",
-       [](json& l) { l["standardEnd"] = {{"enemies", Copies({{"kind", "giant"}, {"boss", true}, {"place", {0, 30}}}, 257)}}; },
+       [](json& l) {
+         l["standardEnd"] = {{"enemies", Copies({{"kind", "giant"}, {"boss", true}, {"place", {0, 30}}}, 257)}};
+       },
        "Level_7.json: standardEnd.enemies: at most 256 enemies on the platform, got 257"},
-      {"too many multiplier platforms", [](json& l) { l["bonusEnd"] = {{"platforms", Copies({{"at", 0.5}}, 65)}}; },
+      {"too many multiplier platforms",
+       [](json& l) {
+         l["bonusEnd"] = {{"platforms", Copies({{"at", 0.5}}, 65)}};
+       },
        "Level_7.json: bonusEnd.platforms: at most 64 multiplier platforms, got 65"},
-      {"too many enemies on the bonus track", [&](json& l) { l["bonusEnd"] = {{"enemies", Copies(enemy, 257)}}; },
+      {"too many enemies on the bonus track",
+       [&](json& l) {
+         l["bonusEnd"] = {{"enemies", Copies(enemy, 257)}};
+       },
        "Level_7.json: bonusEnd.enemies: at most 256 enemies on the bonus track, got 257"},
-      {"too many rungs in the ladder", [](json& l) { l["bonusEnd"] = {{"ladder", Copies(1.0, 65)}}; },
+      {"too many rungs in the ladder",
+       [](json& l) {
+         l["bonusEnd"] = {{"ladder", Copies(1.0, 65)}};
+       },
        "Level_7.json: bonusEnd.ladder: at most 64 rungs in the ladder, got 65"},
-      {"a bonus track of too many points", [](json& l) { l["bonusEnd"] = {{"points", StraightPoints(257, 0.5)}}; },
+      {"a bonus track of too many points",
+       [](json& l) {
+         l["bonusEnd"] = {{"points", StraightPoints(257, 0.5)}};
+       },
        "Level_7.json: bonusEnd.points: at most 256 control points in a track, got 257"},
-      {"a bonus track too long", [](json& l) { l["bonusEnd"] = {{"points", StraightPoints(2, 5000.5)}}; },
+      {"a bonus track too long",
+       [](json& l) {
+         l["bonusEnd"] = {{"points", StraightPoints(2, 5000.5)}};
+       },
        "Level_7.json: bonusEnd.points: a track is at most 5000 units long from point to point, got 5000.5"},
-      {"a track name far too long",
-       [](json& l) { l["tracks"][0]["name"] = std::string(101, 'm'); },
+      {"a track name far too long", [](json& l) { l["tracks"][0]["name"] = std::string(101, 'm'); },
        "Level_7.json: tracks[0].name: a name or word is at most 100 bytes long, got 101"},
-      {"a camera far away", [](json& l) { l["camera"] = {{"shoulderOffset", {0, 20000, 0}}}; },
+      {"a camera far away",
+       [](json& l) {
+         l["camera"] = {{"shoulderOffset", {0, 20000, 0}}};
+       },
        "Level_7.json: camera.shoulderOffset[1]: a coordinate lies within 10000 of 0, got 20000"},
-      {"a camera distance out of the world", [](json& l) { l["camera"] = {{"distance", 1e30}}; },
+      {"a camera distance out of the world",
+       [](json& l) {
+         l["camera"] = {{"distance", 1e30}};
+       },
        "Level_7.json: camera.distance: the distance is at most 10000, got 1e+30"},
       {"an end camera out of the world",
-       [](json& l) { l["standardEnd"] = {{"wideCamera", {{"lookAt", {3e38, 0, 22}}}}}; },
+       [](json& l) {
+         l["standardEnd"] = {{"wideCamera", {{"lookAt", {3e38, 0, 22}}}}};
+       },
        "Level_7.json: standardEnd.wideCamera.lookAt[0]: a coordinate lies within 10000 of 0, got 3e+38"},
-      {"a spread divisor that throws the fan to infinity", [](json& l) { l["steering"] = {{"curve", {{0, 1e-45}, {1, 3e38}}}}; },
-       "Level_7.json: steering.curve[0][1]: the spread divisor is at least 0.01 (a smaller one throws the fan out of the "
+      {"a spread divisor that throws the fan to infinity",
+       [](json& l) {
+         l["steering"] = {{"curve", {{0, 1e-45}, {1, 3e38}}}};
+       },
+       "Level_7.json: steering.curve[0][1]: the spread divisor is at least 0.01 (a smaller one throws the fan out of "
+       "the "
        "world), got 1.4013e-45"},
-      {"a platform of a million units", [](json& l) { l["standardEnd"] = {{"size", {12, 1e6}}}; },
+      {"a platform of a million units",
+       [](json& l) {
+         l["standardEnd"] = {{"size", {12, 1e6}}};
+       },
        "Level_7.json: standardEnd.size[1]: the platform is at most 1000 wide and long, got 1e+06"},
   };
   for (const LimitCase& c : cases) {

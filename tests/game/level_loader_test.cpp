@@ -55,7 +55,8 @@ class LevelLoaderTest : public testing::GameTest {
       BuildMinimalLevel(scene, level);
       scene.CreateNode("Probe").AddComponent<SceneProbe>().history = &history;
     });
-    Loader().OnLevelLoaded.Subscribe([this](int32_t rawLevel, Gameplay&) { history.push_back("loaded " + std::to_string(rawLevel)); });
+    Loader().OnLevelLoaded.Subscribe(
+        [this](int32_t rawLevel, Gameplay&) { history.push_back("loaded " + std::to_string(rawLevel)); });
   }
 
   History history;
@@ -115,18 +116,68 @@ struct TransitionCase {
 TEST_F(LevelLoaderTest, LevelChangesUnloadThePlayedSceneThenStoreThenLoad) {
   const TransitionCase cases[] = {
       {"first win", 0, nullptr, Request::Next, {"unload Level_1", "store Level 2", "load Level_2", "loaded 2"}, 2},
-      {"last authored level won", 20, nullptr, Request::Next, {"unload Level_20", "store Level 21", "load Level_4", "loaded 21"}, 21},
-      {"first looped level won", 21, nullptr, Request::Next, {"unload Level_4", "store Level 22", "load Level_5", "loaded 22"}, 22},
-      {"loop end won", 37, nullptr, Request::Next, {"unload Level_20", "store Level 38", "load Level_4", "loaded 38"}, 38},
+      {"last authored level won",
+       20,
+       nullptr,
+       Request::Next,
+       {"unload Level_20", "store Level 21", "load Level_4", "loaded 21"},
+       21},
+      {"first looped level won",
+       21,
+       nullptr,
+       Request::Next,
+       {"unload Level_4", "store Level 22", "load Level_5", "loaded 22"},
+       22},
+      {"loop end won",
+       37,
+       nullptr,
+       Request::Next,
+       {"unload Level_20", "store Level 38", "load Level_4", "loaded 38"},
+       38},
       {"restart", 7, nullptr, Request::Restart, {"unload Level_7", "load Level_7", "loaded 7"}, 7},
       {"restart in the loop", 30, nullptr, Request::Restart, {"unload Level_13", "load Level_13", "loaded 30"}, 30},
-      {"cheat change", 3, nullptr, Request::CheatTo7, {"unload Level_3", "store Level 6", "load Level_6", "loaded 6"}, 6},
-      {"cheat change in the loop", 25, nullptr, Request::CheatTo7, {"unload Level_8", "store Level 6", "load Level_6", "loaded 6"}, 6},
-      {"restart from 20", 25, "20", Request::Next, {"unload Level_20", "store Level 26", "load Level_20", "loaded 26"}, 26},
-      {"restart from 1", 40, "1", Request::Next, {"unload Level_20", "store Level 41", "load Level_1", "loaded 41"}, 41},
-      {"restart from 1, second loop", 41, "1", Request::Next, {"unload Level_1", "store Level 42", "load Level_2", "loaded 42"}, 42},
-      {"restart level beyond the last", 21, "25", Request::Next, {"unload Level_20", "store Level 22", "load Level_20", "loaded 22"}, 22},
-      {"restart level below the first", 20, "0", Request::Next, {"unload Level_20", "store Level 21", "load Level_1", "loaded 21"}, 21},
+      {"cheat change",
+       3,
+       nullptr,
+       Request::CheatTo7,
+       {"unload Level_3", "store Level 6", "load Level_6", "loaded 6"},
+       6},
+      {"cheat change in the loop",
+       25,
+       nullptr,
+       Request::CheatTo7,
+       {"unload Level_8", "store Level 6", "load Level_6", "loaded 6"},
+       6},
+      {"restart from 20",
+       25,
+       "20",
+       Request::Next,
+       {"unload Level_20", "store Level 26", "load Level_20", "loaded 26"},
+       26},
+      {"restart from 1",
+       40,
+       "1",
+       Request::Next,
+       {"unload Level_20", "store Level 41", "load Level_1", "loaded 41"},
+       41},
+      {"restart from 1, second loop",
+       41,
+       "1",
+       Request::Next,
+       {"unload Level_1", "store Level 42", "load Level_2", "loaded 42"},
+       42},
+      {"restart level beyond the last",
+       21,
+       "25",
+       Request::Next,
+       {"unload Level_20", "store Level 22", "load Level_20", "loaded 22"},
+       22},
+      {"restart level below the first",
+       20,
+       "0",
+       Request::Next,
+       {"unload Level_20", "store Level 21", "load Level_1", "loaded 21"},
+       21},
   };
   for (const TransitionCase& c : cases) {
     TearDown();
@@ -139,9 +190,15 @@ TEST_F(LevelLoaderTest, LevelChangesUnloadThePlayedSceneThenStoreThenLoad) {
     Gameplay* gameplay = LoadedGameplay();
     ASSERT_NE(gameplay, nullptr) << c.what;
     switch (c.request) {
-      case Request::Next: gameplay->RaiseNextLevelRequested(); break;
-      case Request::Restart: gameplay->RaiseRestartLevelRequested(); break;
-      case Request::CheatTo7: Loader().ChangeLevelFromCheatMenu(7); break;
+      case Request::Next:
+        gameplay->RaiseNextLevelRequested();
+        break;
+      case Request::Restart:
+        gameplay->RaiseRestartLevelRequested();
+        break;
+      case Request::CheatTo7:
+        Loader().ChangeLevelFromCheatMenu(7);
+        break;
     }
     FinishLevelChange();
     EXPECT_EQ(history, c.expected) << c.what;
@@ -183,9 +240,16 @@ struct DoubleRequestCase {
 TEST_F(LevelLoaderTest, ASecondRequestDuringALevelChangeIsIgnored) {
   const DoubleRequestCase cases[] = {
       {"double next", Request::Next, Request::Next, 0, {"unload Level_3", "store Level 4", "load Level_4", "loaded 4"}},
-      {"next then restart", Request::Next, Request::Restart, 0, {"unload Level_3", "store Level 4", "load Level_4", "loaded 4"}},
+      {"next then restart",
+       Request::Next,
+       Request::Restart,
+       0,
+       {"unload Level_3", "store Level 4", "load Level_4", "loaded 4"}},
       {"restart then next", Request::Restart, Request::Next, 0, {"unload Level_3", "load Level_3", "loaded 3"}},
-      {"next, then cheat while loading", Request::Next, Request::CheatTo7, 1,
+      {"next, then cheat while loading",
+       Request::Next,
+       Request::CheatTo7,
+       1,
        {"unload Level_3", "store Level 4", "load Level_4", "loaded 4"}},
   };
   for (const DoubleRequestCase& c : cases) {
@@ -198,9 +262,15 @@ TEST_F(LevelLoaderTest, ASecondRequestDuringALevelChangeIsIgnored) {
     Gameplay* gameplay = LoadedGameplay();
     auto raise = [&](Request request) {
       switch (request) {
-        case Request::Next: gameplay->RaiseNextLevelRequested(); break;
-        case Request::Restart: gameplay->RaiseRestartLevelRequested(); break;
-        case Request::CheatTo7: Loader().ChangeLevelFromCheatMenu(7); break;
+        case Request::Next:
+          gameplay->RaiseNextLevelRequested();
+          break;
+        case Request::Restart:
+          gameplay->RaiseRestartLevelRequested();
+          break;
+        case Request::CheatTo7:
+          Loader().ChangeLevelFromCheatMenu(7);
+          break;
       }
     };
     raise(c.first);

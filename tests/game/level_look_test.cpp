@@ -136,7 +136,9 @@ TEST_P(ShippedLevelLookTest, HasBothFingerHintsUnderItsInterfaceTakingNoTapsAndC
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelLookTest, ::testing::Range(1, SHIPPED_LEVELS + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level_" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level_" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace quiver

@@ -28,15 +28,29 @@ struct FoldCase {
 TEST(LevelNumbers, RawLevelsFoldOntoTheAuthoredLevels) {
   const FoldCase cases[] = {
       // The default restart level 4: a loop of 17 levels after the first 20.
-      {4, 1, 1}, {4, 20, 20}, {4, 21, 4}, {4, 26, 9}, {4, 27, 10}, {4, 37, 20}, {4, 38, 4}, {4, 55, 4},
+      {4, 1, 1},
+      {4, 20, 20},
+      {4, 21, 4},
+      {4, 26, 9},
+      {4, 27, 10},
+      {4, 37, 20},
+      {4, 38, 4},
+      {4, 55, 4},
       // Restarting at the last level repeats it for ever.
-      {20, 21, 20}, {20, 22, 20}, {20, 1000, 20},
+      {20, 21, 20},
+      {20, 22, 20},
+      {20, 1000, 20},
       // Restarting at the first level replays all twenty.
-      {1, 21, 1}, {1, 40, 20}, {1, 41, 1},
+      {1, 21, 1},
+      {1, 40, 20},
+      {1, 41, 1},
       // Levels at the top of the range fold without overflowing.
-      {4, MAX, 4 + (MAX - 4) % 17}, {1, MAX, 1 + (MAX - 1) % 20}, {20, MAX, 20},
+      {4, MAX, 4 + (MAX - 4) % 17},
+      {1, MAX, 1 + (MAX - 1) % 20},
+      {20, MAX, 20},
       // The first twenty are never folded, whatever the restart level.
-      {7, 13, 13}, {20, 20, 20},
+      {7, 13, 13},
+      {20, 20, 20},
   };
   for (const FoldCase& c : cases) {
     EXPECT_EQ(FoldLevel(c.raw, c.restart), c.current) << "R " << c.restart << ", raw " << c.raw;
@@ -71,7 +85,8 @@ TEST(LevelNumbers, RestartLevelsOutsideTheAuthoredLevelsAreClampedAndReportedOnc
 
 TEST(LevelNumbers, RestartLevelsInRangeAreUsedAsTheyAreWithoutAWord) {
   LogCapture capture;
-  for (int32_t restart = 1; restart <= GameplayConsts::MAX_LEVELS; ++restart) EXPECT_EQ(ClampRestartFromLevel(restart), restart);
+  for (int32_t restart = 1; restart <= GameplayConsts::MAX_LEVELS; ++restart)
+    EXPECT_EQ(ClampRestartFromLevel(restart), restart);
   EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
 }
 

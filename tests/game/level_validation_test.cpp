@@ -52,8 +52,10 @@ LevelLoadResult Load(const json& level) { return ParseLevelText("Level_3.json", 
 // A good rider and walker on the trunk, with some members replaced (null removes one).
 json WithChanges(json entry, const json& changes) {
   for (const auto& [key, value] : changes.items()) {
-    if (value.is_null()) entry.erase(key);
-    else entry[key] = value;
+    if (value.is_null())
+      entry.erase(key);
+    else
+      entry[key] = value;
   }
   return entry;
 }
@@ -139,11 +141,11 @@ TEST(LevelFiles, TheTwentyLevelsAllExistAndTogetherUseEveryPiece) {
       return j.Connections.size() >= 3 && j.Connections[1].Track != j.Connections[2].Track;
     });
     withSeveralForks += forks >= 2 ? 1 : 0;
-    const bool giant = std::any_of(level.Enemies.begin(), level.Enemies.end(),
-                                   [](const LevelEnemy& e) { return e.Kind == "giant"; });
+    const bool giant =
+        std::any_of(level.Enemies.begin(), level.Enemies.end(), [](const LevelEnemy& e) { return e.Kind == "giant"; });
     withGiantsOnTheTrack += giant ? 1 : 0;
-    const bool unpaid = std::any_of(level.Enemies.begin(), level.Enemies.end(),
-                                    [](const LevelEnemy& e) { return !e.PaysCoins; });
+    const bool unpaid =
+        std::any_of(level.Enemies.begin(), level.Enemies.end(), [](const LevelEnemy& e) { return !e.PaysCoins; });
     withUnpaidEnemies += unpaid ? 1 : 0;
     for (const LevelEndEnemy& enemy : level.StandardEnd.Enemies) {
       if (!enemy.Boss) continue;
@@ -202,7 +204,9 @@ TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
       {"a row inside the start guard", [](json& l) { l["gates"][0]["at"] = 0.005; },
        "Level_3.json: gates[0].at: a row of gates must lie from 0.01 to 1 along the track, got 0.005"},
       {"a row too close to the one before it on the same ride",
-       [](json& l) { l["gates"].push_back({{"track", "trunk"}, {"at", 0.205}, {"middle", {{"op", "add"}, {"amount", 1}}}}); },
+       [](json& l) {
+         l["gates"].push_back({{"track", "trunk"}, {"at", 0.205}, {"middle", {{"op", "add"}, {"amount", 1}}}});
+       },
        "Level_3.json: gates[3].at: stands within 0.01 of gates[0] (at 0.2) on the same ride, so it would not be "
        "counted; put one row in both slots or move it, got 0.205"},
       {"gates of one row overlapping", [](json& l) { l["gates"][0]["right"]["x"] = -1.0; },
@@ -225,52 +229,102 @@ TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
        [](json& l) { std::swap(l["junctions"][0]["connections"][1], l["junctions"][0]["connections"][2]); },
        "Level_3.json: junctions[0].connections: connection 1 must lead to the left branch and 2 to the right one, "
        "but \"right\" runs right of \"left\"; swap them"},
-      {"a fork the swarm reaches with two connections only",
-       [](json& l) { l["junctions"][0]["connections"].erase(2); },
+      {"a fork the swarm reaches with two connections only", [](json& l) { l["junctions"][0]["connections"].erase(2); },
        "Level_3.json: junctions[0].connections: the swarm reaches this junction, so it needs connections 0 "
        "(arriving), 1 (left) and 2 (right), got 2"},
       {"a branch that never meets the finish line", [](json& l) { l["junctions"].erase(1); },
        "Level_3.json: tracks[1]: the swarm can ride track \"left\" to its end without crossing the finish line; "
        "join it onward with a junction or move the finish line onto it"},
-      {"tracks that do not meet at their junction", [](json& l) { l["tracks"][1]["points"][0] = {1, 0, 40}; },
+      {"tracks that do not meet at their junction",
+       [](json& l) {
+         l["tracks"][1]["points"][0] = {1, 0, 40};
+       },
        "Level_3.json: junctions[0].connections[1]: the joined point lies 1 units from connection 0's point; the "
        "tracks must meet there"},
-      {"no arrow starting active", [](json& l) { l["arrows"] = {{"active", 0}}; },
+      {"no arrow starting active",
+       [](json& l) {
+         l["arrows"] = {{"active", 0}};
+       },
        "Level_3.json: arrows.active: 1 to 300 arrows (the pool) start active, got 0"},
-      {"a pool beyond the most arrows laid out", [](json& l) { l["arrows"] = {{"pool", 301}}; },
+      {"a pool beyond the most arrows laid out",
+       [](json& l) {
+         l["arrows"] = {{"pool", 301}};
+       },
        "Level_3.json: arrows.pool: the pool holds 1 to 300 arrows, got 301"},
-      {"a steering curve touching zero", [](json& l) { l["steering"] = {{"curve", {{0, 2}, {1, 0}}}}; },
+      {"a steering curve touching zero",
+       [](json& l) {
+         l["steering"] = {{"curve", {{0, 2}, {1, 0}}}};
+       },
        "Level_3.json: steering.curve[1][1]: the spread divisor must be above 0, got 0"},
-      {"a follow camera above the level ends' cameras", [](json& l) { l["camera"] = {{"priority", 20}}; },
+      {"a follow camera above the level ends' cameras",
+       [](json& l) {
+         l["camera"] = {{"priority", 20}};
+       },
        "Level_3.json: camera.priority: the follow camera's priority is 0 to 19, got 20"},
       {"a number written as text", [](json& l) { l["gates"][0]["left"]["amount"] = "5"; },
        "Level_3.json: gates[0].left.amount: expected an integer that fits 32 bits, found a string \"5\""},
       {"an analyzer zone ending before it starts", [](json& l) { l["analyzerZones"][0]["to"] = 0.5; },
        "Level_3.json: analyzerZones[0].to: the zone must end after it starts (from 0.6), got 0.5"},
-      {"a rider of an unknown kind", [](json& l) { l["riders"] = {Rider({{"kind", "ghost"}})}; },
+      {"a rider of an unknown kind",
+       [](json& l) {
+         l["riders"] = {Rider({{"kind", "ghost"}})};
+       },
        "Level_3.json: riders[0].kind: the kind is one of giant, regular, minion, horde, shield, got \"ghost\""},
-      {"a rider standing still", [](json& l) { l["riders"] = {Rider({{"speed", 0}})}; },
+      {"a rider standing still",
+       [](json& l) {
+         l["riders"] = {Rider({{"speed", 0}})};
+       },
        "Level_3.json: riders[0].speed: a rider rides above 0 and up to 8 units a second, got 0"},
-      {"a rider faster than the swarm", [](json& l) { l["riders"] = {Rider({{"speed", 9}})}; },
+      {"a rider faster than the swarm",
+       [](json& l) {
+         l["riders"] = {Rider({{"speed", 9}})};
+       },
        "Level_3.json: riders[0].speed: a rider rides above 0 and up to 8 units a second, got 9"},
-      {"a rider with a misspelt direction", [](json& l) { l["riders"] = {Rider({{"direction", "backwards"}})}; },
+      {"a rider with a misspelt direction",
+       [](json& l) {
+         l["riders"] = {Rider({{"direction", "backwards"}})};
+       },
        "Level_3.json: riders[0].direction: the direction is forward or backward, got \"backwards\""},
-      {"a rider off the road", [](json& l) { l["riders"] = {Rider({{"x", -3.5}})}; },
+      {"a rider off the road",
+       [](json& l) {
+         l["riders"] = {Rider({{"x", -3.5}})};
+       },
        "Level_3.json: riders[0].x: the rider must stand on the track, within 3 of its centre line, got -3.5"},
-      {"a rider past the finish line", [](json& l) { l["riders"] = {Rider({{"track", "final"}, {"at", 0.9}})}; },
+      {"a rider past the finish line",
+       [](json& l) {
+         l["riders"] = {Rider({{"track", "final"}, {"at", 0.9}})};
+       },
        "Level_3.json: riders[0].at: the rider stands at or past the finish line (0.9), got 0.9"},
-      {"a rider on an unknown track", [](json& l) { l["riders"] = {Rider({{"track", "side"}})}; },
+      {"a rider on an unknown track",
+       [](json& l) {
+         l["riders"] = {Rider({{"track", "side"}})};
+       },
        "Level_3.json: riders[0].track: no track is called \"side\"; name one of the level's tracks"},
-      {"a walker with nowhere to go", [](json& l) { l["walkers"] = {Walker({{"target", nullptr}})}; },
+      {"a walker with nowhere to go",
+       [](json& l) {
+         l["walkers"] = {Walker({{"target", nullptr}})};
+       },
        "Level_3.json: walkers[0].target: missing: give the point it walks to, {\"at\", \"x\"} on its track"},
-      {"a walker whose target is off the road", [](json& l) { l["walkers"] = {Walker({{"target", {{"at", 0.5}, {"x", 4}}}})}; },
-       "Level_3.json: walkers[0].target.x: the walker's target must stand on the track, within 3 of its centre line, got 4"},
+      {"a walker whose target is off the road",
+       [](json& l) {
+         l["walkers"] = {Walker({{"target", {{"at", 0.5}, {"x", 4}}}})};
+       },
+       "Level_3.json: walkers[0].target.x: the walker's target must stand on the track, within 3 of its centre line, "
+       "got 4"},
       {"a walker whose target is past the finish line",
-       [](json& l) { l["walkers"] = {Walker({{"track", "final"}, {"target", {{"at", 0.95}}}})}; },
+       [](json& l) {
+         l["walkers"] = {Walker({{"track", "final"}, {"target", {{"at", 0.95}}}})};
+       },
        "Level_3.json: walkers[0].target.at: the walker's target stands at or past the finish line (0.9), got 0.95"},
-      {"a walker starting far out of sight", [](json& l) { l["walkers"] = {Walker({{"x", 25}})}; },
+      {"a walker starting far out of sight",
+       [](json& l) {
+         l["walkers"] = {Walker({{"x", 25}})};
+       },
        "Level_3.json: walkers[0].x: a walker starts within 20 of the centre line, got 25"},
-      {"a walker without a place along the track", [](json& l) { l["walkers"] = {Walker({{"at", nullptr}})}; },
+      {"a walker without a place along the track",
+       [](json& l) {
+         l["walkers"] = {Walker({{"at", nullptr}})};
+       },
        "Level_3.json: walkers[0].at: missing: give a walker, a fraction of the track from 0.01 to 1"},
   };
   for (const BadCase& c : cases) {

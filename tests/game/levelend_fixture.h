@@ -98,7 +98,8 @@ class LevelEndTest : public ::testing::Test {
       Node& node = arrowsNode->CreateChild("Arrow_" + std::to_string(i));
       const Vec3 at = i < static_cast<int>(formation.size())
                           ? formation[static_cast<size_t>(i)]
-                          : Vec3(0.1f * static_cast<float>(i % 5) - 0.2f, 1.4f + 0.1f * static_cast<float>(i / 5 % 3), 0.05f * static_cast<float>(i % 7));
+                          : Vec3(0.1f * static_cast<float>(i % 5) - 0.2f, 1.4f + 0.1f * static_cast<float>(i / 5 % 3),
+                                 0.05f * static_cast<float>(i % 7));
       node.SetLocalPosition(at);
       pooled.push_back(&node.AddComponent<Arrow>());
       CapsuleCollider& capsule = node.AddComponent<CapsuleCollider>();
@@ -107,7 +108,7 @@ class LevelEndTest : public ::testing::Test {
       node.SetActive(i < active);
     }
     spawner = &gameplayNode.AddComponent<ArrowSpawner>();
-    host->RunFrame();  // the spawner records the formation and takes the count
+    host->RunFrame();              // the spawner records the formation and takes the count
     spawner->StopArrowWiggling();  // as at the finish line
     for (int i = 0; i < active && i < pool; ++i) shown.push_back(pooled[static_cast<size_t>(i)]);
   }
@@ -125,7 +126,8 @@ class LevelEndTest : public ::testing::Test {
 
   [[nodiscard]] int SuccessFeedbacks() const {
     int n = 0;
-    for (sdk::HapticKind kind : HapticAPI::Instance().Feedback().Played()) n += kind == sdk::HapticKind::Success ? 1 : 0;
+    for (sdk::HapticKind kind : HapticAPI::Instance().Feedback().Played())
+      n += kind == sdk::HapticKind::Success ? 1 : 0;
     return n;
   }
   [[nodiscard]] double Now() const { return world->GetTime().GameTime; }

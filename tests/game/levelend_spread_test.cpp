@@ -71,10 +71,10 @@ class SpreadTest : public LevelEndTest {
 
 struct DragCase {
   const char* name;
-  float pressAt;       // pixels
-  float dx;            // pixels from the press
-  float p;             // the spread while held
-  float keptAfter;     // _currentPercent after release
+  float pressAt;    // pixels
+  float dx;         // pixels from the press
+  float p;          // the spread while held
+  float keptAfter;  // _currentPercent after release
   float anchorWhileHeld;
 };
 
@@ -122,10 +122,17 @@ TEST_F(SpreadTest, AFingerHeldPastTheLeftEndKeepsTheFullMirroredSpreadUntilItCom
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"from the formation", 0.0f, 800.0f,
-       {{800.0f - W * 0.6f, -1.0f}, {800.0f - W * 0.6f, -1.0f}, {800.0f - W * 0.7f, -1.0f},
-        {800.0f - W * 0.7f + W * 0.25f, -0.5f}, {800.0f - W * 0.7f + W * 0.5f, 0.0f}}},
-      {"from a kept half spread", 0.5f, 1000.0f,
+      {"from the formation",
+       0.0f,
+       800.0f,
+       {{800.0f - W * 0.6f, -1.0f},
+        {800.0f - W * 0.6f, -1.0f},
+        {800.0f - W * 0.7f, -1.0f},
+        {800.0f - W * 0.7f + W * 0.25f, -0.5f},
+        {800.0f - W * 0.7f + W * 0.5f, 0.0f}}},
+      {"from a kept half spread",
+       0.5f,
+       1000.0f,
        {{1000.0f - W * 0.8f, -1.0f}, {1000.0f - W * 0.8f, -1.0f}, {1000.0f - W * 0.8f + W * 0.125f, -0.75f}}},
   };
   for (const Case& c : cases) {

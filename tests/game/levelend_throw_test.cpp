@@ -38,8 +38,17 @@ class ThrowTest : public LevelEndTest {
   }
 
   void StartThrow() {
-    thrower->Throw(shown, [this] { reports.push_back("won@" + std::to_string(Now())); won++; },
-                   [this] { reports.push_back("failed"); failed++; reportedAt = Now(); });
+    thrower->Throw(
+        shown,
+        [this] {
+          reports.push_back("won@" + std::to_string(Now()));
+          won++;
+        },
+        [this] {
+          reports.push_back("failed");
+          failed++;
+          reportedAt = Now();
+        });
     throwStartedAt = Now() + LEVELEND_STEP;  // the thrower's first active frame
   }
 
@@ -61,8 +70,8 @@ struct DeathOrderCase {
   const char* name;
   int bosses;
   int others;
-  std::vector<int> deaths;           // enemy indexes, in order, one per 0.5 s
-  std::vector<int> wonAfterDeath;    // won reported right after this death (index into deaths), or none
+  std::vector<int> deaths;         // enemy indexes, in order, one per 0.5 s
+  std::vector<int> wonAfterDeath;  // won reported right after this death (index into deaths), or none
   int successFeedbacks;
 };
 

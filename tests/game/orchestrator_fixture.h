@@ -55,7 +55,8 @@
 namespace quiver::testing {
 
 struct FlowEvent {
-  std::string Name;  // "started", "finish:N", "finished", "claimed", "failed:REASON:N", "levelFailed", "next", "restart"
+  std::string
+      Name;  // "started", "finish:N", "finished", "claimed", "failed:REASON:N", "levelFailed", "next", "restart"
   double RealTime = 0.0;
 };
 

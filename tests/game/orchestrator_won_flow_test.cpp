@@ -35,8 +35,8 @@ class WonFlowTest : public OrchestratorTest {
 
 struct ClaimCase {
   const char* what;
-  const char* ads;             // the rewarded video's scripted outcome
-  bool claimWithoutVideo;      // the claim control takes the tap though no video is ready
+  const char* ads;         // the rewarded video's scripted outcome
+  bool claimWithoutVideo;  // the claim control takes the tap though no video is ready
   std::vector<std::string> order;
 };
 
@@ -59,8 +59,9 @@ TEST_F(WonFlowTest, ClaimingPaysTheMultipliedCoinsOnlyWhenTheVideoPaysAndAlwaysM
     RecordPayouts(true);
     const int32_t before = WalletAPI::Instance().Coins();
     bool videoShowingAtClaim = true;
-    gameplay->OnClaimedLevelEndMultiplyOffer.Subscribe(
-        [&] { videoShowingAtClaim = Ads().Showing() != sdk::FullScreenAd::None || Ads().Asked().RewardedVideosShown > 0; });
+    gameplay->OnClaimedLevelEndMultiplyOffer.Subscribe([&] {
+      videoShowingAtClaim = Ads().Showing() != sdk::FullScreenAd::None || Ads().Asked().RewardedVideosShown > 0;
+    });
 
     gameplay->StartLevelWonFlow();
     EXPECT_TRUE(win->GetNode().ActiveInHierarchy()) << "the won popup opens with the win";
@@ -77,7 +78,8 @@ TEST_F(WonFlowTest, ClaimingPaysTheMultipliedCoinsOnlyWhenTheVideoPaysAndAlwaysM
       const double wait = *TimeOf("next") - *TimeOf("paid:120");
       EXPECT_NEAR(wait, 0.25, STEP + 1e-9) << "the next level waits 0.25 s of real time after the payment";
     } else {
-      const std::optional<double> report = TimeOf(c.claimWithoutVideo ? "claimed" : (Count("video:failed") ? "video:failed" : "video:closed"));
+      const std::optional<double> report =
+          TimeOf(c.claimWithoutVideo ? "claimed" : (Count("video:failed") ? "video:failed" : "video:closed"));
       ASSERT_TRUE(report);
       EXPECT_DOUBLE_EQ(*TimeOf("next"), *report) << "no reward: the next level is asked for at once";
     }

@@ -41,10 +41,8 @@ TEST(ParticleEffect, ABurstThrowsOutItsCountAtOnceAndBurstsAddUp) {
     ParticleBurst burst;
   };
   const Case cases[] = {
-      {"plain", FixedLifetime(25, 1.0f)},
-      {"coin burst", ParticlePresets::CoinBurst()},
-      {"confetti", ParticlePresets::Confetti()},
-      {"upgrade sparkle", ParticlePresets::UpgradeSparkle()},
+      {"plain", FixedLifetime(25, 1.0f)},        {"coin burst", ParticlePresets::CoinBurst()},
+      {"confetti", ParticlePresets::Confetti()}, {"upgrade sparkle", ParticlePresets::UpgradeSparkle()},
       {"empty", FixedLifetime(0, 1.0f)},
   };
   for (const Case& c : cases) {

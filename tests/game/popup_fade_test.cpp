@@ -18,7 +18,7 @@ namespace quiver::testing {
 namespace {
 
 struct FadeSample {
-  int frame;          // frames after the call (0: right after it, before any frame)
+  int frame;  // frames after the call (0: right after it, before any frame)
   float opacity;
   bool takesInput;
   bool blocksInput;
@@ -68,8 +68,13 @@ struct FadeInCase {
 TEST_F(PopupFadeTest, RenderFadesInOverItsLengthAndTakesInputOnlyWhenFullyShown) {
   // Out-quad: half way through the time, three quarters of the way to full opacity.
   const std::vector<FadeInCase> cases = {
-      {"default 1 s", 1.0f, {{0, 0.0f, false, false}, {32, 0.75f, false, false}, {63, 1.0f - 1.0f / 4096.0f, false, false},
-                             {64, 1.0f, true, true}, {200, 1.0f, true, true}}},
+      {"default 1 s",
+       1.0f,
+       {{0, 0.0f, false, false},
+        {32, 0.75f, false, false},
+        {63, 1.0f - 1.0f / 4096.0f, false, false},
+        {64, 1.0f, true, true},
+        {200, 1.0f, true, true}}},
       {"0.25 s", 0.25f, {{8, 0.75f, false, false}, {15, 1.0f - 1.0f / 256.0f, false, false}, {16, 1.0f, true, true}}},
       {"0: shown in the frame of Render", 0.0f, {{0, 1.0f, true, true}, {1, 1.0f, true, true}}},
       {"below a millisecond counts as 0", 0.0009f, {{0, 1.0f, true, true}}},

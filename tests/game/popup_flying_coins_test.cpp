@@ -55,10 +55,10 @@ TEST_F(FlyingCoinsTest, EmptySlotsDrawNothingAndFlyNothing) {
 }
 
 struct FlightSample {
-  int frame;        // frames after FlyTo
+  int frame;  // frames after FlyTo
   float opacity;
-  bool atSpot;      // at its popped-out spot (local position)
-  bool atTarget;    // at the target (world position)
+  bool atSpot;    // at its popped-out spot (local position)
+  bool atTarget;  // at the target (world position)
 };
 
 // Out-quad, the default easing: the share of the way covered after the share t of the time.
@@ -69,12 +69,12 @@ TEST_F(FlyingCoinsTest, EachCoinPopsOutHangsFliesToTheTargetAndVanishesThere) {
   burst.FlyTo(TARGET, [] {});
   const std::vector<FlightSample> samples = {
       {0, 0.0f, false, false},
-      {10, OutQuad((10.0f / 64.0f) / 0.3f), false, false},     // popping out
-      {32, 1.0f, true, false},                                 // 0.5 s: at its spot
-      {48, 1.0f, true, false},                                 // 0.75 s: still hanging there
-      {80, 1.0f, false, true},                                 // 1.25 s: at the target, not yet fading
+      {10, OutQuad((10.0f / 64.0f) / 0.3f), false, false},       // popping out
+      {32, 1.0f, true, false},                                   // 0.5 s: at its spot
+      {48, 1.0f, true, false},                                   // 0.75 s: still hanging there
+      {80, 1.0f, false, true},                                   // 1.25 s: at the target, not yet fading
       {83, 1.0f - OutQuad((3.0f / 64.0f) / 0.1f), false, true},  // fading
-      {87, 0.0f, false, true},                                 // 1.36 s: gone, and stays at the target
+      {87, 0.0f, false, true},                                   // 1.36 s: gone, and stays at the target
       {200, 0.0f, false, true},
   };
   int frame = 0;

@@ -40,7 +40,8 @@ TEST(RatingCardPicture, ShowsAmberStarsUpToThePickedOneAGreenRateAndDimsTheGame)
   sheet.AddComponent<UiImage>(Picture::None, Vec4(1.0f));
   sdk::RatingCard& card = world.CreateNode("RateUs").AddComponent<sdk::RatingCard>();
   host.RunFrame();
-  EXPECT_GT(Share(pictures.Shoot(world, WIDTH, HEIGHT, "QUIVER_RATING_SHOTS", "rating-none.png"), sheet, IsWhite), 0.99f)
+  EXPECT_GT(Share(pictures.Shoot(world, WIDTH, HEIGHT, "QUIVER_RATING_SHOTS", "rating-none.png"), sheet, IsWhite),
+            0.99f)
       << "no card before the prompt shows";
 
   world.GetSystem<sdk::Services>().Rating().Show();

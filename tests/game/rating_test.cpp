@@ -54,13 +54,15 @@ class RateUsPopupDisplayerTest : public ::testing::Test {
 
   // Built as one template, like a scene: the displayer wakes once its LevelLoader field is set.
   void BuildMain() {
-    W().Instantiate([this](Node& root) {
-      Node& loaderNode = W().CreateNode("LevelLoader", &root);
-      loaderNode.SetTag("LevelLoader");
-      loader = &loaderNode.AddComponent<LevelLoader>();
-      auto& displayer = W().CreateNode("RateUsPopupDisplayer", &root).AddComponent<RateUsPopupDisplayer>();
-      displayer.LevelLoader = loader;
-    }, nullptr, false, "Main");
+    W().Instantiate(
+        [this](Node& root) {
+          Node& loaderNode = W().CreateNode("LevelLoader", &root);
+          loaderNode.SetTag("LevelLoader");
+          loader = &loaderNode.AddComponent<LevelLoader>();
+          auto& displayer = W().CreateNode("RateUsPopupDisplayer", &root).AddComponent<RateUsPopupDisplayer>();
+          displayer.LevelLoader = loader;
+        },
+        nullptr, false, "Main");
   }
 
   // Plays one attempt of a level through its events; tells whether the prompt was requested.
@@ -102,7 +104,10 @@ TEST_F(RateUsPopupDisplayerTest, RequestsThePromptWhenLeavingTheWonChosenLevelOn
        std::nullopt,
        {{1, Outcome::WonDeclined}, {2, Outcome::WonDeclined}, {3, Outcome::WonDeclined}},
        {0}},
-      {"default: leaving raw level 1 after claiming", std::nullopt, {{1, Outcome::WonClaimed}, {2, Outcome::WonClaimed}}, {0}},
+      {"default: leaving raw level 1 after claiming",
+       std::nullopt,
+       {{1, Outcome::WonClaimed}, {2, Outcome::WonClaimed}},
+       {0}},
       {"default: a failed attempt requests nothing, the next win does",
        std::nullopt,
        {{1, Outcome::Failed}, {1, Outcome::Failed}, {1, Outcome::WonDeclined}, {2, Outcome::WonDeclined}},
@@ -118,12 +123,16 @@ TEST_F(RateUsPopupDisplayerTest, RequestsThePromptWhenLeavingTheWonChosenLevelOn
         {6, Outcome::WonDeclined}},
        {5}},
       {"a raw level past the authored ones", "25", {{24, Outcome::WonDeclined}, {25, Outcome::WonDeclined}}, {1}},
-      {"unreadable remote value falls back to level 1", "1.5", {{1, Outcome::WonDeclined}, {2, Outcome::WonDeclined}}, {0}},
+      {"unreadable remote value falls back to level 1",
+       "1.5",
+       {{1, Outcome::WonDeclined}, {2, Outcome::WonDeclined}},
+       {0}},
   };
   for (const RatingCase& c : cases) {
     SCOPED_TRACE(c.name);
     NewWorld();
-    if (c.remoteValue) Services().Remote().Set(sdk::RemoteSource::CommandLine, "RateUsAfterFinishingLevel", *c.remoteValue);
+    if (c.remoteValue)
+      Services().Remote().Set(sdk::RemoteSource::CommandLine, "RateUsAfterFinishingLevel", *c.remoteValue);
     BuildMain();
 
     std::vector<int> requested;

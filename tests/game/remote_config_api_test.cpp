@@ -69,7 +69,8 @@ float Read(const std::string& key) {
   if (key == "TouchSensitivity") return RemoteConfigAPI::TOUCH_SENSITIVITY();
   if (key == "IsCrossPromoEnabled") return RemoteConfigAPI::IS_CROSS_PROMO_ENABLED() ? 1.0f : 0.0f;
   if (key == "IsIdleIncrementActive") return RemoteConfigAPI::IS_IDLE_INCREMENT_ACTIVE() ? 1.0f : 0.0f;
-  if (key == "ShowInterstitialsBeforeLevelEndPopup") return RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP() ? 1.0f : 0.0f;
+  if (key == "ShowInterstitialsBeforeLevelEndPopup")
+    return RemoteConfigAPI::SHOW_INTERSTITIALS_BEFORE_LEVEL_END_POPUP() ? 1.0f : 0.0f;
   if (key == "DelayNoThanks") return RemoteConfigAPI::DELAY_NO_THANKS();
   if (key == "LevelEndMultiplier") return static_cast<float>(RemoteConfigAPI::LEVEL_END_MULTIPLIER());
   if (key == "RestartFromLevel") return static_cast<float>(RemoteConfigAPI::RESTART_FROM_LEVEL());
@@ -133,13 +134,13 @@ struct BadDocumentCase {
 
 TEST_F(RemoteConfigTest, ABadDocumentGivesTheDefaultRecordAndOneWarningNamingItsKey) {
   const BadDocumentCase cases[] = {
-      {"EnemyHP", "{\"Giant\": 20,"},                  // not JSON
-      {"EnemyHP", "[1, 2, 3, 4]"},                      // not an object
-      {"EnemyHP", "{\"Giant\": \"20\"}"},               // a string for a number
-      {"EnemyHP", "{\"Giant\": 20, \"Regular\": 2.5}"}, // a fraction for an integer
+      {"EnemyHP", "{\"Giant\": 20,"},                    // not JSON
+      {"EnemyHP", "[1, 2, 3, 4]"},                       // not an object
+      {"EnemyHP", "{\"Giant\": \"20\"}"},                // a string for a number
+      {"EnemyHP", "{\"Giant\": 20, \"Regular\": 2.5}"},  // a fraction for an integer
       {"EnemyCoin", "{\"Horde\": null}"},
       {"IdleIncrementConfig_v2", "{\"Costs\": [10, \"x\"]}"},
-      {"IdleIncrementConfig_v2", "{\"Costs\": []}"},    // no price at all
+      {"IdleIncrementConfig_v2", "{\"Costs\": []}"},  // no price at all
       {"IdleIncrementConfig_v2", "{\"Income\": 3}"},
       {"ArrowFollowerCamera", "{\"ShoulderOffset\": [0, 1, 2]}"},
       {"ArrowFollowerCamera", "{\"CameraDistance\": \"far\"}"},
@@ -180,21 +181,21 @@ struct RefusedPlainCase {
 
 TEST_F(RemoteConfigTest, APlainValueThatBreaksTheEconomyOrTheRunGivesTheDefaultAndOneWarning) {
   const RefusedPlainCase cases[] = {
-      {"LevelEndMultiplier", "0", 3.0f},  // a watched video pays nothing
+      {"LevelEndMultiplier", "0", 3.0f},    // a watched video pays nothing
       {"LevelEndMultiplier", "-10", 3.0f},  // a watched video takes coins away
-      {"TouchSensitivity", "0", 10.0f},   // steering does nothing
-      {"TouchSensitivity", "-4", 10.0f},  // steering is reversed
-      {"GameSpeed", "0", 8.5f},           // the level never ends
+      {"TouchSensitivity", "0", 10.0f},     // steering does nothing
+      {"TouchSensitivity", "-4", 10.0f},    // steering is reversed
+      {"GameSpeed", "0", 8.5f},             // the level never ends
       {"GameSpeed", "-3", 8.5f},
       {"GameSpeed", "-0", 8.5f},
-      {"GameSpeed", "1e-50", 8.5f},       // rounds to 0
-      {"GameSpeed", "1000.5", 8.5f},      // gates passed between two frames
-      {"GameSpeed", "1e39", 8.5f},        // beyond every float
+      {"GameSpeed", "1e-50", 8.5f},   // rounds to 0
+      {"GameSpeed", "1000.5", 8.5f},  // gates passed between two frames
+      {"GameSpeed", "1e39", 8.5f},    // beyond every float
       {"GameSpeed", "inf", 8.5f},
       {"GameSpeed", "-Infinity", 8.5f},
       {"GameSpeed", "NaN", 8.5f},
       {"DelayNoThanks", "-1", 3.0f},
-      {"DelayNoThanks", "1e9", 3.0f},     // the decline never appears
+      {"DelayNoThanks", "1e9", 3.0f},  // the decline never appears
   };
   for (const RefusedPlainCase& c : cases) {
     RemoteConfigAPI::ResetForTests();
@@ -220,7 +221,7 @@ TEST_F(RemoteConfigTest, PlainValuesAtTheEdgeOfWhatTheGameTakesAreKeptWithoutAWo
       {"GameSpeed", "9,5", 95.0f},  // odd but as the parse rules have it: "," groups digits
       {"DelayNoThanks", "0", 0.0f},
       {"DelayNoThanks", "60", 60.0f},
-      {"GameSpeed", "fast", 8.5f},           // cannot be read at all: the default, nothing said
+      {"GameSpeed", "fast", 8.5f},  // cannot be read at all: the default, nothing said
       {"TouchSensitivity", "12.5", 10.0f},
       {"LevelEndMultiplier", "99999999999", 3.0f},
   };
@@ -305,13 +306,12 @@ struct CameraCase {
 
 TEST_F(RemoteConfigTest, TheFollowCameraKeepsAtLeastDistance3OnLevels6And7And12OfTheFirstCall) {
   const CameraCase cases[] = {
-      {nullptr, 6, 3.0f}, {nullptr, 7, 3.0f}, {nullptr, 12, 3.0f}, {nullptr, 5, 2.0f},
-      {nullptr, 0, 2.0f}, {nullptr, -6, 2.0f},
-      {nullptr, 27, 2.0f},  // plays level 10
-      {nullptr, 23, 3.0f},  // plays level 6
-      {"1", 26, 3.0f},      // plays level 6 when play restarts from 1
-      {"20", 26, 2.0f},     // plays level 20
-      {"30", 26, 2.0f},     // clamped to 20: plays level 20 rather than running away
+      {nullptr, 6, 3.0f},  {nullptr, 7, 3.0f},  {nullptr, 12, 3.0f}, {nullptr, 5, 2.0f},
+      {nullptr, 0, 2.0f},  {nullptr, -6, 2.0f}, {nullptr, 27, 2.0f},  // plays level 10
+      {nullptr, 23, 3.0f},                                            // plays level 6
+      {"1", 26, 3.0f},                                                // plays level 6 when play restarts from 1
+      {"20", 26, 2.0f},                                               // plays level 20
+      {"30", 26, 2.0f},  // clamped to 20: plays level 20 rather than running away
   };
   for (const CameraCase& c : cases) {
     RemoteConfigAPI::ResetForTests();
@@ -342,7 +342,8 @@ TEST_F(RemoteConfigTest, TheDefaultBuildersReturnANewRecordEveryCall) {
   IdleIncrementConfig changed = RemoteConfigAPI::defaultIdleIncrementConfig();
   changed.Costs.push_back(1);
   EXPECT_EQ(RemoteConfigAPI::defaultIdleIncrementConfig().Costs.size(), 10u);
-  EXPECT_EQ(RemoteConfigAPI::defaultArrowFollowerCameraSettings(6), RemoteConfigAPI::defaultArrowFollowerCameraSettings(99));
+  EXPECT_EQ(RemoteConfigAPI::defaultArrowFollowerCameraSettings(6),
+            RemoteConfigAPI::defaultArrowFollowerCameraSettings(99));
 }
 
 }  // namespace

@@ -95,9 +95,12 @@ const HarmfulCase HARMFUL_CASES[] = {
 
 const char* ExpectName(Expect expect) {
   switch (expect) {
-    case Expect::Refused: return "refused";
-    case Expect::Default: return "default";
-    case Expect::Plays: return "plays";
+    case Expect::Refused:
+      return "refused";
+    case Expect::Default:
+      return "default";
+    case Expect::Plays:
+      return "plays";
   }
   return "?";
 }
@@ -141,8 +144,8 @@ TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysALevelToAResultA
       }
     }
     if (c.expect == Expect::Refused || c.expect == Expect::Default) {
-      EXPECT_EQ(r, baseline[0]) << "the default tuning's ride: " << sim::ToJsonLine(baseline[0]) << "\n this ride: "
-                                << sim::ToJsonLine(r);
+      EXPECT_EQ(r, baseline[0]) << "the default tuning's ride: " << sim::ToJsonLine(baseline[0])
+                                << "\n this ride: " << sim::ToJsonLine(r);
     }
     if (c.expect == Expect::Refused) {
       EXPECT_EQ(keyWarnings, 1) << "one warning naming the key";
@@ -161,14 +164,16 @@ TEST_F(RemoteRobustnessTest, EveryKeyWithHarmfulValuesStillPlaysALevelToAResultA
     lines.push_back(line);
   }
 
-  std::printf("remote robustness: a short level with one harmful remote value (default tuning: %s, %d arrows, "
-              "coins %lld, %.2f s)\n",
-              baseline[0].Outcome.c_str(), baseline[0].ArrowsAtFinish.value_or(0),
-              static_cast<long long>(baseline[0].CoinsAfter), baseline[0].GameSeconds);
+  std::printf(
+      "remote robustness: a short level with one harmful remote value (default tuning: %s, %d arrows, "
+      "coins %lld, %.2f s)\n",
+      baseline[0].Outcome.c_str(), baseline[0].ArrowsAtFinish.value_or(0),
+      static_cast<long long>(baseline[0].CoinsAfter), baseline[0].GameSeconds);
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-  std::printf("remote robustness: %zu cases over %zu keys: %d levels ended, %d won, %d with a warning naming the "
-              "key\n",
-              std::size(HARMFUL_CASES), RemoteKeys::ALL.size(), ended, won, warned);
+  std::printf(
+      "remote robustness: %zu cases over %zu keys: %d levels ended, %d won, %d with a warning naming the "
+      "key\n",
+      std::size(HARMFUL_CASES), RemoteKeys::ALL.size(), ended, won, warned);
 }
 
 // A key the game never reads (a typo), given on the command line or in a file, is named once when

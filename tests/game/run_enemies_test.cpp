@@ -37,7 +37,8 @@ class EnemyRunTest : public RunTest {
     BuildRun(level);
     if (auto* carrier = enemies[0]->GetNode().GetComponent<CoinCarrier>()) carrier->IdleIncrementBonus = bonus;
     for (Arrow* a : arrows) {
-      a->OnHitEnemy.Subscribe([this](EnemyHealth&, int32_t damage) { record.Events.push_back("hit:" + std::to_string(damage)); });
+      a->OnHitEnemy.Subscribe(
+          [this](EnemyHealth&, int32_t damage) { record.Events.push_back("hit:" + std::to_string(damage)); });
     }
     record.Events.clear();
     Press();
@@ -64,7 +65,10 @@ TEST_F(EnemyRunTest, AStrikeTakesTheSmallerOfCountAndHitPointsAndKillsOnlyAtOrAb
   const std::vector<StrikeCase> cases = {
       {"more arrows than hit points", 12, 7, 5, {"started", "hit:5", "count:7", "death:Enemy_0"}},
       {"fewer arrows: the swarm runs out, the enemy lives", 3, 0, 3, {"started", "hit:3", "out", "ranout", "count:0"}},
-      {"exactly the hit points: out first, then the death", 5, 0, 5,
+      {"exactly the hit points: out first, then the death",
+       5,
+       0,
+       5,
        {"started", "hit:5", "out", "ranout", "count:0", "death:Enemy_0"}},
   };
   for (const StrikeCase& c : cases) {
@@ -84,8 +88,11 @@ TEST_F(EnemyRunTest, AStrikeTakesTheSmallerOfCountAndHitPointsAndKillsOnlyAtOrAb
 TEST_F(EnemyRunTest, HitPointsFollowTheRemoteRecordAndShieldsHaveOne) {
   SetRemote("EnemyHP", R"({"Giant": 20, "Regular": 6, "Minion": 4, "Horde": 2})");
   RunLevel level;
-  level.Enemies = {{EnemyType::giant, 0.5}, {EnemyType::regular, 0.5}, {EnemyType::minion, 0.5},
-                   {EnemyType::horde, 0.5}, {EnemyType::shield, 0.5}};
+  level.Enemies = {{EnemyType::giant, 0.5},
+                   {EnemyType::regular, 0.5},
+                   {EnemyType::minion, 0.5},
+                   {EnemyType::horde, 0.5},
+                   {EnemyType::shield, 0.5}};
   BuildRun(level);
   std::vector<int32_t> hp;
   for (Enemy* e : enemies) hp.push_back(e->Health()->maxHealth);
@@ -98,8 +105,8 @@ TEST_F(EnemyRunTest, StuckArrowsScatterAlongTheDiagonalWithinTheKindsRange) {
     EnemyType type;
     float lo, hi;
   };
-  const std::vector<Case> cases = {{EnemyType::giant, -0.8f, 0.8f}, {EnemyType::regular, -0.3f, 0.2f},
-                                   {EnemyType::horde, -0.3f, 0.2f}};
+  const std::vector<Case> cases = {
+      {EnemyType::giant, -0.8f, 0.8f}, {EnemyType::regular, -0.3f, 0.2f}, {EnemyType::horde, -0.3f, 0.2f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     TearDown();

@@ -302,8 +302,8 @@ bool RunTest::RideTo(double percent, int maxFrames) {
 }
 
 int RunTest::VisibleArrows() const {
-  return static_cast<int>(std::count_if(arrows.begin(), arrows.end(),
-                                        [](const Arrow* a) { return a->GetNode().ActiveSelf(); }));
+  return static_cast<int>(
+      std::count_if(arrows.begin(), arrows.end(), [](const Arrow* a) { return a->GetNode().ActiveSelf(); }));
 }
 
 int RunTest::HapticCount(sdk::HapticKind kind) const {

@@ -87,7 +87,7 @@ struct RunLevel {
   float TrackLength = 200.0f;
   int PoolSize = 20;
   int ActiveAtStart = 10;
-  float ArrowSpacing = 0.12f;  // across and along the formation
+  float ArrowSpacing = 0.12f;   // across and along the formation
   std::vector<Vec3> Formation;  // when given: the arrows' local positions (the pool's size)
   std::vector<RowSpec> Rows;
   std::vector<EnemySpec> Enemies;

@@ -58,8 +58,19 @@ TEST_F(GateRunTest, EachCrossingChangesTheCountOnceWhateverNumberOfArrowsEnter) 
       {"divide equal to the operand", PassThroughBonus::divide, 5, 20, 5, 1, {"started", "count:1"}},
       {"divide truncates", PassThroughBonus::divide, 2, 20, 7, 3, {"started", "count:3"}},
       {"multiply beyond the pool", PassThroughBonus::multiply, 3, 40, 200, 600, {"started", "count:600"}},
-      {"addition saturates", PassThroughBonus::add, 5, 20, INT_MAX - 1, INT_MAX, {"started", "count:" + std::to_string(INT_MAX)}},
-      {"multiplication saturates", PassThroughBonus::multiply, 3, 20, 2000000000, INT_MAX,
+      {"addition saturates",
+       PassThroughBonus::add,
+       5,
+       20,
+       INT_MAX - 1,
+       INT_MAX,
+       {"started", "count:" + std::to_string(INT_MAX)}},
+      {"multiplication saturates",
+       PassThroughBonus::multiply,
+       3,
+       20,
+       2000000000,
+       INT_MAX,
        {"started", "count:" + std::to_string(INT_MAX)}},
   };
   for (const CountCase& c : cases) {
@@ -116,7 +127,8 @@ TEST_F(GateRunTest, SideBySideTwinsCountOnceForTheSideTheSwarmTakes) {
     SetUp();
     SetRemote("GameSpeed", "40");
     RunLevel level;
-    level.Rows = {{0.2, 0.0f, {{PassThroughBonus::multiply, 2, -1.0f, 1.8f}, {PassThroughBonus::substract, 5, 1.0f, 1.8f}}}};
+    level.Rows = {
+        {0.2, 0.0f, {{PassThroughBonus::multiply, 2, -1.0f, 1.8f}, {PassThroughBonus::substract, 5, 1.0f, 1.8f}}}};
     BuildRun(level);
     Press();
     host->RunFrame();
@@ -193,9 +205,10 @@ TEST_F(GateRunTest, ARowCountsOnceByItsFirstGateHoweverOftenItsGatesAreEnteredLa
   // Raised by hand, in the order a swarm that weaves between close rows would enter them.
   RunLevel level;
   level.ActiveAtStart = 10;
-  level.Rows = {{0.30, 0.0f, {{PassThroughBonus::multiply, 2, -1.0f, 1.8f}, {PassThroughBonus::substract, 5, 1.0f, 1.8f}}},
-                {0.31, 0.0f, {{PassThroughBonus::add, 7}}},
-                {0.50, 0.0f, {{PassThroughBonus::add, 1}}}};
+  level.Rows = {
+      {0.30, 0.0f, {{PassThroughBonus::multiply, 2, -1.0f, 1.8f}, {PassThroughBonus::substract, 5, 1.0f, 1.8f}}},
+      {0.31, 0.0f, {{PassThroughBonus::add, 7}}},
+      {0.50, 0.0f, {{PassThroughBonus::add, 1}}}};
   BuildRun(level);
   const auto enter = [](Door& door) { door.OnDoorHit.Raise(door, door.Bonus, door.Amount); };
   enter(*rows[0][0]);  // x2: 20
@@ -272,9 +285,15 @@ TEST_F(GateRunTest, AGateShowsItsSignAndGlassAndAllBlueOnlyRecolours) {
       {PassThroughBonus::add, 10, false, "+10", true},
       {PassThroughBonus::substract, 5, false, "-5", false},
       {PassThroughBonus::multiply, 2, false, "x2", true},
-      {PassThroughBonus::divide, 3, false, "\xC3\xB7" "3", false},
+      {PassThroughBonus::divide, 3, false,
+       "\xC3\xB7"
+       "3",
+       false},
       {PassThroughBonus::substract, 5, true, "-5", true},
-      {PassThroughBonus::divide, 3, true, "\xC3\xB7" "3", true},
+      {PassThroughBonus::divide, 3, true,
+       "\xC3\xB7"
+       "3",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

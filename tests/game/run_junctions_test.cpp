@@ -141,7 +141,8 @@ TEST_F(JunctionTest, ARandomRiderTakesAnyConnectionOfTheForkTheTrackItCameOnIncl
     Random::Shared().Seed(seed);
     Random predicted = Random::Shared();
     const int choice = predicted.Range(0, 3);
-    ASSERT_TRUE(host->RunUntil([&] { return rider.Distance() > FORK_DISTANCE + 5.0 || rider.GetSpline() != track; }, 200));
+    ASSERT_TRUE(
+        host->RunUntil([&] { return rider.Distance() > FORK_DISTANCE + 5.0 || rider.GetSpline() != track; }, 200));
     Spline* expected[] = {track, leftBranch, rightBranch};
     EXPECT_EQ(rider.GetSpline(), expected[choice]) << "seed " << seed;
     seen.insert(choice);

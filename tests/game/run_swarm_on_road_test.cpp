@@ -31,8 +31,8 @@ struct SwarmCase {
 
 TEST_F(SwarmOnRoadTest, EveryShownArrowStaysOnTheRoadWhereverTheSwarmIsSteered) {
   const std::vector<SwarmCase> cases = {
-      {1, 50, 3.0f},  {1, 200, 3.0f},  {1, 300, 3.0f},  {1, 500, 3.0f}, {5, 50, 3.0f},
-      {5, 200, 3.0f}, {5, 300, 3.0f},  {5, 500, 3.0f},  {16, 300, 2.0f},
+      {1, 50, 3.0f},  {1, 200, 3.0f}, {1, 300, 3.0f}, {1, 500, 3.0f},  {5, 50, 3.0f},
+      {5, 200, 3.0f}, {5, 300, 3.0f}, {5, 500, 3.0f}, {16, 300, 2.0f},
   };
   const std::vector<float> moverPlaces = {-1.0f, -0.6f, -0.2f, 0.0f, 0.3f, 0.7f, 1.0f};
   for (const SwarmCase& c : cases) {

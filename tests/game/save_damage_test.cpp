@@ -60,11 +60,12 @@ struct SaveCase {
   std::vector<std::pair<std::string, std::string>> texts;
   bool folderInPlace = false;  // a folder where the file should be
   bool readOnlyFolder = false;
-  int writeFault = 0;          // every write fails with this, as on a full disk
-  bool untouched = false;      // the file must be byte for byte as it was
+  int writeFault = 0;      // every write fails with this, as on a full disk
+  bool untouched = false;  // the file must be byte for byte as it was
 };
 
-SaveCase Case(const char* name, std::string content, Aside aside, std::vector<std::pair<std::string, int32_t>> ints = {},
+SaveCase Case(const char* name, std::string content, Aside aside,
+              std::vector<std::pair<std::string, int32_t>> ints = {},
               std::vector<std::pair<std::string, std::string>> texts = {}) {
   SaveCase c;
   c.name = name;
@@ -84,29 +85,31 @@ std::vector<SaveCase> Cases() {
   std::vector<SaveCase> cases;
   cases.push_back(Case("healthy", healthy, Aside::None, all, text));
   cases.push_back(Case("truncated in the middle of a line", healthy.substr(0, healthy.find("Coins") + 7), Aside::Copy,
-                   {{"ArrowLevel", 2}}));
+                       {{"ArrowLevel", 2}}));
   cases.push_back(Case("truncated after the header", Header(), Aside::None));
   cases.push_back(Case("truncated to nothing", "", Aside::Copy));
   cases.push_back(Case("truncated inside the header", Header().substr(0, 7), Aside::Copy));
   cases.push_back(Case("random bytes between the lines",
-                   Header() + "i\tArrowLevel\t2\n" + RandomBytes(1, 64) + "\ni\tCoins\t250\n" + RandomBytes(2, 200) +
-                       "\ns\tLastUpgradeType\tarrow\ni\tLevel\t3\n",
-                   Aside::Copy, all, text));
+                       Header() + "i\tArrowLevel\t2\n" + RandomBytes(1, 64) + "\ni\tCoins\t250\n" +
+                           RandomBytes(2, 200) + "\ns\tLastUpgradeType\tarrow\ni\tLevel\t3\n",
+                       Aside::Copy, all, text));
   cases.push_back(Case("random bytes only", RandomBytes(3, 4096), Aside::Copy));
   cases.push_back(Case("values of the other kind", Header() + "s\tLevel\tthree\ni\tLastUpgradeType\t7\ni\tCoins\t250\n",
-                   Aside::None, {{"Coins", 250}}));
+                       Aside::None, {{"Coins", 250}}));
   cases.push_back(Case("an unknown kind", Header() + "f\tCoins\t2.5\ni\tLevel\t3\n", Aside::Copy, {{"Level", 3}}));
-  cases.push_back(Case("numbers beyond 32 bits", Header() + "i\tCoins\t99999999999\ni\tLevel\t-99999999999\ni\tArrowLevel\t2\n",
-                   Aside::Copy, {{"ArrowLevel", 2}}));
-  cases.push_back(Case("the largest balance", Header() + "i\tCoins\t" + std::to_string(MAX) + "\ni\tLevel\t3\n", Aside::None,
-                   {{"Coins", MAX}, {"Level", 3}}));
-  cases.push_back(Case("the lowest balance", Header() + "i\tCoins\t" + std::to_string(MIN) + "\ni\tLevel\t3\n", Aside::None,
-                   {{"Coins", MIN}, {"Level", 3}}));
-  cases.push_back(Case("the highest level", Header() + "i\tLevel\t" + std::to_string(MAX) + "\ni\tCoins\t250\n", Aside::None,
-                       {{"Level", MAX}, {"Coins", 250}}));
-  cases.push_back(Case("huge upgrade levels", Header() + "i\tArrowLevel\t" + std::to_string(MAX) + "\ni\tIncomeLevel\t" +
-                                              std::to_string(MAX) + "\ni\tLevel\t3\n",
-                   Aside::None, {{"Level", 3}}));
+  cases.push_back(Case("numbers beyond 32 bits",
+                       Header() + "i\tCoins\t99999999999\ni\tLevel\t-99999999999\ni\tArrowLevel\t2\n", Aside::Copy,
+                       {{"ArrowLevel", 2}}));
+  cases.push_back(Case("the largest balance", Header() + "i\tCoins\t" + std::to_string(MAX) + "\ni\tLevel\t3\n",
+                       Aside::None, {{"Coins", MAX}, {"Level", 3}}));
+  cases.push_back(Case("the lowest balance", Header() + "i\tCoins\t" + std::to_string(MIN) + "\ni\tLevel\t3\n",
+                       Aside::None, {{"Coins", MIN}, {"Level", 3}}));
+  cases.push_back(Case("the highest level", Header() + "i\tLevel\t" + std::to_string(MAX) + "\ni\tCoins\t250\n",
+                       Aside::None, {{"Level", MAX}, {"Coins", 250}}));
+  cases.push_back(Case("huge upgrade levels",
+                       Header() + "i\tArrowLevel\t" + std::to_string(MAX) + "\ni\tIncomeLevel\t" + std::to_string(MAX) +
+                           "\ni\tLevel\t3\n",
+                       Aside::None, {{"Level", 3}}));
   {
     SaveCase folder = Case("a folder in place of the file", "", Aside::Folder);
     folder.folderInPlace = true;
@@ -191,7 +194,8 @@ TEST_F(SaveDamageTest, WhateverTheSaveFileTheGameStartsKeepsTheDamageAsideAndLos
       // Others may read the way in, the level file and the save, and change nothing.
       fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-      fs::permissions(levelFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+      fs::permissions(levelFile,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
       fs::permissions(prefs, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -247,9 +251,10 @@ TEST_F(SaveDamageTest, WhateverTheSaveFileTheGameStartsKeepsTheDamageAsideAndLos
       valuesKept += reopened.GetString(key) == value ? 1 : 0;
     }
   }
-  std::printf("save-damage figures: %zu cases, %d started and played %d levels, %d damaged files kept aside, "
-              "%d files the game could not write left as they were, %d values kept\n",
-              cases.size(), started, LEVELS, keptAside, untouched, valuesKept);
+  std::printf(
+      "save-damage figures: %zu cases, %d started and played %d levels, %d damaged files kept aside, "
+      "%d files the game could not write left as they were, %d values kept\n",
+      cases.size(), started, LEVELS, keptAside, untouched, valuesKept);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace {
 
 class SettingsPanelTest : public ShippedLevelsTest {
  public:  // the cases' tables read the mixer through the fixture
-
   // Level 1 as shipped: a real road whose first press starts the run.
   void Start() {
     StartWithLevel(1);
@@ -103,7 +102,8 @@ TEST_F(SettingsPanelTest, EachSwitchStoresItsStateAndSwitchesItsPartOff) {
        [](SettingsPanelTest& t) { return t.TheMixer().IsBusOn(AudioBus::Effects); }},
       {"Music", &SettingsPanel::MusicSwitch, PreferenceKeys::Music,
        [](SettingsPanelTest& t) { return t.TheMixer().IsBusOn(AudioBus::Music); }},
-      {"Vibration", &SettingsPanel::VibrationSwitch, PreferenceKeys::Vibration, [](SettingsPanelTest&) {
+      {"Vibration", &SettingsPanel::VibrationSwitch, PreferenceKeys::Vibration,
+       [](SettingsPanelTest&) {
          const size_t before = HapticAPI::Instance().Feedback().Played().size();
          HapticAPI::Instance().TriggerEnemyKill();
          return HapticAPI::Instance().Feedback().Played().size() == before + 1;

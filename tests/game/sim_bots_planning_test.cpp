@@ -61,9 +61,15 @@ TEST(SimBotsGateArithmetic, CountsFollowTheRunsRules) {
     int32_t Expected;
   };
   const Case cases[] = {
-      {10, Op::add, 5, 15},         {10, Op::multiply, 3, 30},   {10, Op::substract, 4, 6},
-      {3, Op::substract, 5, 0},     {7, Op::divide, 2, 3},       {5, Op::divide, 5, 1},
-      {3, Op::divide, 5, 0},        {9, Op::divide, 0, 9},       {2000000000, Op::multiply, 3, INT32_MAX},
+      {10, Op::add, 5, 15},
+      {10, Op::multiply, 3, 30},
+      {10, Op::substract, 4, 6},
+      {3, Op::substract, 5, 0},
+      {7, Op::divide, 2, 3},
+      {5, Op::divide, 5, 1},
+      {3, Op::divide, 5, 0},
+      {9, Op::divide, 0, 9},
+      {2000000000, Op::multiply, 3, INT32_MAX},
       {2000000000, Op::add, 2000000000, INT32_MAX},
   };
   for (const Case& c : cases) {
@@ -90,9 +96,13 @@ TEST(SimBotsGreedy, PicksTheGateThatLeavesTheMostArrowsNow) {
       {"halving beats taking seven from twelve", {Gate(Op::substract, 7, -1.5f), Gate(Op::divide, 2, 1.5f)}, 12, 1},
       {"a division that runs out is worst", {Gate(Op::divide, 5, -1.5f), Gate(Op::substract, 2, 1.5f)}, 3, 1},
       {"three across, the middle one best",
-       {Gate(Op::add, 2, -2.0f, 1.8f), Gate(Op::multiply, 3, 0.0f, 1.8f), Gate(Op::add, 20, 2.0f, 1.8f)}, 10, 1},
+       {Gate(Op::add, 2, -2.0f, 1.8f), Gate(Op::multiply, 3, 0.0f, 1.8f), Gate(Op::add, 20, 2.0f, 1.8f)},
+       10,
+       1},
       {"a tie goes to the gate nearer the centre",
-       {Gate(Op::add, 10, -2.0f, 1.8f), Gate(Op::multiply, 2, 0.0f, 1.8f), Gate(Op::add, 10, 2.0f, 1.8f)}, 10, 1},
+       {Gate(Op::add, 10, -2.0f, 1.8f), Gate(Op::multiply, 2, 0.0f, 1.8f), Gate(Op::add, 10, 2.0f, 1.8f)},
+       10,
+       1},
       {"a lone gate is the pick", {Gate(Op::substract, 3, 1.5f)}, 10, 0},
       {"no gates, no pick", {}, 10, -1},
   };
@@ -117,8 +127,8 @@ TEST(SimBotsPlacing, TheMoverPlacesForAGateTouchItAndNoOther) {
   for (float m = -1.0f; m <= 1.0f; m += 0.05f) {
     if (m < left.Lo - 1e-4f || m > left.Hi + 1e-4f) continue;
     const sim::SwarmSpan span = swarm.SpanAt(m, 10);
-    EXPECT_LE(span.Left, -0.1f) << m;                      // inside the left gate
-    EXPECT_LE(span.Right, 0.1f - settings.Margin) << m;    // clear of the right one
+    EXPECT_LE(span.Left, -0.1f) << m;                    // inside the left gate
+    EXPECT_LE(span.Right, 0.1f - settings.Margin) << m;  // clear of the right one
   }
   // With no arrow shown there is nothing to steer.
   EXPECT_FALSE(sim::PlacesForGate(row, 0, swarm, 0, settings).Any);
@@ -167,8 +177,10 @@ TEST(SimBotsPlanner, TakesTheSmallerGainWhenItLeadsToTheBiggerOne) {
 // wide first "x2" reaches in towards the centre, where the slide across is shorter.
 sim::TrackMap LaneChangeMap(double gap, bool wideFirst) {
   return StraightMap({
-      {0, 10.0, {wideFirst ? Gate(Op::multiply, 2, -1.6f, 2.6f) : Gate(Op::multiply, 2, -1.9f, 2.0f),
-                 Gate(Op::add, 60, 1.9f, 2.0f)}},
+      {0,
+       10.0,
+       {wideFirst ? Gate(Op::multiply, 2, -1.6f, 2.6f) : Gate(Op::multiply, 2, -1.9f, 2.0f),
+        Gate(Op::add, 60, 1.9f, 2.0f)}},
       {0, 10.0 + gap, {Gate(Op::substract, 40, -1.9f, 2.0f), Gate(Op::multiply, 2, 1.9f, 2.0f)}},
   });
 }
@@ -239,7 +251,8 @@ sim::TrackMap ForkMap(bool forcedLeft) {
   sim::TrackMap map;
   map.TrackLengths = {20.0, 30.0, 30.0, 40.0};
   map.Rows = {{1, 10.0, {Gate(Op::add, 1, 0.0f, 5.8f)}}, {2, 10.0, {Gate(Op::multiply, 3, 0.0f, 5.8f)}}};
-  map.Forks = {{0, 20.0, 1, 0.0, 2, 0.0, forcedLeft}, {1, 30.0, 3, 0.0, 3, 0.0, false}, {2, 30.0, 3, 0.0, 3, 0.0, false}};
+  map.Forks = {
+      {0, 20.0, 1, 0.0, 2, 0.0, forcedLeft}, {1, 30.0, 3, 0.0, 3, 0.0, false}, {2, 30.0, 3, 0.0, 3, 0.0, false}};
   map.FinishTrack = 3;
   map.FinishDistance = 30.0;
   map.Swarm = SmallSwarm();
@@ -266,7 +279,8 @@ TEST(SimBotsMovingGates, TheSweepGoesOutAndBackWithEasing) {
     double Seconds;
     float Expected;
   };
-  const Case cases[] = {{0.0, 0.0f}, {0.75, 0.5f}, {1.5, 1.0f}, {2.25, 0.5f}, {3.0, 0.0f}, {0.375, 0.125f}, {4.5, 1.0f}};
+  const Case cases[] = {{0.0, 0.0f}, {0.75, 0.5f},    {1.5, 1.0f}, {2.25, 0.5f},
+                        {3.0, 0.0f}, {0.375, 0.125f}, {4.5, 1.0f}};
   for (const Case& c : cases) EXPECT_NEAR(sim::SweepFraction(c.Seconds, 1.5f), c.Expected, 1e-5f) << c.Seconds;
   EXPECT_EQ(sim::SweepFraction(1.0, 0.0f), 0.0f);
 }
@@ -285,11 +299,23 @@ TEST(SimBotsSpread, FansJustEnoughToReachEveryBossAndNoMore) {
   const std::vector<Case> cases = {
       {"one boss straight ahead needs no fan", {{0.0f, 0.5f, 20.0f, 10, true}}, 20, 0.0f, 0.0f, 1},
       {"bosses on both sides need a wide fan",
-       {{-4.0f, 0.5f, 20.0f, 5, true}, {4.0f, 0.5f, 20.0f, 5, true}}, 20, 0.35f, 0.45f, 2},
+       {{-4.0f, 0.5f, 20.0f, 5, true}, {4.0f, 0.5f, 20.0f, 5, true}},
+       20,
+       0.35f,
+       0.45f,
+       2},
       {"a minion in front of the middle boss is avoided where possible",
-       {{0.0f, 0.4f, 10.0f, 3, false}, {2.5f, 0.5f, 20.0f, 18, true}}, 20, 0.2f, 1.0f, 1},
+       {{0.0f, 0.4f, 10.0f, 3, false}, {2.5f, 0.5f, 20.0f, 18, true}},
+       20,
+       0.2f,
+       1.0f,
+       1},
       {"too few arrows for both bosses: one is downed",
-       {{-4.0f, 0.5f, 20.0f, 15, true}, {4.0f, 0.5f, 25.0f, 15, true}}, 20, 0.3f, 1.0f, 1},
+       {{-4.0f, 0.5f, 20.0f, 15, true}, {4.0f, 0.5f, 25.0f, 15, true}},
+       20,
+       0.3f,
+       1.0f,
+       1},
   };
   for (const Case& c : cases) {
     const float p = sim::ChooseSpreadPercent(formation, c.Arrows, c.Targets);

@@ -69,15 +69,18 @@ TEST(SimBotsValidation, EachLevelIsJudgedRuleByRuleOneLineForEachRuleBroken) {
   const std::vector<Case> cases = {
       {"a level keeping every rule passes", GoodLevel(3, 10), {}},
       {"on levels 1 and 2 the straight ride may win",
-       with(GoodLevel(2, 20), [](sim::LevelRides& l) { l.Straight = Report(WON); }), {}},
+       with(GoodLevel(2, 20), [](sim::LevelRides& l) { l.Straight = Report(WON); }),
+       {}},
       {"from level 3 a straight win fails",
        with(GoodLevel(3, 10), [](sim::LevelRides& l) { l.Straight = Report(WON, "", 7); }),
        {{LevelVerdict::Fail,
-         "FAIL Level_3.json: the straight ride must lose from level 3 on (winning must take steering): won, 7 arrows at the "
+         "FAIL Level_3.json: the straight ride must lose from level 3 on (winning must take steering): won, 7 arrows "
+         "at the "
          "finish"}}},
       {"a planner that loses fails",
        with(GoodLevel(1, 20), [](sim::LevelRides& l) { l.Planner = Report(LOST, "out_of_arrows", 0); }),
-       {{LevelVerdict::Fail, "FAIL Level_1.json: the planner must win it: lost (out_of_arrows), 0 arrows at the finish"}}},
+       {{LevelVerdict::Fail,
+         "FAIL Level_1.json: the planner must win it: lost (out_of_arrows), 0 arrows at the finish"}}},
       {"two rules broken give two lines, in rule order",
        with(GoodLevel(5, 0),
             [](sim::LevelRides& l) {
@@ -105,25 +108,35 @@ TEST(SimBotsValidation, EachLevelIsJudgedRuleByRuleOneLineForEachRuleBroken) {
       {"a planner below 25 game seconds is too quick",
        with(GoodLevel(3, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 24.99; }),
        {{LevelVerdict::Fail, "FAIL Level_3.json: the planner must take 25.00 to 45.00 game seconds: it takes 24.99"}}},
-      {"25 game seconds is inside", with(GoodLevel(3, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 25.0; }), {}},
-      {"45 game seconds is inside", with(GoodLevel(7, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 45.0; }), {}},
+      {"25 game seconds is inside",
+       with(GoodLevel(3, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 25.0; }),
+       {}},
+      {"45 game seconds is inside",
+       with(GoodLevel(7, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 45.0; }),
+       {}},
       {"above 45 game seconds is too slow",
-       with(GoodLevel(7, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 45.01; }), {{LevelVerdict::Fail, ""}}},
+       with(GoodLevel(7, 0), [](sim::LevelRides& l) { l.Planner.GameSeconds = 45.01; }),
+       {{LevelVerdict::Fail, ""}}},
       {"a lost planner is not also judged on its time",
        with(GoodLevel(7, 0), [](sim::LevelRides& l) { l.Planner = Report(LOST, "missed_boss", 3, 10.0); }),
        {{LevelVerdict::Fail, ""}}},
       {"the greedy bot must win level 2",
        with(GoodLevel(2, 20), [](sim::LevelRides& l) { l.Greedy = Report(LOST, "missed_boss"); }),
-       {{LevelVerdict::Fail, "FAIL Level_2.json: the greedy bot must win levels 1 to 2: lost (missed_boss), 20 arrows at the finish"}}},
+       {{LevelVerdict::Fail,
+         "FAIL Level_2.json: the greedy bot must win levels 1 to 2: lost (missed_boss), 20 arrows at the finish"}}},
       {"a greedy ride with no result on level 1 is not finished",
-       with(GoodLevel(1, 20), [](sim::LevelRides& l) { l.Greedy = Report(OPEN, "the ride crashed (signal 11, SIGSEGV)"); }),
+       with(GoodLevel(1, 20),
+            [](sim::LevelRides& l) { l.Greedy = Report(OPEN, "the ride crashed (signal 11, SIGSEGV)"); }),
        {{LevelVerdict::NotFinished, ""}}},
-      {"the greedy bot may lose level 3", with(GoodLevel(3, 0), [](sim::LevelRides& l) { l.Greedy = Report(LOST); }), {}},
+      {"the greedy bot may lose level 3",
+       with(GoodLevel(3, 0), [](sim::LevelRides& l) { l.Greedy = Report(LOST); }),
+       {}},
       {"16 of 20 random wins on level 1 is enough", GoodLevel(1, 16), {}},
       {"15 of 20 random wins on level 1 is not",
        GoodLevel(1, 15),
        {{LevelVerdict::Fail,
-         "FAIL Level_1.json: the random bots must win at least 0.80 of their rides on levels 1 to 2: they win 15 of 20 (0.75)"}}},
+         "FAIL Level_1.json: the random bots must win at least 0.80 of their rides on levels 1 to 2: they win 15 of 20 "
+         "(0.75)"}}},
       {"random rides with no result that could have made the share are not finished",
        with(GoodLevel(2, 15), [](sim::LevelRides& l) { l.Random.back() = Report(OPEN, "time_limit"); }),
        {{LevelVerdict::NotFinished, ""}}},
@@ -131,14 +144,16 @@ TEST(SimBotsValidation, EachLevelIsJudgedRuleByRuleOneLineForEachRuleBroken) {
       {"6 of 20 random wins on level 20 is too many",
        GoodLevel(20, 6),
        {{LevelVerdict::Fail,
-         "FAIL Level_20.json: the random bots must win at most 0.25 of their rides from level 16 on: they win 6 of 20 (0.30)"}}},
+         "FAIL Level_20.json: the random bots must win at most 0.25 of their rides from level 16 on: they win 6 of 20 "
+         "(0.30)"}}},
       {"levels 3 to 15 have no random limit", GoodLevel(15, 20), {}},
       {"a missing level fails once, naming why, and no ride is judged",
-       with(sim::LevelRides{}, [](sim::LevelRides& l) {
-         l.Level = 9;
-         l.FileName = "Level_9.json";
-         l.Problems = {"it is missing from levels"};
-       }),
+       with(sim::LevelRides{},
+            [](sim::LevelRides& l) {
+              l.Level = 9;
+              l.FileName = "Level_9.json";
+              l.Problems = {"it is missing from levels"};
+            }),
        {{LevelVerdict::Fail, "FAIL Level_9.json: every level must exist and build: it is missing from levels"}}},
   };
   for (const Case& c : cases) {
@@ -153,9 +168,12 @@ TEST(SimBotsValidation, TheGreedyBotMustLoseAtLeastFiveOfTheLaterLevels) {
     std::vector<sim::LevelRides> all;
     for (int32_t n = 1; n <= 20; ++n) {
       sim::LevelRides level = GoodLevel(n, 0);
-      for (int32_t l : lost) if (l == n) level.Greedy = Report(LOST);
-      for (int32_t o : open) if (o == n) level.Greedy = Report(OPEN, "time_limit");
-      for (int32_t m : missing) if (m == n) level.Problems = {"it is missing"};
+      for (int32_t l : lost)
+        if (l == n) level.Greedy = Report(LOST);
+      for (int32_t o : open)
+        if (o == n) level.Greedy = Report(OPEN, "time_limit");
+      for (int32_t m : missing)
+        if (m == n) level.Problems = {"it is missing"};
       all.push_back(level);
     }
     return all;
@@ -174,7 +192,8 @@ TEST(SimBotsValidation, TheGreedyBotMustLoseAtLeastFiveOfTheLaterLevels) {
          "Level_12, Level_15)"}}},
       {"losses before level 6 do not count", levels({1, 2, 3, 4, 5, 6, 7}), {{LevelVerdict::Fail, ""}}},
       {"a missing level's ride does not count", levels({6, 9, 12, 15, 20}, {}, {20}), {{LevelVerdict::Fail, ""}}},
-      {"rides with no result that could make the count are not finished", levels({6, 9, 12, 15}, {18}),
+      {"rides with no result that could make the count are not finished",
+       levels({6, 9, 12, 15}, {18}),
        {{LevelVerdict::NotFinished, ""}}},
       {"no level at all fails", {}, {{LevelVerdict::Fail, "FAIL validate: no level was checked"}}},
   };
@@ -212,7 +231,8 @@ TEST(SimBotsValidation, TheWholeGameIsWonInARowAndLevelTwentyOneReplaysTheRestar
       {"the standard end",
        goodRun(0),
        {LevelVerdict::Pass,
-        "ok whole game, EndOfLevelType 0 (standard): the planner wins Level_1..Level_20 in a row in 200.00 game seconds, then "
+        "ok whole game, EndOfLevelType 0 (standard): the planner wins Level_1..Level_20 in a row in 200.00 game "
+        "seconds, then "
         "raw level 21 plays Level_4 and wins it"}},
       {"the semi-automatic end", goodRun(2), {LevelVerdict::Pass, ""}},
       {"a level lost on the way",
@@ -223,22 +243,28 @@ TEST(SimBotsValidation, TheWholeGameIsWonInARowAndLevelTwentyOneReplaysTheRestar
               r.Reports[6].ArrowsAtFinish = 0;
             }),
        {LevelVerdict::Fail,
-        "FAIL whole game, EndOfLevelType 1 (multipliers_fullautomatic): the planner must win Level_7 in a row from a fresh "
+        "FAIL whole game, EndOfLevelType 1 (multipliers_fullautomatic): the planner must win Level_7 in a row from a "
+        "fresh "
         "install: lost (out_of_arrows), 0 arrows at the finish"}},
       {"raw level 21 playing another scene",
        with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports[20].Scene = "Level_5"; }),
        {LevelVerdict::Fail,
-        "FAIL whole game, EndOfLevelType 0 (standard): raw level 21 must play Level_4 and be won: raw level 21 played Level_5"}},
-      {"raw level 21 lost", with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports[20].Outcome = LOST; }), {LevelVerdict::Fail, ""}},
+        "FAIL whole game, EndOfLevelType 0 (standard): raw level 21 must play Level_4 and be won: raw level 21 played "
+        "Level_5"}},
+      {"raw level 21 lost",
+       with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports[20].Outcome = LOST; }),
+       {LevelVerdict::Fail, ""}},
       {"a run that stops early",
        with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports.resize(20); }),
        {LevelVerdict::Fail,
-        "FAIL whole game, EndOfLevelType 0 (standard): raw level 21 must play Level_4 and be won, but the run stopped after 20 "
+        "FAIL whole game, EndOfLevelType 0 (standard): raw level 21 must play Level_4 and be won, but the run stopped "
+        "after 20 "
         "levels"}},
       {"the end asked for never came",
        with(goodRun(2), [](sim::WholeGameRun& r) { r.Reports[0].EndType = "standard"; }),
        {LevelVerdict::Fail, ""}},
-      {"a level with no result", with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports[8] = Report(OPEN, "time_limit"); }),
+      {"a level with no result",
+       with(goodRun(0), [](sim::WholeGameRun& r) { r.Reports[8] = Report(OPEN, "time_limit"); }),
        {LevelVerdict::NotFinished, ""}},
   };
   for (const Case& c : cases) {
@@ -262,8 +288,8 @@ TEST(SimBotsValidation, LevelFilesAreTakenByTheirNumber) {
     const char* Name;
     int32_t Expected;
   };
-  const Case cases[] = {{"Level_1.json", 1},   {"Level_20.json", 20}, {"Level_.json", -1}, {"Level_3.json.bak", -1},
-                        {"level_3.json", -1},  {"Level_x3.json", -1}, {"README.md", -1},   {"Level_-2.json", -1}};
+  const Case cases[] = {{"Level_1.json", 1},  {"Level_20.json", 20}, {"Level_.json", -1}, {"Level_3.json.bak", -1},
+                        {"level_3.json", -1}, {"Level_x3.json", -1}, {"README.md", -1},   {"Level_-2.json", -1}};
   for (const Case& c : cases) EXPECT_EQ(sim::LevelNumberOf(c.Name), c.Expected) << c.Name;
 }
 

@@ -12,7 +12,8 @@
 namespace quiver::sim {
 namespace {
 
-LevelReport Ride(const char* outcome, double seconds = 30.0, std::optional<int32_t> arrows = std::nullopt, const char* reason = "") {
+LevelReport Ride(const char* outcome, double seconds = 30.0, std::optional<int32_t> arrows = std::nullopt,
+                 const char* reason = "") {
   LevelReport r;
   r.Outcome = outcome;
   r.GameSeconds = seconds;
@@ -33,7 +34,8 @@ std::vector<LevelRides> ThreeLevels() {
   levels[1].Problems = {"it is missing from levels"};
   levels[2].Level = 3;
   levels[2].Planner = Ride(Outcome::LOST, 12.5, std::nullopt, "out_of_arrows");
-  levels[2].Straight = Ride(Outcome::NOT_FINISHED, 0.0, std::nullopt, "the ride crashed (signal 11, SIGSEGV); its log ends: <x> & \"y\"");
+  levels[2].Straight = Ride(Outcome::NOT_FINISHED, 0.0, std::nullopt,
+                            "the ride crashed (signal 11, SIGSEGV); its log ends: <x> & \"y\"");
   levels[2].Greedy = Ride(Outcome::LOST);
   for (int32_t i = 0; i < 20; ++i) levels[2].Random.push_back(Ride(Outcome::LOST));
   return levels;
@@ -58,7 +60,8 @@ std::string WellFormedError(const std::string& svg) {
     if (svg[i] == '&') {
       const size_t semi = svg.find(';', i);
       const std::string entity = semi == std::string::npos ? "" : svg.substr(i, semi - i + 1);
-      if (entity != "&amp;" && entity != "&lt;" && entity != "&gt;" && entity != "&quot;") return "a bare & at " + std::to_string(i);
+      if (entity != "&amp;" && entity != "&lt;" && entity != "&gt;" && entity != "&quot;")
+        return "a bare & at " + std::to_string(i);
       continue;
     }
     if (svg[i] != '<') continue;
@@ -99,7 +102,8 @@ TEST(SimCurvePlot, ThePictureIsWellFormedSvgWithOneMarkPerRide) {
   EXPECT_EQ(Count(svg, "class=\"share\""), 2u) << "a share bar for each level played";
   EXPECT_EQ(Count(svg, "class=\"missing\""), 1u);
   EXPECT_NE(svg.find("&lt;x&gt; &amp; &quot;y&quot;"), std::string::npos) << "a reason is shown escaped";
-  for (const char* label : {"game seconds", "arrows at the finish", "share won", "straight", "greedy", "level", "no result"}) {
+  for (const char* label :
+       {"game seconds", "arrows at the finish", "share won", "straight", "greedy", "level", "no result"}) {
     EXPECT_NE(svg.find(">" + std::string(label) + "<"), std::string::npos) << label;
   }
   // Every level has its place on the level axis, played or not.
@@ -111,8 +115,10 @@ TEST(SimCurvePlot, TheWellFormednessCheckCatchesBrokenPictures) {
     const char* Svg;
     const char* ErrorMentions;
   };
-  const Case cases[] = {{"<svg><g></svg>", "closes nothing"}, {"<svg><text>a & b</text></svg>", "bare &"},
-                        {"<svg><g>", "never closed"}, {"<svg><!-- x", "unclosed comment"}};
+  const Case cases[] = {{"<svg><g></svg>", "closes nothing"},
+                        {"<svg><text>a & b</text></svg>", "bare &"},
+                        {"<svg><g>", "never closed"},
+                        {"<svg><!-- x", "unclosed comment"}};
   for (const Case& c : cases) EXPECT_NE(WellFormedError(c.Svg).find(c.ErrorMentions), std::string::npos) << c.Svg;
   EXPECT_EQ(WellFormedError("<svg><rect/><!-- <x> --><text>a &amp; b</text></svg>"), "");
 }

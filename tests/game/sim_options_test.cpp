@@ -15,7 +15,8 @@ struct GoodCase {
 };
 
 const GoodCase GOOD[] = {
-    {"nothing gives one level played by the straight bot with no report", {},
+    {"nothing gives one level played by the straight bot with no report",
+     {},
      [](const SimOptions& o) {
        EXPECT_EQ(o.Levels, 1);
        EXPECT_EQ(o.Bot, "straight");
@@ -24,13 +25,15 @@ const GoodCase GOOD[] = {
        EXPECT_FALSE(o.ScreenshotAt.has_value());
        EXPECT_TRUE(o.GameArguments().empty());
      }},
-    {"levels seed and bot take the next argument", {"--levels", "5", "--seed", "18446744073709551615", "--bot", "idle"},
+    {"levels seed and bot take the next argument",
+     {"--levels", "5", "--seed", "18446744073709551615", "--bot", "idle"},
      [](const SimOptions& o) {
        EXPECT_EQ(o.Levels, 5);
        EXPECT_EQ(o.Seed, 18446744073709551615ull);
        EXPECT_EQ(o.Bot, "idle");
      }},
-    {"the equals spelling works for every option", {"--levels=3", "--report=json", "--remote=GameSpeed=12"},
+    {"the equals spelling works for every option",
+     {"--levels=3", "--report=json", "--remote=GameSpeed=12"},
      [](const SimOptions& o) {
        EXPECT_EQ(o.Levels, 3);
        EXPECT_EQ(o.Report, ReportFormat::Json);
@@ -52,7 +55,8 @@ const GoodCase GOOD[] = {
        EXPECT_EQ(o.LevelDir, "lv");
        EXPECT_EQ(o.DataDir, "d");
      }},
-    {"a screenshot takes a moment and a size", {"--screenshot", "s.png", "--at", "2.5", "--size", "270x480"},
+    {"a screenshot takes a moment and a size",
+     {"--screenshot", "s.png", "--at", "2.5", "--size", "270x480"},
      [](const SimOptions& o) {
        EXPECT_EQ(o.ScreenshotPath, "s.png");
        EXPECT_EQ(o.ScreenshotAt, 2.5f);
@@ -60,20 +64,25 @@ const GoodCase GOOD[] = {
        EXPECT_EQ(o.ScreenshotHeight, 480);
      }},
     {"the sound goes to a file", {"--audio=ride.wav"}, [](const SimOptions& o) { EXPECT_EQ(o.AudioPath, "ride.wav"); }},
-    {"the time limit is in seconds", {"--time-limit", "7.5"}, [](const SimOptions& o) { EXPECT_EQ(o.LevelTimeLimit, 7.5f); }},
+    {"the time limit is in seconds",
+     {"--time-limit", "7.5"},
+     [](const SimOptions& o) { EXPECT_EQ(o.LevelTimeLimit, 7.5f); }},
     {"help is a flag", {"--help"}, [](const SimOptions& o) { EXPECT_TRUE(o.Help); }},
-    {"validation takes its processes and its picture", {"--validate", "--jobs", "3", "--plot=docs/level-curve.svg"},
+    {"validation takes its processes and its picture",
+     {"--validate", "--jobs", "3", "--plot=docs/level-curve.svg"},
      [](const SimOptions& o) {
        EXPECT_TRUE(o.Validate);
        EXPECT_EQ(o.Jobs, 3);
        EXPECT_EQ(o.PlotPath, "docs/level-curve.svg");
      }},
-    {"validation runs one process per processor and draws nothing unless asked", {"--validate"},
+    {"validation runs one process per processor and draws nothing unless asked",
+     {"--validate"},
      [](const SimOptions& o) {
        EXPECT_EQ(o.Jobs, 0);
        EXPECT_TRUE(o.PlotPath.empty());
      }},
-    {"the flags may come before --validate", {"--jobs=1", "--plot", "c.svg", "--levels-dir", "lv", "--validate"},
+    {"the flags may come before --validate",
+     {"--jobs=1", "--plot", "c.svg", "--levels-dir", "lv", "--validate"},
      [](const SimOptions& o) {
        EXPECT_EQ(o.Jobs, 1);
        EXPECT_EQ(o.PlotPath, "c.svg");

@@ -18,7 +18,9 @@ TEST(PointerTraceTest, ATraceReadsBackExactlyAsWritten) {
                                       PointerEvent::Kind::Cancel};
   for (int i = 0; i < 4; ++i) {
     // Positions that need every digit of a float.
-    trace.Events.push_back({1 + i * 3, {kinds[i], i, Vec2(540.0f / 7.0f * static_cast<float>(i + 1), 1e-7f + 0.1f * static_cast<float>(i))}});
+    trace.Events.push_back(
+        {1 + i * 3,
+         {kinds[i], i, Vec2(540.0f / 7.0f * static_cast<float>(i + 1), 1e-7f + 0.1f * static_cast<float>(i))}});
   }
   std::string error;
   const std::optional<PointerTrace> read = ParsePointerTrace(FormatPointerTrace(trace), error);

@@ -46,7 +46,8 @@ TEST(LevelReportTest, AReportIsOneJsonLineWithTheMembersInOrder) {
   ASSERT_TRUE(json["events"].is_array());
   ASSERT_EQ(json["events"].size(), 3u);
   EXPECT_EQ(json["events"][0], nlohmann::ordered_json::parse(R"({"event":"GameStarted","time":0.017})"));
-  EXPECT_EQ(json["events"][1], nlohmann::ordered_json::parse(R"({"event":"PassedFinishLine","time":24.1,"arrows":42})"));
+  EXPECT_EQ(json["events"][1],
+            nlohmann::ordered_json::parse(R"({"event":"PassedFinishLine","time":24.1,"arrows":42})"));
 }
 
 TEST(LevelReportTest, AMissingFinishAndAFailReasonAreWrittenPlainly) {

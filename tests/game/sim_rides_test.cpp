@@ -85,7 +85,8 @@ TEST(SimRides, ResultsFollowTheRidesWhateverTheNumberOfProcesses) {
     const std::string pause = "sleep 0.0" + std::to_string(7 - i) + "; ";
     rides.push_back(Script(pause + PrintReport(i, i % 2 ? Outcome::WON : Outcome::LOST)));
   }
-  rides.push_back(Script(PrintReport(1, Outcome::WON) + "; " + PrintReport(2, Outcome::WON) + "; echo '[info] log' >&2", 2));
+  rides.push_back(
+      Script(PrintReport(1, Outcome::WON) + "; " + PrintReport(2, Outcome::WON) + "; echo '[info] log' >&2", 2));
   const std::vector<RideResult> one = PlayRides("/bin/sh", rides, 1);
   for (int32_t jobs : {2, 8}) {
     const std::vector<RideResult> many = PlayRides("/bin/sh", rides, jobs);
@@ -112,14 +113,22 @@ TEST(SimRides, AChildThatGoesWrongGivesItsReportsNotFinishedWithTheReason) {
     std::vector<const char*> ReasonMentions;  // in every not-finished report and the problem
   };
   const std::vector<Case> cases = {
-      {"a crash", Script("echo '[error] about to fall over' >&2; kill -SEGV $$"), {Outcome::NOT_FINISHED},
+      {"a crash",
+       Script("echo '[error] about to fall over' >&2; kill -SEGV $$"),
+       {Outcome::NOT_FINISHED},
        {"crashed", "signal 11", "about to fall over"}},
-      {"a crash after the first of two levels", Script(PrintReport(1, Outcome::WON) + "; kill -ABRT $$", 2),
-       {Outcome::WON, Outcome::NOT_FINISHED}, {"signal 6"}},
-      {"a failed run", Script("echo 'quiver-sim: --level-file x cannot be played' >&2; exit 1"), {Outcome::NOT_FINISHED},
+      {"a crash after the first of two levels",
+       Script(PrintReport(1, Outcome::WON) + "; kill -ABRT $$", 2),
+       {Outcome::WON, Outcome::NOT_FINISHED},
+       {"signal 6"}},
+      {"a failed run",
+       Script("echo 'quiver-sim: --level-file x cannot be played' >&2; exit 1"),
+       {Outcome::NOT_FINISHED},
        {"exited with status 1", "cannot be played"}},
       {"nothing printed", Script("true"), {Outcome::NOT_FINISHED}, {"printed no report"}},
-      {"too few reports", Script(PrintReport(1, Outcome::LOST), 3), {Outcome::LOST, Outcome::NOT_FINISHED, Outcome::NOT_FINISHED},
+      {"too few reports",
+       Script(PrintReport(1, Outcome::LOST), 3),
+       {Outcome::LOST, Outcome::NOT_FINISHED, Outcome::NOT_FINISHED},
        {"printed 1 of 3 reports"}},
       {"a line that is no report", Script("echo 'hello'"), {Outcome::NOT_FINISHED}, {"no report"}},
       {"a program that cannot start", {{"--validate"}, 1}, {Outcome::NOT_FINISHED}, {"cannot start"}},
@@ -135,7 +144,8 @@ TEST(SimRides, AChildThatGoesWrongGivesItsReportsNotFinishedWithTheReason) {
       EXPECT_EQ(r.Reports[i].Outcome, c.Outcomes[i]) << i;
       EXPECT_EQ(r.Reports[i].RawLevel, static_cast<int32_t>(i) + 1);
       if (r.Reports[i].Outcome != std::string(Outcome::NOT_FINISHED)) continue;
-      for (const char* m : c.ReasonMentions) EXPECT_NE(r.Reports[i].Reason.find(m), std::string::npos) << r.Reports[i].Reason;
+      for (const char* m : c.ReasonMentions)
+        EXPECT_NE(r.Reports[i].Reason.find(m), std::string::npos) << r.Reports[i].Reason;
     }
     for (const char* m : c.ReasonMentions) EXPECT_NE(r.Problem.find(m), std::string::npos) << r.Problem;
   }

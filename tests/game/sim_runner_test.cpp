@@ -103,8 +103,10 @@ class SideBot : public sim::Bot {
 };
 
 TEST_F(SimRunnerTest, ABotThatSteersRightTakesTheBigGateAndOneThatSteersLeftTheSmallOne) {
-  const std::vector<LevelReport> right = Run(LevelOptions("straight"), sim::EXIT_RUN_OK, std::make_unique<SideBot>(1.0f));
-  const std::vector<LevelReport> left = Run(LevelOptions("straight"), sim::EXIT_RUN_OK, std::make_unique<SideBot>(-1.0f));
+  const std::vector<LevelReport> right =
+      Run(LevelOptions("straight"), sim::EXIT_RUN_OK, std::make_unique<SideBot>(1.0f));
+  const std::vector<LevelReport> left =
+      Run(LevelOptions("straight"), sim::EXIT_RUN_OK, std::make_unique<SideBot>(-1.0f));
   ASSERT_EQ(right.size(), 1u);
   ASSERT_EQ(left.size(), 1u);
   ASSERT_TRUE(right[0].ArrowsAtFinish && left[0].ArrowsAtFinish);

@@ -69,7 +69,8 @@ class SoundTimingTest : public SimTest {
       ride.Reports = runner.Reports();
       if (auto* director = runner.GetWorld()->FindObjectOfType<SoundDirector>()) ride.Cues = director->Cues();
       Mixer& mixer = runner.GetWorld()->GetSystem<AudioSystem>().GetMixer();
-      for (size_t id = 0; id < mixer.SoundCount(); ++id) ride.SoundLengths.push_back(mixer.Samples(static_cast<SoundId>(id)).size());
+      for (size_t id = 0; id < mixer.SoundCount(); ++id)
+        ride.SoundLengths.push_back(mixer.Samples(static_cast<SoundId>(id)).size());
       const std::vector<sdk::HapticKind>& played = HapticAPI::Instance().Feedback().Played();
       ride.Haptics = played.size();
       ride.LightImpacts = static_cast<size_t>(std::count(played.begin(), played.end(), sdk::HapticKind::LightImpact));
@@ -102,14 +103,38 @@ struct RideCase {
 
 const std::vector<RideCase>& RideCases() {
   static const std::vector<RideCase> cases{
-      {"won at the bosses", 1, "straight", {}, "won", "LevelFinished", GameSound::LastBossDown,
+      {"won at the bosses",
+       1,
+       "straight",
+       {},
+       "won",
+       "LevelFinished",
+       GameSound::LastBossDown,
        {GameSound::BlueGate, GameSound::EnemyStruck, GameSound::EnemyKilled, GameSound::Coins, GameSound::Throw,
         GameSound::Popup}},
-      {"lost at the bosses", 3, "straight", {}, "lost", "LevelFailed", GameSound::LevelLost,
+      {"lost at the bosses",
+       3,
+       "straight",
+       {},
+       "lost",
+       "LevelFailed",
+       GameSound::LevelLost,
        {GameSound::EnemyStruck, GameSound::Throw, GameSound::Popup}},
-      {"lost on the track", 3, "random", {}, "lost", "LevelFailed", GameSound::LevelLost,
+      {"lost on the track",
+       3,
+       "random",
+       {},
+       "lost",
+       "LevelFailed",
+       GameSound::LevelLost,
        {GameSound::RedGate, GameSound::Popup}},
-      {"won on the bonus run", 1, "straight", {"EndOfLevelType=1"}, "won", "LevelFinished", GameSound::LastBossDown,
+      {"won on the bonus run",
+       1,
+       "straight",
+       {"EndOfLevelType=1"},
+       "won",
+       "LevelFinished",
+       GameSound::LastBossDown,
        {GameSound::BlueGate, GameSound::MultiplierPlatform, GameSound::Popup}},
   };
   return cases;
@@ -139,7 +164,8 @@ TEST_F(SoundTimingTest, EachSoundStartsInTheFileAtTheMomentOfItsEventAndNothingS
                                      [](const SoundDirector::Cue& cue) { return cue.Sound == GameSound::EnemyKilled; });
     EXPECT_EQ(static_cast<size_t>(kills), ride.LightImpacts);
     for (GameSound sound : c.Heard) {
-      EXPECT_TRUE(std::any_of(ride.Cues.begin(), ride.Cues.end(), [sound](const SoundDirector::Cue& cue) { return cue.Sound == sound; }))
+      EXPECT_TRUE(std::any_of(ride.Cues.begin(), ride.Cues.end(),
+                              [sound](const SoundDirector::Cue& cue) { return cue.Sound == sound; }))
           << "no " << GameSoundName(sound);
     }
 
@@ -154,7 +180,8 @@ TEST_F(SoundTimingTest, EachSoundStartsInTheFileAtTheMomentOfItsEventAndNothingS
       const size_t soon = std::min(wav.size(), from + static_cast<size_t>(RATE / 200));  // 5 ms
       bool heard = false;
       for (size_t i = from; i < soon && !heard; ++i) heard = std::fabs(wav[i]) > SILENCE;
-      EXPECT_TRUE(heard || from >= wav.size()) << GameSoundName(cue.Sound) << " at " << cue.Time << " s is not heard then";
+      EXPECT_TRUE(heard || from >= wav.size())
+          << GameSoundName(cue.Sound) << " at " << cue.Time << " s is not heard then";
     }
     size_t stray = 0;
     double firstStray = -1.0;
@@ -186,7 +213,8 @@ TEST_F(SoundTimingTest, TheSwitchesSilenceEffectsMusicAndVibration) {
     ASSERT_TRUE(ride.Wav.Ok()) << ride.Wav.Error;
     const std::vector<float>& wav = ride.Wav.Samples;
     ASSERT_GT(wav.size(), loop * 2);
-    const float peak = std::fabs(*std::max_element(wav.begin(), wav.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+    const float peak = std::fabs(
+        *std::max_element(wav.begin(), wav.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
     EXPECT_EQ(peak > SILENCE, c.Set.Sound || c.Set.Music);
     EXPECT_EQ(ride.Haptics > 0, c.Set.Vibration) << ride.Haptics << " haptics played";
     EXPECT_EQ(ride.Cues.empty(), false) << "the game's events still happen";

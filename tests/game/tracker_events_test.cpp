@@ -62,10 +62,7 @@ TEST_F(TrackerTest, EachStepOfALevelSendsItsEventsWithTheRawLevel) {
       {"the first milestone", 10, {{Step::Won}}, {Completed(10), Attribution("lvl010")}},
       {"the last milestone", 50, {{Step::Won}}, {Completed(50), Attribution("lvl050")}},
       {"past the last milestone", 60, {{Step::Won}}, {Completed(60)}},
-      {"the claim of the won popup",
-       9,
-       {{Step::Won}, {Step::ClaimTapped}},
-       {Completed(9), Custom("rw_claimx3", 9)}},
+      {"the claim of the won popup", 9, {{Step::Won}, {Step::ClaimTapped}}, {Completed(9), Custom("rw_claimx3", 9)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,11 +73,21 @@ TEST_F(TrackerTest, EachStepOfALevelSendsItsEventsWithTheRawLevel) {
     Gameplay& level = Level();
     for (const Step& step : c.steps) {
       switch (step.kind) {
-        case Step::RunStarts: level.OnGameStarted.Raise(); break;
-        case Step::PassesFinishLine: level.RaisePassedFinishLine(step.arrows); break;
-        case Step::Won: level.RaiseLevelFinished(); break;
-        case Step::Fails: level.OnLevelFailed.Raise(step.reason, step.arrows); break;
-        case Step::ClaimTapped: level.RaiseClaimedLevelEndMultiplyOffer(); break;
+        case Step::RunStarts:
+          level.OnGameStarted.Raise();
+          break;
+        case Step::PassesFinishLine:
+          level.RaisePassedFinishLine(step.arrows);
+          break;
+        case Step::Won:
+          level.RaiseLevelFinished();
+          break;
+        case Step::Fails:
+          level.OnLevelFailed.Raise(step.reason, step.arrows);
+          break;
+        case Step::ClaimTapped:
+          level.RaiseClaimedLevelEndMultiplyOffer();
+          break;
       }
     }
     EXPECT_EQ(Recorded(), c.expected);
@@ -194,7 +201,8 @@ TEST(TrackerWithoutUpgrades, RunsReportATotalOfZeroAndNothingBreaks) {
   tracker.TrackTotalIncremental();
   const auto& events = world.GetSystem<sdk::Services>().Recorder().Events();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(sdk::ToJsonLine(events[0]), R"({"kind":"custom","name":"rw_incremental","level":0,"parameters":{"total":0}})");
+  EXPECT_EQ(sdk::ToJsonLine(events[0]),
+            R"({"kind":"custom","name":"rw_incremental","level":0,"parameters":{"total":0}})");
 }
 
 }  // namespace

@@ -72,11 +72,15 @@ class TrackerGameTest : public AdsGameTest {
   void ForgetLines() { Services().Recorder().ClearEvents(); }
 
   // The lines the stand-in writes, for the expectations.
-  static std::string Started(int32_t level) { return R"({"kind":"level_started","level":)" + std::to_string(level) + "}"; }
+  static std::string Started(int32_t level) {
+    return R"({"kind":"level_started","level":)" + std::to_string(level) + "}";
+  }
   static std::string Completed(int32_t level) {
     return R"({"kind":"level_completed","level":)" + std::to_string(level) + "}";
   }
-  static std::string Failed(int32_t level) { return R"({"kind":"level_failed","level":)" + std::to_string(level) + "}"; }
+  static std::string Failed(int32_t level) {
+    return R"({"kind":"level_failed","level":)" + std::to_string(level) + "}";
+  }
   static std::string Custom(const std::string& name, int32_t level) {
     return R"({"kind":"custom","name":")" + name + R"(","level":)" + std::to_string(level) + "}";
   }
@@ -84,7 +88,9 @@ class TrackerGameTest : public AdsGameTest {
     return R"({"kind":"custom","name":")" + name + R"(","level":)" + std::to_string(level) + R"(,"parameters":{")" +
            parameter + R"(":)" + std::to_string(value) + "}}";
   }
-  static std::string Attribution(const std::string& token) { return R"({"kind":"attribution","token":")" + token + "\"}"; }
+  static std::string Attribution(const std::string& token) {
+    return R"({"kind":"attribution","token":")" + token + "\"}";
+  }
 
   Tracker* tracker = nullptr;
 };

@@ -45,12 +45,8 @@ class HintFixture : public ::testing::Test {
     }
   }
 
-  void Press() {
-    world.GetSystem<Input>().QueueEvent({PointerEvent::Kind::Down, 0, Vec2(100.0f, 200.0f)});
-  }
-  void Release() {
-    world.GetSystem<Input>().QueueEvent({PointerEvent::Kind::Up, 0, Vec2(100.0f, 200.0f)});
-  }
+  void Press() { world.GetSystem<Input>().QueueEvent({PointerEvent::Kind::Down, 0, Vec2(100.0f, 200.0f)}); }
+  void Release() { world.GetSystem<Input>().QueueEvent({PointerEvent::Kind::Up, 0, Vec2(100.0f, 200.0f)}); }
 
   World world;
   HeadlessHost host{world, STEP};

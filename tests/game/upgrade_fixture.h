@@ -88,8 +88,8 @@ class UpgradeGameTest : public AdsGameTest {
     Picture picture;
   };
   static Drawn DrawnOn(const IdleIncrementUpgradeButton& b) {
-    return {b.Title->Text, b.Level->Text, b.Cost->Text, b.RewardedAds->Text, b.Button->Interactable,
-            b.Images.front()->GetPicture()};
+    return {b.Title->Text,       b.Level->Text,          b.Cost->Text,
+            b.RewardedAds->Text, b.Button->Interactable, b.Images.front()->GetPicture()};
   }
 };
 

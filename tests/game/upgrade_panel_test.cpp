@@ -25,14 +25,17 @@ TEST_F(UpgradePanelTest, EachOfferDrawsItsTextsPicturesAndTapState) {
     Drawn drawn;
   };
   const Case cases[] = {
-      {"an affordable price", std::make_shared<IdleIncrementButtonViewModelWithCash>("Income", 12, 1500, true),
+      {"an affordable price",
+       std::make_shared<IdleIncrementButtonViewModelWithCash>("Income", 12, 1500, true),
        {"Income", "Level 12", "1500 <sprite=0>", "", true, Picture::ButtonEnabled}},
-      {"an unaffordable price", std::make_shared<IdleIncrementButtonViewModelWithCash>("Arrow", 10, 2000, false),
+      {"an unaffordable price",
+       std::make_shared<IdleIncrementButtonViewModelWithCash>("Arrow", 10, 2000, false),
        {"Arrow", "Level 10", "2000 <sprite=0>", "", false, Picture::ButtonDisabled}},
       {"a video offer takes taps after an unaffordable price",
        std::make_shared<IdleIncrementButtonViewModelWithRewarded>("Income", 3),
        {"Income", "Level 3", "", "FREE <sprite=0>", true, Picture::ButtonEnabled}},
-      {"a model of neither kind leaves the drawing", std::make_shared<IdleIncrementButtonViewModel>("Arrow", 99),
+      {"a model of neither kind leaves the drawing",
+       std::make_shared<IdleIncrementButtonViewModel>("Arrow", 99),
        {"Income", "Level 3", "", "FREE <sprite=0>", true, Picture::ButtonEnabled}},
   };
   StartAt(2, 0);

@@ -148,11 +148,9 @@ TEST_F(UpgradeRulesTest, PricesFollowTheLevelAndStayAtTheLastEntry) {
     int32_t price;
   };
   const Case cases[] = {
-      {"", 1, 50},           {"", 2, 125},         {"", 9, 1750},
-      {"", 10, 2000},        {"", 57, 2000},       {"", INT32_MAX, 2000},
-      {"", 0, 50},           {"", -3, 50},  // a damaged save reads as level 1
-      {"[10, 99]", 1, 10},   {"[10, 99]", 2, 99},  {"[10, 99]", 30, 99},
-      {"[]", 2, 125},  // an empty list is refused: the built-in prices stay
+      {"", 1, 50},           {"", 2, 125},        {"", 9, 1750},        {"", 10, 2000}, {"", 57, 2000},
+      {"", INT32_MAX, 2000}, {"", 0, 50},         {"", -3, 50},  // a damaged save reads as level 1
+      {"[10, 99]", 1, 10},   {"[10, 99]", 2, 99}, {"[10, 99]", 30, 99}, {"[]", 2, 125},  // an empty list is refused: the built-in prices stay
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.costs) + " at level " + std::to_string(c.storedLevel));
@@ -190,7 +188,8 @@ TEST_F(UpgradeRulesTest, IncomeBonusesFollowEachEnemysTypeAndShieldsGetNone) {
   std::vector<Enemy*> enemies = LoadedGameplay()->AllEnemies();
   std::vector<Enemy*> carried;
   for (Enemy* enemy : enemies) {
-    if (enemy->GetNode().GetComponent<CoinCarrier>() && enemy->GetNode().GetComponent<EnemyHealth>()) carried.push_back(enemy);
+    if (enemy->GetNode().GetComponent<CoinCarrier>() && enemy->GetNode().GetComponent<EnemyHealth>())
+      carried.push_back(enemy);
   }
   ASSERT_GE(carried.size(), 5u);
   for (size_t i = 0; i < carried.size(); ++i) {

@@ -100,8 +100,7 @@ TEST_F(WalletTest, ScalesEveryPayoutByTheMultiplierRoundingHalvesToEven) {
       {1.3f, 1, 1},    // 1.3 -> 1
       {1.7f, 1, 2},    // 1.7 -> 2
       {3.6f, 5, 18},   // single precision lands on 18
-      {1.0f, -50, -50},
-      {1.0f, 0, 0},
+      {1.0f, -50, -50}, {1.0f, 0, 0},
   };
   for (const RoundingCase& c : cases) {
     WalletAPI::ResetForTests();
@@ -121,10 +120,22 @@ TEST(CoinArithmetic, RoundsHalvesToEvenAndSaturatesOutOfRangeValues) {
     float value;
     int32_t rounded;
   } cases[] = {
-      {0.0f, 0},    {-0.0f, 0},        {2.5f, 2},       {3.5f, 4},       {-2.5f, -2},
-      {-3.5f, -4},  {2.49f, 2},        {2.51f, 3},      {-0.5f, 0},      {8388607.5f, 8388608},
-      {1e10f, MAX}, {-1e10f, MIN},     {2147483648.0f, MAX},             {-2147483648.0f, MIN},
-      {std::numeric_limits<float>::infinity(), MAX}, {-std::numeric_limits<float>::infinity(), MIN},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {2.5f, 2},
+      {3.5f, 4},
+      {-2.5f, -2},
+      {-3.5f, -4},
+      {2.49f, 2},
+      {2.51f, 3},
+      {-0.5f, 0},
+      {8388607.5f, 8388608},
+      {1e10f, MAX},
+      {-1e10f, MIN},
+      {2147483648.0f, MAX},
+      {-2147483648.0f, MIN},
+      {std::numeric_limits<float>::infinity(), MAX},
+      {-std::numeric_limits<float>::infinity(), MIN},
       {std::nanf(""), 0},
   };
   for (const auto& c : cases) {
@@ -188,10 +199,10 @@ struct CycleCase {
   float multiplierAfterFinish;  // the bonus run's, when there is one
   float multiplierAtEnding;     // what is in force when the level ends
   Ending ending;
-  int32_t claimFactor;          // "LevelEndMultiplier" for ClaimPaid
-  int32_t heldBack;             // after the kills
+  int32_t claimFactor;  // "LevelEndMultiplier" for ClaimPaid
+  int32_t heldBack;     // after the kills
   int32_t finalBalance;
-  int32_t storedBalance;        // "Coins" afterwards
+  int32_t storedBalance;  // "Coins" afterwards
 };
 
 class WalletCycleTest : public WalletTest {
@@ -213,12 +224,26 @@ TEST_F(WalletCycleTest, HoldsBackFromTheFinishLineThenPaysOutOrDropsTheCoins) {
       {"bonus run scales what is held back", {5}, 3.6f, 1.0f, Ending::ClaimPaid, 3, 18, 164, 164},
       {"restart drops the held-back coins", eightFives, 1.0f, 1.0f, Ending::Restart, 0, 40, 110, 110},
       {"unpaid video then next drops them", eightFives, 1.0f, 1.0f, Ending::NextWithoutPayout, 0, 40, 110, 110},
-      {"quitting in the bonus run pays the held-back coins as they stand", {5}, 2.0f, 2.0f, Ending::QuitFlush, 0, 10,
-       120, 120},
-      {"quitting after the multiplier rose further still pays them once", {5, 5}, 2.0f, 7.0f, Ending::QuitFlush, 0,
-       20, 130, 130},
-      {"a kill while paused loses only the held-back coins", eightFives, 1.0f, 1.0f, Ending::PauseThenKilled, 0,
-       40, 110, 110},
+      {"quitting in the bonus run pays the held-back coins as they stand",
+       {5},
+       2.0f,
+       2.0f,
+       Ending::QuitFlush,
+       0,
+       10,
+       120,
+       120},
+      {"quitting after the multiplier rose further still pays them once",
+       {5, 5},
+       2.0f,
+       7.0f,
+       Ending::QuitFlush,
+       0,
+       20,
+       130,
+       130},
+      {"a kill while paused loses only the held-back coins", eightFives, 1.0f, 1.0f, Ending::PauseThenKilled, 0, 40,
+       110, 110},
       {"nothing held back still reports one payout", {}, 1.0f, 1.0f, Ending::Decline, 0, 0, 110, 110},
   };
   for (const CycleCase& c : cases) {

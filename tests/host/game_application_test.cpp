@@ -48,7 +48,8 @@ class GameApplicationTest : public ::testing::Test {
   // A press at fromX, moved to toX over a few frames, held there.
   void Drag(float fromX, float toX) {
     Pointer(PointerEvent::Kind::Down, fromX);
-    for (int i = 1; i <= 10; ++i) Pointer(PointerEvent::Kind::Move, fromX + (toX - fromX) * static_cast<float>(i) / 10.0f);
+    for (int i = 1; i <= 10; ++i)
+      Pointer(PointerEvent::Kind::Move, fromX + (toX - fromX) * static_cast<float>(i) / 10.0f);
     host->RunFrames(10);
   }
 
@@ -95,7 +96,8 @@ TEST_F(GameApplicationTest, DrawsTheLevelWithSkyAboveAndRoadBelow) {
   const Rgba sky = image.At(10, 30);  // left of the level bar and the coin counter
   const Rgba road = image.At(54, 170);
   EXPECT_TRUE(sky.B > 200 && sky.B > sky.R + 20) << int(sky.R) << "," << int(sky.G) << "," << int(sky.B);
-  EXPECT_TRUE(road.B >= road.R && road.R > 60 && road.R < 170) << int(road.R) << "," << int(road.G) << "," << int(road.B);
+  EXPECT_TRUE(road.B >= road.R && road.R > 60 && road.R < 170)
+      << int(road.R) << "," << int(road.G) << "," << int(road.B);
 }
 
 }  // namespace

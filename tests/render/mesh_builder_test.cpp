@@ -39,10 +39,8 @@ struct ClosedShapeCase {
 };
 
 const ClosedShapeCase CLOSED_SHAPES[] = {
-    {"Box", MeshKind::Box, {0.5f, 0.5f, 0.5f}},
-    {"Sphere", MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
-    {"Capsule", MeshKind::Capsule, {0.5f, 1.0f, 0.5f}},
-    {"Cylinder", MeshKind::Cylinder, {0.5f, 1.0f, 0.5f}},
+    {"Box", MeshKind::Box, {0.5f, 0.5f, 0.5f}},         {"Sphere", MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
+    {"Capsule", MeshKind::Capsule, {0.5f, 1.0f, 0.5f}}, {"Cylinder", MeshKind::Cylinder, {0.5f, 1.0f, 0.5f}},
     {"Cone", MeshKind::Cone, {0.5f, 0.5f, 0.5f}},
 };
 

@@ -66,11 +66,11 @@ class ParticleScene : public ::testing::Test {
 };
 
 TEST_F(ParticleScene, OnlyParticlesTheCameraCanSeeBecomeQuadsFarthestFirst) {
-  BurstAt({0.0f, 0.0f, 5.0f}, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f});     // near
-  BurstAt({0.0f, 0.0f, 20.0f}, 2.0f, {0.0f, 1.0f, 0.0f, 1.0f});    // far
-  BurstAt({0.0f, 0.0f, 10.0f}, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});    // invisible: no alpha
-  BurstAt({0.0f, 0.0f, -5.0f}, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f});    // behind the camera
-  BurstAt({0.0f, 0.0f, 12.0f}, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f});    // no size
+  BurstAt({0.0f, 0.0f, 5.0f}, 1.0f, {1.0f, 0.0f, 0.0f, 1.0f});   // near
+  BurstAt({0.0f, 0.0f, 20.0f}, 2.0f, {0.0f, 1.0f, 0.0f, 1.0f});  // far
+  BurstAt({0.0f, 0.0f, 10.0f}, 1.0f, {0.0f, 0.0f, 1.0f, 0.0f});  // invisible: no alpha
+  BurstAt({0.0f, 0.0f, -5.0f}, 1.0f, {1.0f, 1.0f, 1.0f, 1.0f});  // behind the camera
+  BurstAt({0.0f, 0.0f, 12.0f}, 0.0f, {1.0f, 1.0f, 1.0f, 1.0f});  // no size
   const std::vector<ParticleVertex> quads = Quads();
   ASSERT_EQ(quads.size(), 8u);
   struct Expect {

@@ -94,7 +94,8 @@ TEST_F(ShowcaseRenderTest, EachPartOfTheSceneShowsInItsOwnColourWhereTheCameraSe
     SCOPED_TRACE(r.What);
     const Rgba c = image.At(std::clamp(r.At.first, 0, WIDTH - 1), std::clamp(r.At.second, 0, HEIGHT - 1));
     EXPECT_GE(Share(image, r.At, r.Half, r.Test), r.AtLeast)
-        << "at " << r.At.first << "," << r.At.second << " the colour is " << int(c.R) << " " << int(c.G) << " " << int(c.B);
+        << "at " << r.At.first << "," << r.At.second << " the colour is " << int(c.R) << " " << int(c.G) << " "
+        << int(c.B);
   }
   // Screenshots keep an opaque alpha even where glass was blended over the road.
   EXPECT_EQ(image.At(PixelOf(OnTrack(showcase::FIRST_GATE_Z, -1.4f, 1.0f)).first, HEIGHT / 2).A, 255);

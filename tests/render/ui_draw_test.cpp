@@ -58,7 +58,10 @@ TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
   panel.AddComponent<UiImage>(Picture::None, Vec4(1, 0, 0, 1));
   Node& caption = canvas.CreateChild("Caption");
   caption.AddComponent<RectTransform>().Stretch({0, 0, 960, 0});
-  TextLabel& label = caption.AddComponent<TextLabel>("\u00F7" "7<sprite=0>", 400.0f);
+  TextLabel& label = caption.AddComponent<TextLabel>(
+      "\u00F7"
+      "7<sprite=0>",
+      400.0f);
   label.Color = Vec4(1.0f);
   // A faded-out image over everything draws nothing.
   Node& hidden = canvas.CreateChild("Hidden");

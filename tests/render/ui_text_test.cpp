@@ -35,8 +35,10 @@ const PictureAtlas& Pictures() {
 // The most coverage inside a glyph's atlas box.
 int Ink(const FontAtlas& font, const Glyph& g) {
   int most = 0;
-  const int x0 = static_cast<int>(g.U0 * static_cast<float>(font.Width())), x1 = static_cast<int>(g.U1 * static_cast<float>(font.Width()));
-  const int y0 = static_cast<int>(g.V0 * static_cast<float>(font.Height())), y1 = static_cast<int>(g.V1 * static_cast<float>(font.Height()));
+  const int x0 = static_cast<int>(g.U0 * static_cast<float>(font.Width())),
+            x1 = static_cast<int>(g.U1 * static_cast<float>(font.Width()));
+  const int y0 = static_cast<int>(g.V0 * static_cast<float>(font.Height())),
+            y1 = static_cast<int>(g.V1 * static_cast<float>(font.Height()));
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) most = std::max<int>(most, font.Pixels()[static_cast<size_t>(y * font.Width() + x)]);
   }
@@ -84,15 +86,15 @@ TEST(PictureAtlas, DrawsACoinAndTwoButtonLooks) {
   const Vec4 middle = p.TexelOf(Picture::Coin, coin.Width / 2 + 20, coin.Height / 2 + 20);
   EXPECT_GT(middle.a, 0.99f);
   EXPECT_GT(middle.r, 0.8f);
-  EXPECT_LT(middle.b, 0.4f);                                   // gold
-  EXPECT_LT(p.TexelOf(Picture::Coin, 0, 0).a, 0.01f);          // round: the corner is empty
+  EXPECT_LT(middle.b, 0.4f);                           // gold
+  EXPECT_LT(p.TexelOf(Picture::Coin, 0, 0).a, 0.01f);  // round: the corner is empty
   const Vec4 enabled = p.TexelOf(Picture::ButtonEnabled, 64, 64);
   const Vec4 disabled = p.TexelOf(Picture::ButtonDisabled, 64, 64);
-  EXPECT_GT(enabled.g - enabled.r, 0.2f);                      // green
-  EXPECT_LT(std::abs(disabled.g - disabled.r), 0.05f);         // grey
+  EXPECT_GT(enabled.g - enabled.r, 0.2f);               // green
+  EXPECT_LT(std::abs(disabled.g - disabled.r), 0.05f);  // grey
   EXPECT_GT(p.TexelOf(Picture::Glass, 64, 64).a, 0.1f);
-  EXPECT_LT(p.TexelOf(Picture::Glass, 64, 64).a, 0.6f);        // see-through
-  EXPECT_GT(p.TexelOf(Picture::Finger, 54, 130).a, 0.9f);      // the raised finger
+  EXPECT_LT(p.TexelOf(Picture::Glass, 64, 64).a, 0.6f);    // see-through
+  EXPECT_GT(p.TexelOf(Picture::Finger, 54, 130).a, 0.9f);  // the raised finger
   EXPECT_GT(p.Region(Picture::ButtonEnabled).Border, 0.0f);
   // The video badge: a white play triangle in the middle of a red badge.
   const PictureRegion& video = p.Region(Picture::Video);
@@ -110,11 +112,8 @@ TEST(RichLabel, TheCoinStandsWhereTheSpriteTagIsAndIsAsTallAsTheLine) {
     std::vector<bool> runIsSprite;
   };
   const Case cases[] = {
-      {"<sprite=0>", {true}},
-      {"150<sprite=0>", {false, true}},
-      {"2000 <sprite=0>", {false, true}},
-      {"<sprite=0>50", {true, false}},
-      {"a<sprite=0>b", {false, true, false}},
+      {"<sprite=0>", {true}},          {"150<sprite=0>", {false, true}},       {"2000 <sprite=0>", {false, true}},
+      {"<sprite=0>50", {true, false}}, {"a<sprite=0>b", {false, true, false}},
   };
   const float line = 60.0f;
   for (const Case& c : cases) {
@@ -142,11 +141,14 @@ TEST(RichLabel, AlignmentPlacesTheLineInItsRectangle) {
     TextAlign align;
     float expectedLeft;  // as a function of the width, below
   };
-  TextLabel label("\u00F7" "3");
+  TextLabel label(
+      "\u00F7"
+      "3");
   const UiDrawListBuilder builder(Font(), Pictures());
   const float width = builder.MeasureLine(label.Runs(), true, 60.0f);
   ASSERT_GT(width, 0.0f);
-  const Case cases[] = {{TextAlign::Left, 100.0f}, {TextAlign::Center, 400.0f - width * 0.5f}, {TextAlign::Right, 700.0f - width}};
+  const Case cases[] = {
+      {TextAlign::Left, 100.0f}, {TextAlign::Center, 400.0f - width * 0.5f}, {TextAlign::Right, 700.0f - width}};
   for (const Case& c : cases) {
     label.Align = c.align;
     UiDrawList list;

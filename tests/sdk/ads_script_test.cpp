@@ -79,8 +79,8 @@ TEST(AdScriptParsing, KeepsTheBaseSettingsTheTextDoesNotName) {
 }
 
 TEST(AdScriptParsing, OnlyThePlayerModeWaitsForTaps) {
-  for (const RewardedOutcome outcome : {RewardedOutcome::Pays, RewardedOutcome::ClosesEarly, RewardedOutcome::Fails,
-                                        RewardedOutcome::Unavailable}) {
+  for (const RewardedOutcome outcome :
+       {RewardedOutcome::Pays, RewardedOutcome::ClosesEarly, RewardedOutcome::Fails, RewardedOutcome::Unavailable}) {
     AdScript script;
     script.Rewarded = outcome;
     EXPECT_TRUE(script.IsScripted()) << RewardedOutcomeName(outcome);

@@ -30,7 +30,8 @@ class AdServiceTest : public ::testing::Test {
     ads.OnRewardedVideoReceivedReward.Subscribe(
         [this](const std::string& id, const std::string&, float) { heard.push_back("reward " + id); });
     ads.OnRewardedVideoClosed.Subscribe([this](const std::string& id) { heard.push_back("closed " + id); });
-    ads.OnRewardedFailed.Subscribe([this](const std::string& id, const std::string&) { heard.push_back("failed " + id); });
+    ads.OnRewardedFailed.Subscribe(
+        [this](const std::string& id, const std::string&) { heard.push_back("failed " + id); });
   }
 
   void Frame() { world.Frame(STEP); }
@@ -204,9 +205,8 @@ TEST_F(AdServiceTest, NotificationsCausedWhileDeliveringWaitForTheNextFrame) {
   log.SetQuiet(true);
   int frameOfFailure = 0;
   ads.OnInitialized.Subscribe([this](const std::string&) { ads.ShowRewardedVideo(); });  // none loaded yet
-  ads.OnRewardedFailed.Subscribe([&](const std::string&, const std::string&) {
-    frameOfFailure = static_cast<int>(world.GetTime().FrameCount);
-  });
+  ads.OnRewardedFailed.Subscribe(
+      [&](const std::string&, const std::string&) { frameOfFailure = static_cast<int>(world.GetTime().FrameCount); });
   Initialize();
   RunSeconds(0.5);
   EXPECT_EQ(heard, (Heard{"initialised"}));

@@ -194,7 +194,8 @@ TEST(AnalyticsEvents, ALongSessionKeepsTheLatestInMemoryAndHandsEveryOneToTheSin
   EXPECT_LE(events.size(), 2 * EventRecorder::KEPT_EVENTS) << "memory must not grow with the session";
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().Level, total);
-  EXPECT_EQ(events.front().Level, total - static_cast<int32_t>(events.size()) + 1) << "the kept ones are the latest, in order";
+  EXPECT_EQ(events.front().Level, total - static_cast<int32_t>(events.size()) + 1)
+      << "the kept ones are the latest, in order";
   EXPECT_EQ(lines.size(), static_cast<size_t>(total));
 }
 

@@ -21,9 +21,8 @@ class RecordingBackend final : public HapticBackend {
 
 TEST(HapticFeedback, RecordsEveryPlayInOrderAndCountsEachKind) {
   HapticFeedback haptics;
-  const std::vector<HapticKind> sequence = {HapticKind::HeavyImpact, HapticKind::LightImpact,
-                                            HapticKind::LightImpact, HapticKind::Success,
-                                            HapticKind::HeavyImpact, HapticKind::LightImpact};
+  const std::vector<HapticKind> sequence = {HapticKind::HeavyImpact, HapticKind::LightImpact, HapticKind::LightImpact,
+                                            HapticKind::Success,     HapticKind::HeavyImpact, HapticKind::LightImpact};
   for (HapticKind kind : sequence) haptics.Play(kind);
   EXPECT_EQ(haptics.Played(), sequence);
   EXPECT_EQ(haptics.Count(HapticKind::LightImpact), 3);

@@ -27,7 +27,10 @@ TEST(RatingPrompt, EitherAnswerClosesItAndIsReported) {
     std::vector<RatingAnswer> closed;
     prompt.OnClosed.Subscribe([&](RatingAnswer a) { closed.push_back(a); });
     prompt.Show();
-    if (answer == RatingAnswer::Rate) prompt.Rate(); else prompt.NotNow();
+    if (answer == RatingAnswer::Rate)
+      prompt.Rate();
+    else
+      prompt.NotNow();
     EXPECT_FALSE(prompt.IsShowing());
     EXPECT_EQ(prompt.LastAnswer(), answer);
     EXPECT_EQ(closed, std::vector<RatingAnswer>{answer});

@@ -115,7 +115,8 @@ TEST(RemoteStoreFile, TakesStringsAsTextAndNumbersAndBooleansAsTheirJsonText) {
       "ArrowFollowerCamera": {"CameraDistance": 2},
       "Costs": [1, 2],
       "Nothing": null
-    })", "test"));
+    })",
+                                 "test"));
 
   EXPECT_EQ(store.GetInt("EndOfLevelType", 0), 2);
   EXPECT_EQ(store.GetString("GameSpeed"), "9.5");
@@ -185,8 +186,8 @@ TEST(RemoteStoreStartup, ReadsTheDataFolderFileThenTheCommandLineOverIt) {
   TempFolder folder;
   folder.Write("remote_config.json", R"({"GameSpeed": "9", "RestartFromLevel": 6})");
   RemoteStore store;
-  LoadRemoteStoreFromStartup(store, {"quiver-sim", "--levels", "3", "--remote", "GameSpeed=11", "--remote=DelayNoThanks=1"},
-                             folder.Path());
+  LoadRemoteStoreFromStartup(
+      store, {"quiver-sim", "--levels", "3", "--remote", "GameSpeed=11", "--remote=DelayNoThanks=1"}, folder.Path());
   EXPECT_EQ(store.GetFloat("GameSpeed", 8.5f), 11.0f);
   EXPECT_EQ(store.GetInt("RestartFromLevel", 4), 6);
   EXPECT_EQ(store.GetFloat("DelayNoThanks", 3.0f), 1.0f);
@@ -218,8 +219,8 @@ constexpr const char* KNOWN_KEYS[] = {"GameSpeed", "EnemyCoin", "TouchSensitivit
 struct UnknownKeyCase {
   RemoteSource source;
   const char* key;
-  const char* where;     // part of the warning: where the key was given
-  const char* meant;     // part of the warning: the known key suggested; nullptr: none
+  const char* where;  // part of the warning: where the key was given
+  const char* meant;  // part of the warning: the known key suggested; nullptr: none
 };
 
 TEST(RemoteStoreUnknownKeys, EachKeyTheGameDoesNotReadIsNamedInOneWarningWithWhereItCameFrom) {

@@ -78,10 +78,10 @@ TEST(RemoteFloatGetter, ReadsInvariantCultureNumbersOfAnyStyle) {
       {"0.000", 0.0f},
       {"3.4028234e38", 3.4028234e38f},
       {"1e-50", 0.0f},
-      {"1e39", std::nullopt},       // beyond the float range
+      {"1e39", std::nullopt},  // beyond the float range
       {"Infinity", std::nullopt},
       {"NaN", std::nullopt},
-      {"8,5", 85.0f},               // "," groups digits, it is never the decimal separator
+      {"8,5", 85.0f},  // "," groups digits, it is never the decimal separator
       {",5", std::nullopt},
       {"1.2.3", std::nullopt},
       {".", std::nullopt},
@@ -150,10 +150,10 @@ struct BoolCase {
 
 TEST(RemoteBooleanGetter, ReadsTrueOrFalseInAnyLetterCase) {
   const BoolCase cases[] = {
-      {"true", true},   {"TRUE", true},   {"True", true},         {"tRuE", true},
-      {"false", false}, {"FALSE", false}, {"False", false},       {" false\t", false},
-      {"0", std::nullopt},    {"1", std::nullopt},   {"yes", std::nullopt}, {"no", std::nullopt},
-      {"", std::nullopt},     {"t", std::nullopt},   {"truee", std::nullopt}, {"true false", std::nullopt},
+      {"true", true},      {"TRUE", true},      {"True", true},          {"tRuE", true},
+      {"false", false},    {"FALSE", false},    {"False", false},        {" false\t", false},
+      {"0", std::nullopt}, {"1", std::nullopt}, {"yes", std::nullopt},   {"no", std::nullopt},
+      {"", std::nullopt},  {"t", std::nullopt}, {"truee", std::nullopt}, {"true false", std::nullopt},
   };
   for (const BoolCase& c : cases) {
     EXPECT_EQ(ParseRemoteBool(c.text), c.expected) << "text \"" << c.text << "\"";
@@ -167,10 +167,10 @@ struct NonFiniteCase {
 
 TEST(RemoteFloatGetter, TellsARefusedNumberBeyondEveryFloatFromTextThatIsNoNumber) {
   const NonFiniteCase cases[] = {
-      {"1e39", true},  {"-3.5e38", true}, {" (1,000e40) ", true}, {"inf", true}, {"-INF", true},
-      {"+Infinity", true}, {" nan ", true}, {"NaN", true},
-      {"8.5", false},  {"1e-50", false},  {"3.4e38", false},   {"fast", false}, {"", false},
-      {"infinite", false}, {"1e", false},  {"nan nan", false},
+      {"1e39", true}, {"-3.5e38", true},   {" (1,000e40) ", true}, {"inf", true},
+      {"-INF", true}, {"+Infinity", true}, {" nan ", true},        {"NaN", true},
+      {"8.5", false}, {"1e-50", false},    {"3.4e38", false},      {"fast", false},
+      {"", false},    {"infinite", false}, {"1e", false},          {"nan nan", false},
   };
   for (const NonFiniteCase& c : cases) {
     EXPECT_EQ(IsNonFiniteFloatText(c.text), c.nonFinite) << "text \"" << c.text << "\"";

@@ -60,12 +60,12 @@ struct LevelView {
 
 struct BotView {
   World* TheWorld = nullptr;
-  int64_t Frame = 0;          // the frame about to run (the World's frame count + 1)
+  int64_t Frame = 0;  // the frame about to run (the World's frame count + 1)
   Vec2 ScreenSize{1080.0f, 1920.0f};
   // Mover units per pixel of horizontal drag (from the mover's FingerMovementReader); 0 when the
   // level has no mover.
   float DragUnitsPerPixel = 0.0f;
-  const LevelView* Level = nullptr;  // nullptr while no level is loaded (start-up, level changes)
+  const LevelView* Level = nullptr;   // nullptr while no level is loaded (start-up, level changes)
   float FrameSeconds = 1.0f / 60.0f;  // game seconds of the frame about to run
 
   [[nodiscard]] Vec2 ScreenCentre() const { return ScreenSize * 0.5f; }
@@ -81,9 +81,9 @@ class BotPointer {
   [[nodiscard]] bool Held() const { return _held; }
   [[nodiscard]] Vec2 Position() const { return _position; }
 
-  void Press(Vec2 at);       // nothing when already held
-  void MoveTo(Vec2 at);      // nothing when not held or already there
-  void Release();            // nothing when not held
+  void Press(Vec2 at);   // nothing when already held
+  void MoveTo(Vec2 at);  // nothing when not held or already there
+  void Release();        // nothing when not held
   // Slides the held finger so the mover heads for local x target (clamped to -1 .. 1), at most
   // maxPixelsPerFrame this frame. When the finger would have to leave the screen it is lifted
   // (this frame) and put down again at the centre (a later frame), as a player re-grips.

@@ -29,7 +29,8 @@ constexpr std::array<CommandLineFlag, 31> FLAGS = {{
      "how ads behave, e.g. pays, fails, rewarded=unavailable,interstitial=none" MORE
      "(default closes-early: every ad ends by itself, no video pays)"},
     {EDITOR_FLAG, "", FOR_WINDOW, WindowRoute::Game, ""},
-    {"--data-dir", "DIR", BOTH, WindowRoute::Window, "keep preferences and analytics in DIR (runs continue each other)"},
+    {"--data-dir", "DIR", BOTH, WindowRoute::Window,
+     "keep preferences and analytics in DIR (runs continue each other)"},
     {"--report", "json", BOTH, WindowRoute::Replay, "one JSON line per level played, on standard output"},
     {"--screenshot", "FILE", BOTH, WindowRoute::Window, "write a PNG of the game ..."},
     {"--at", "SECONDS", BOTH, WindowRoute::Window, "... after this many seconds of the run (default: at the end)"},
@@ -47,7 +48,8 @@ constexpr std::array<CommandLineFlag, 31> FLAGS = {{
      "bots, and the whole game once per end of level; prints a table a level" MORE
      "(planner seconds and arrows, straight and greedy outcomes, random wins)" MORE
      "and a FAIL line per broken rule, exit 1 when any is broken"},
-    {"--jobs", "N", FOR_SIM, WindowRoute::None, "--validate's rides in N processes at once (default: one per processor)"},
+    {"--jobs", "N", FOR_SIM, WindowRoute::None,
+     "--validate's rides in N processes at once (default: one per processor)"},
     {"--plot", "FILE", FOR_SIM, WindowRoute::None, "--validate also draws its table as an SVG picture in FILE"},
     {"--help", "", FOR_SIM, WindowRoute::None, ""},
     {"-h", "", FOR_SIM, WindowRoute::None, ""},

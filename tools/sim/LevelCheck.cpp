@@ -39,7 +39,8 @@ std::string Seconds(double seconds) {
 
 std::string Share(int32_t wins, size_t rides) {
   char text[64];
-  std::snprintf(text, sizeof text, "%d of %zu (%.2f)", wins, rides, rides ? static_cast<double>(wins) / static_cast<double>(rides) : 0.0);
+  std::snprintf(text, sizeof text, "%d of %zu (%.2f)", wins, rides,
+                rides ? static_cast<double>(wins) / static_cast<double>(rides) : 0.0);
   return text;
 }
 
@@ -52,15 +53,17 @@ void Expect(std::vector<LevelJudgement>& found, const std::string& where, const 
             const LevelReport& ride, const char* wanted) {
   if (ride.Outcome == wanted) return;
   if (ride.Outcome == Outcome::NOT_FINISHED) {
-    found.push_back(Broken(LevelVerdict::NotFinished, where,
-                           rule + ", but its ride has no result (" + (ride.Reason.empty() ? "no reason" : ride.Reason) + ")"));
+    found.push_back(
+        Broken(LevelVerdict::NotFinished, where,
+               rule + ", but its ride has no result (" + (ride.Reason.empty() ? "no reason" : ride.Reason) + ")"));
   } else {
     found.push_back(Broken(LevelVerdict::Fail, where, rule + ": " + Describe(ride)));
   }
 }
 
 int32_t Unfinished(const std::vector<LevelReport>& rides) {
-  return static_cast<int32_t>(std::count_if(rides.begin(), rides.end(), [](const LevelReport& r) { return r.Outcome == Outcome::NOT_FINISHED; }));
+  return static_cast<int32_t>(std::count_if(rides.begin(), rides.end(),
+                                            [](const LevelReport& r) { return r.Outcome == Outcome::NOT_FINISHED; }));
 }
 
 // As the flow plays it: a number that names no end plays the standard end. The table's names are
@@ -79,7 +82,8 @@ std::string SceneOf(int32_t level) { return SceneNames::LEVEL_PREFIX + std::to_s
 }  // namespace
 
 int32_t LevelRides::RandomWins() const {
-  return static_cast<int32_t>(std::count_if(Random.begin(), Random.end(), [](const LevelReport& r) { return r.Won(); }));
+  return static_cast<int32_t>(
+      std::count_if(Random.begin(), Random.end(), [](const LevelReport& r) { return r.Won(); }));
 }
 
 std::vector<LevelJudgement> JudgeLevel(const LevelRides& level) {
@@ -96,15 +100,19 @@ std::vector<LevelJudgement> JudgeLevel(const LevelRides& level) {
   if (level.Planner.Won() &&
       (level.Planner.GameSeconds < PLANNER_SECONDS_MIN || level.Planner.GameSeconds > PLANNER_SECONDS_MAX)) {
     found.push_back(Broken(LevelVerdict::Fail, where,
-                           "the planner must take " + Seconds(PLANNER_SECONDS_MIN) + " to " + Seconds(PLANNER_SECONDS_MAX) +
-                               " game seconds: it takes " + Seconds(level.Planner.GameSeconds)));
+                           "the planner must take " + Seconds(PLANNER_SECONDS_MIN) + " to " +
+                               Seconds(PLANNER_SECONDS_MAX) + " game seconds: it takes " +
+                               Seconds(level.Planner.GameSeconds)));
   }
   if (level.Level >= FIRST_STEERED_LEVEL) {
-    Expect(found, where, "the straight ride must lose from level " + std::to_string(FIRST_STEERED_LEVEL) + " on (winning must take steering)",
+    Expect(found, where,
+           "the straight ride must lose from level " + std::to_string(FIRST_STEERED_LEVEL) +
+               " on (winning must take steering)",
            level.Straight, Outcome::LOST);
   }
   if (level.Level >= 1 && level.Level <= LAST_EASY_LEVEL) {
-    Expect(found, where, "the greedy bot must win levels 1 to " + std::to_string(LAST_EASY_LEVEL), level.Greedy, Outcome::WON);
+    Expect(found, where, "the greedy bot must win levels 1 to " + std::to_string(LAST_EASY_LEVEL), level.Greedy,
+           Outcome::WON);
   }
 
   const size_t rides = level.Random.size();
@@ -113,9 +121,11 @@ std::vector<LevelJudgement> JudgeLevel(const LevelRides& level) {
   const auto percentOf = [](int32_t count) { return static_cast<int64_t>(count) * 100; };
   const std::string unfinishedNote = open ? ", " + std::to_string(open) + " without a result" : "";
   if (level.Level >= 1 && level.Level <= LAST_EASY_LEVEL &&
-      percentOf(wins) < static_cast<int64_t>(RANDOM_EASY_SHARE_MIN_PERCENT) * static_cast<int64_t>(rides == 0 ? 1 : rides)) {
+      percentOf(wins) <
+          static_cast<int64_t>(RANDOM_EASY_SHARE_MIN_PERCENT) * static_cast<int64_t>(rides == 0 ? 1 : rides)) {
     // Had the rides without a result been won, would the share hold? Then the ride is at fault.
-    const bool couldHold = rides > 0 && percentOf(wins + open) >= static_cast<int64_t>(RANDOM_EASY_SHARE_MIN_PERCENT) * static_cast<int64_t>(rides);
+    const bool couldHold = rides > 0 && percentOf(wins + open) >= static_cast<int64_t>(RANDOM_EASY_SHARE_MIN_PERCENT) *
+                                                                      static_cast<int64_t>(rides);
     found.push_back(Broken(couldHold ? LevelVerdict::NotFinished : LevelVerdict::Fail, where,
                            "the random bots must win at least " + Seconds(RANDOM_EASY_SHARE_MIN_PERCENT / 100.0) +
                                " of their rides on levels 1 to " + std::to_string(LAST_EASY_LEVEL) + ": they win " +
@@ -125,8 +135,8 @@ std::vector<LevelJudgement> JudgeLevel(const LevelRides& level) {
       percentOf(wins) > static_cast<int64_t>(RANDOM_HARD_SHARE_MAX_PERCENT) * static_cast<int64_t>(rides)) {
     found.push_back(Broken(LevelVerdict::Fail, where,
                            "the random bots must win at most " + Seconds(RANDOM_HARD_SHARE_MAX_PERCENT / 100.0) +
-                               " of their rides from level " + std::to_string(FIRST_RANDOM_HARD_LEVEL) + " on: they win " +
-                               Share(wins, rides) + unfinishedNote));
+                               " of their rides from level " + std::to_string(FIRST_RANDOM_HARD_LEVEL) +
+                               " on: they win " + Share(wins, rides) + unfinishedNote));
   }
   return found;
 }
@@ -152,8 +162,9 @@ std::vector<LevelJudgement> JudgeAcrossLevels(const std::vector<LevelRides>& lev
   if (losses < GREEDY_LOSSES_MIN) {
     const std::string where = SceneOf(FIRST_GREEDY_HARD_LEVEL) + ".." + SceneOf(LAST_LEVEL);
     found.push_back(Broken(losses + open >= GREEDY_LOSSES_MIN ? LevelVerdict::NotFinished : LevelVerdict::Fail, where,
-                           "the greedy bot must lose at least " + std::to_string(GREEDY_LOSSES_MIN) + " of these levels: it loses " +
-                               std::to_string(losses) + (lost.empty() ? "" : " (" + lost + ")") +
+                           "the greedy bot must lose at least " + std::to_string(GREEDY_LOSSES_MIN) +
+                               " of these levels: it loses " + std::to_string(losses) +
+                               (lost.empty() ? "" : " (" + lost + ")") +
                                (open ? ", " + std::to_string(open) + " rides without a result" : "")));
   }
   return found;
@@ -168,7 +179,8 @@ LevelJudgement JudgeWholeGame(const WholeGameRun& run, const std::string& restar
     const std::string rule = restart ? "raw level " + std::to_string(level) + " must play " + scene + " and be won"
                                      : "the planner must win " + scene + " in a row from a fresh install";
     if (static_cast<size_t>(level) > r.size()) {
-      return Broken(LevelVerdict::Fail, where, rule + ", but the run stopped after " + std::to_string(r.size()) + " levels");
+      return Broken(LevelVerdict::Fail, where,
+                    rule + ", but the run stopped after " + std::to_string(r.size()) + " levels");
     }
     const LevelReport& report = r[static_cast<size_t>(level - 1)];
     if (report.Outcome == Outcome::NOT_FINISHED) {
@@ -176,7 +188,9 @@ LevelJudgement JudgeWholeGame(const WholeGameRun& run, const std::string& restar
                     rule + ", but raw level " + std::to_string(level) + " has no result (" +
                         (report.Reason.empty() ? "no reason" : report.Reason) + ")");
     }
-    if (report.Scene != scene) return Broken(LevelVerdict::Fail, where, rule + ": raw level " + std::to_string(level) + " played " + report.Scene);
+    if (report.Scene != scene)
+      return Broken(LevelVerdict::Fail, where,
+                    rule + ": raw level " + std::to_string(level) + " played " + report.Scene);
     if (report.EndType != EndTypeName(run.EndOfLevelType)) {
       return Broken(LevelVerdict::Fail, where, rule + " with this end: " + scene + " ended '" + report.EndType + "'");
     }
@@ -184,9 +198,9 @@ LevelJudgement JudgeWholeGame(const WholeGameRun& run, const std::string& restar
   }
   double seconds = 0.0;
   for (size_t i = 0; i < static_cast<size_t>(LAST_LEVEL) && i < r.size(); ++i) seconds += r[i].GameSeconds;
-  return {LevelVerdict::Pass, "ok " + where + ": the planner wins " + SceneOf(1) + ".." + SceneOf(LAST_LEVEL) + " in a row in " +
-                                  Seconds(seconds) + " game seconds, then raw level " + std::to_string(LAST_LEVEL + 1) +
-                                  " plays " + restartScene + " and wins it"};
+  return {LevelVerdict::Pass, "ok " + where + ": the planner wins " + SceneOf(1) + ".." + SceneOf(LAST_LEVEL) +
+                                  " in a row in " + Seconds(seconds) + " game seconds, then raw level " +
+                                  std::to_string(LAST_LEVEL + 1) + " plays " + restartScene + " and wins it"};
 }
 
 int ValidationExitCode(const std::vector<LevelJudgement>& judgements) {
@@ -234,7 +248,8 @@ std::vector<std::string> SharedArgs(const SimOptions& options) {
   return args;
 }
 
-Ride LevelRide(const std::vector<std::string>& shared, const std::string& path, const char* bot, std::optional<uint64_t> seed) {
+Ride LevelRide(const std::vector<std::string>& shared, const std::string& path, const char* bot,
+               std::optional<uint64_t> seed) {
   Ride ride;
   ride.Args = shared;
   ride.Args.insert(ride.Args.end(), {"--level-file", path, "--bot", bot});
@@ -244,7 +259,8 @@ Ride LevelRide(const std::vector<std::string>& shared, const std::string& path, 
 
 }  // namespace
 
-int RunValidation(const SimOptions& options, const std::string& program, const std::function<void(const std::string&)>& print) {
+int RunValidation(const SimOptions& options, const std::string& program,
+                  const std::function<void(const std::string&)>& print) {
   const std::string directory = options.LevelDir.empty() ? LevelDirectory() : options.LevelDir;
   const std::vector<std::string> shared = SharedArgs(options);
 
@@ -275,8 +291,9 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
     const int32_t endType = static_cast<int32_t>(end.Value);
     Ride ride;
     ride.Args = shared;
-    ride.Args.insert(ride.Args.end(), {"--remote", std::string(RemoteKeys::END_OF_LEVEL_TYPE) + "=" + std::to_string(endType),
-                                       "--level-dir", directory, "--levels", std::to_string(LAST_LEVEL + 1), "--bot", "planner"});
+    ride.Args.insert(ride.Args.end(),
+                     {"--remote", std::string(RemoteKeys::END_OF_LEVEL_TYPE) + "=" + std::to_string(endType),
+                      "--level-dir", directory, "--levels", std::to_string(LAST_LEVEL + 1), "--bot", "planner"});
     if (options.Seed) ride.Args.insert(ride.Args.end(), {"--seed", std::to_string(*options.Seed)});
     ride.Expected = LAST_LEVEL + 1;
     rides.push_back(std::move(ride));
@@ -284,7 +301,8 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
   for (const LevelRides& level : levels) {
     if (!level.Playable()) continue;
     const std::string path = directory + "/" + level.FileName;
-    for (const char* bot : {"planner", "straight", "greedy"}) rides.push_back(LevelRide(shared, path, bot, options.Seed));
+    for (const char* bot : {"planner", "straight", "greedy"})
+      rides.push_back(LevelRide(shared, path, bot, options.Seed));
     for (int32_t seed = 1; seed <= RANDOM_RIDES; ++seed) {
       rides.push_back(LevelRide(shared, path, "random", static_cast<uint64_t>(seed)));
     }
@@ -327,9 +345,12 @@ int RunValidation(const SimOptions& options, const std::string& program, const s
       code = EXIT_RUN_FAILED;
     }
   }
-  const auto broken = std::count_if(judgements.begin(), judgements.end(), [](const LevelJudgement& j) { return j.Verdict != LevelVerdict::Pass; });
-  print(broken == 0 ? "validate: every rule holds over " + std::to_string(LAST_LEVEL) + " levels (" + std::to_string(rides.size()) + " rides)"
-                    : "validate: " + std::to_string(broken) + " rules broken (" + std::to_string(rides.size()) + " rides)");
+  const auto broken = std::count_if(judgements.begin(), judgements.end(),
+                                    [](const LevelJudgement& j) { return j.Verdict != LevelVerdict::Pass; });
+  print(broken == 0
+            ? "validate: every rule holds over " + std::to_string(LAST_LEVEL) + " levels (" +
+                  std::to_string(rides.size()) + " rides)"
+            : "validate: " + std::to_string(broken) + " rules broken (" + std::to_string(rides.size()) + " rides)");
   return code;
 }
 

@@ -63,7 +63,7 @@ struct LevelRides {
   LevelReport Planner;
   LevelReport Straight;
   LevelReport Greedy;
-  std::vector<LevelReport> Random;    // seeds 1, 2, ...
+  std::vector<LevelReport> Random;  // seeds 1, 2, ...
 
   [[nodiscard]] bool Playable() const { return Problems.empty(); }
   [[nodiscard]] int32_t RandomWins() const;

@@ -43,11 +43,20 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -55,28 +64,31 @@ std::string Escape(const std::string& text) {
 
 class Svg {
  public:
-  void Line(double x1, double y1, double x2, double y2, const char* colour, double width = 1.0, const char* extra = "") {
-    _body += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) + "\" stroke=\"" +
-             colour + "\" stroke-width=\"" + Num(width) + "\"" + extra + "/>\n";
+  void Line(double x1, double y1, double x2, double y2, const char* colour, double width = 1.0,
+            const char* extra = "") {
+    _body += "<line x1=\"" + Num(x1) + "\" y1=\"" + Num(y1) + "\" x2=\"" + Num(x2) + "\" y2=\"" + Num(y2) +
+             "\" stroke=\"" + colour + "\" stroke-width=\"" + Num(width) + "\"" + extra + "/>\n";
   }
   void Rect(double x, double y, double w, double h, const char* fill, const char* extra = "") {
     _body += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(std::max(0.0, w)) + "\" height=\"" +
              Num(std::max(0.0, h)) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
   }
   void Circle(double x, double y, double r, const char* fill, const char* extra = "") {
-    _body += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"" + Num(r) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
+    _body += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"" + Num(r) + "\" fill=\"" + fill + "\"" + extra +
+             "/>\n";
   }
   void Text(double x, double y, const std::string& text, const char* anchor = "start", const char* extra = "") {
-    _body += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" + Escape(text) +
-             "</text>\n";
+    _body += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
+             Escape(text) + "</text>\n";
   }
   void Raw(const std::string& element) { _body += element + "\n"; }
   void Comment(const std::string& text) { _body += "<!-- " + text + " -->\n"; }
 
   [[nodiscard]] std::string Document() const {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(WIDTH) + "\" height=\"" + Num(HEIGHT) + "\" viewBox=\"0 0 " +
-           Num(WIDTH) + " " + Num(HEIGHT) +
-           "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" +
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(WIDTH) + "\" height=\"" + Num(HEIGHT) +
+           "\" viewBox=\"0 0 " + Num(WIDTH) + " " + Num(HEIGHT) +
+           "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" "
+           "fill=\"white\"/>\n" +
            _body + "</svg>\n";
   }
 
@@ -94,18 +106,24 @@ double SlotWidth(int32_t count) { return (RIGHT - LEFT) / std::max(1, count); }
 double SecondsY(double seconds) {
   return RIDE_BOTTOM - std::clamp(seconds / SECONDS_AXIS_MAX, 0.0, 1.0) * (RIDE_BOTTOM - RIDE_TOP);
 }
-double ArrowsY(double arrows) { return RIDE_BOTTOM - std::clamp(arrows / ARROWS_AXIS_MAX, 0.0, 1.0) * (RIDE_BOTTOM - RIDE_TOP); }
+double ArrowsY(double arrows) {
+  return RIDE_BOTTOM - std::clamp(arrows / ARROWS_AXIS_MAX, 0.0, 1.0) * (RIDE_BOTTOM - RIDE_TOP);
+}
 double ShareY(double share) { return SHARE_BOTTOM - std::clamp(share, 0.0, 1.0) * (SHARE_BOTTOM - SHARE_TOP); }
 
 // A won, lost or unfinished ride as a mark: a filled dot, a cross, a hollow ring with "?".
 void Mark(Svg& svg, double x, double y, const LevelReport& ride, const char* who) {
-  const std::string title = "<title>" + Escape(std::string(who) + ": " + ride.Outcome + (ride.Reason.empty() ? "" : " (" + ride.Reason + ")")) + "</title>";
+  const std::string title =
+      "<title>" +
+      Escape(std::string(who) + ": " + ride.Outcome + (ride.Reason.empty() ? "" : " (" + ride.Reason + ")")) +
+      "</title>";
   if (ride.Won()) {
-    svg.Raw("<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"7\" fill=\"" + WON_COLOUR + "\">" + title + "</circle>");
+    svg.Raw("<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"7\" fill=\"" + WON_COLOUR + "\">" + title +
+            "</circle>");
   } else if (ride.Outcome == Outcome::LOST) {
-    svg.Raw("<path d=\"M" + Num(x - 6) + " " + Num(y - 6) + " L" + Num(x + 6) + " " + Num(y + 6) + " M" + Num(x + 6) + " " +
-            Num(y - 6) + " L" + Num(x - 6) + " " + Num(y + 6) + "\" stroke=\"" + LOST_COLOUR + "\" stroke-width=\"3\">" + title +
-            "</path>");
+    svg.Raw("<path d=\"M" + Num(x - 6) + " " + Num(y - 6) + " L" + Num(x + 6) + " " + Num(y + 6) + " M" + Num(x + 6) +
+            " " + Num(y - 6) + " L" + Num(x - 6) + " " + Num(y + 6) + "\" stroke=\"" + LOST_COLOUR +
+            "\" stroke-width=\"3\">" + title + "</path>");
   } else {
     svg.Raw("<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"7\" fill=\"none\" stroke=\"" + OPEN_COLOUR +
             "\" stroke-width=\"2\">" + title + "</circle>");
@@ -120,11 +138,15 @@ void Axes(Svg& svg, int32_t count) {
     svg.Line(LEFT, SecondsY(s), RIGHT, SecondsY(s), "#e6e6e6");
     svg.Text(LEFT - 8, SecondsY(s) + 4, Num(s).substr(0, Num(s).size() - 2), "end");
   }
-  for (double a = 0; a <= ARROWS_AXIS_MAX; a += 50) svg.Text(RIGHT + 8, ArrowsY(a) + 4, std::to_string(static_cast<int>(a)));
+  for (double a = 0; a <= ARROWS_AXIS_MAX; a += 50)
+    svg.Text(RIGHT + 8, ArrowsY(a) + 4, std::to_string(static_cast<int>(a)));
   svg.Text(22, (RIDE_TOP + RIDE_BOTTOM) / 2, "game seconds", "middle",
-           (" transform=\"rotate(-90 22 " + Num((RIDE_TOP + RIDE_BOTTOM) / 2) + ")\" fill=\"" + SECONDS_COLOUR + "\"").c_str());
-  svg.Text(WIDTH - 22, (RIDE_TOP + RIDE_BOTTOM) / 2, "arrows at the finish", "middle",
-           (" transform=\"rotate(90 " + Num(WIDTH - 22) + " " + Num((RIDE_TOP + RIDE_BOTTOM) / 2) + ")\" fill=\"#b8741f\"").c_str());
+           (" transform=\"rotate(-90 22 " + Num((RIDE_TOP + RIDE_BOTTOM) / 2) + ")\" fill=\"" + SECONDS_COLOUR + "\"")
+               .c_str());
+  svg.Text(
+      WIDTH - 22, (RIDE_TOP + RIDE_BOTTOM) / 2, "arrows at the finish", "middle",
+      (" transform=\"rotate(90 " + Num(WIDTH - 22) + " " + Num((RIDE_TOP + RIDE_BOTTOM) / 2) + ")\" fill=\"#b8741f\"")
+          .c_str());
   svg.Line(LEFT, RIDE_BOTTOM, RIGHT, RIDE_BOTTOM, "#444444");
   svg.Line(LEFT, RIDE_TOP, LEFT, RIDE_BOTTOM, "#444444");
   svg.Line(RIGHT, RIDE_TOP, RIGHT, RIDE_BOTTOM, "#444444");
@@ -147,26 +169,27 @@ void Axes(Svg& svg, int32_t count) {
   svg.Text(LEFT - 8, MARKS_TOP + 4, "straight", "end");
   svg.Text(LEFT - 8, MARKS_TOP + MARK_ROW + 4, "greedy", "end");
   const double labelsY = MARKS_TOP + 2 * MARK_ROW + 8;
-  for (int32_t level = 1; level <= count; ++level) svg.Text(Column(level, count), labelsY, std::to_string(level), "middle");
+  for (int32_t level = 1; level <= count; ++level)
+    svg.Text(Column(level, count), labelsY, std::to_string(level), "middle");
   svg.Text((LEFT + RIGHT) / 2, labelsY + 20, "level", "middle", " font-weight=\"bold\"");
 }
 
 // The planner's target band, behind its ride.
 void TargetBand(Svg& svg) {
-  svg.Rect(LEFT, SecondsY(PLANNER_SECONDS_MAX), RIGHT - LEFT, SecondsY(PLANNER_SECONDS_MIN) - SecondsY(PLANNER_SECONDS_MAX),
-           "#dbe6f7", " fill-opacity=\"0.6\"");
+  svg.Rect(LEFT, SecondsY(PLANNER_SECONDS_MAX), RIGHT - LEFT,
+           SecondsY(PLANNER_SECONDS_MIN) - SecondsY(PLANNER_SECONDS_MAX), "#dbe6f7", " fill-opacity=\"0.6\"");
 }
 
 // The random bots' limits, over the levels they hold for, drawn over the bars.
 void ShareLimits(Svg& svg, int32_t count) {
   const double slot = SlotWidth(count);
   const double easy = ShareY(RANDOM_EASY_SHARE_MIN_PERCENT / 100.0);
-  svg.Line(Column(1, count) - slot / 2, easy, Column(std::min(LAST_EASY_LEVEL, count), count) + slot / 2, easy, "#3b7a48", 2.0,
-           " stroke-dasharray=\"6 3\"");
+  svg.Line(Column(1, count) - slot / 2, easy, Column(std::min(LAST_EASY_LEVEL, count), count) + slot / 2, easy,
+           "#3b7a48", 2.0, " stroke-dasharray=\"6 3\"");
   if (FIRST_RANDOM_HARD_LEVEL <= count) {
     const double hard = ShareY(RANDOM_HARD_SHARE_MAX_PERCENT / 100.0);
-    svg.Line(Column(FIRST_RANDOM_HARD_LEVEL, count) - slot / 2, hard, Column(count, count) + slot / 2, hard, LOST_COLOUR, 2.0,
-             " stroke-dasharray=\"6 3\"");
+    svg.Line(Column(FIRST_RANDOM_HARD_LEVEL, count) - slot / 2, hard, Column(count, count) + slot / 2, hard,
+             LOST_COLOUR, 2.0, " stroke-dasharray=\"6 3\"");
   }
 }
 
@@ -174,7 +197,8 @@ void Legend(Svg& svg) {
   double x = LEFT;
   const double y = 44.0;
   svg.Rect(x, y - 9, 14, 10, "#dbe6f7");
-  svg.Text(x + 18, y, "target " + Num(PLANNER_SECONDS_MIN).substr(0, 2) + "-" + Num(PLANNER_SECONDS_MAX).substr(0, 2) + " s");
+  svg.Text(x + 18, y,
+           "target " + Num(PLANNER_SECONDS_MIN).substr(0, 2) + "-" + Num(PLANNER_SECONDS_MAX).substr(0, 2) + " s");
   x += 120;
   svg.Line(x, y - 4, x + 16, y - 4, SECONDS_COLOUR, 2.5);
   svg.Circle(x + 8, y - 4, 3.5, SECONDS_COLOUR);
@@ -206,13 +230,15 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
   const int32_t count = GameplayConsts::MAX_LEVELS;
   const double slot = SlotWidth(count);
   Svg svg;
-  svg.Text(WIDTH / 2, 22, "Level curve: what the bots do on each level", "middle", " font-size=\"16\" font-weight=\"bold\"");
+  svg.Text(WIDTH / 2, 22, "Level curve: what the bots do on each level", "middle",
+           " font-size=\"16\" font-weight=\"bold\"");
   Legend(svg);
   // Missing levels first, as a background the axes and limits are drawn over.
   for (const LevelRides& level : levels) {
     if (level.Level < 1 || level.Level > count || level.Playable()) continue;
     const double x = Column(level.Level, count);
-    svg.Rect(x - slot / 2 + 2, RIDE_TOP, slot - 4, MARKS_TOP + MARK_ROW + 10 - RIDE_TOP, "#f0f0f0", " class=\"missing\"");
+    svg.Rect(x - slot / 2 + 2, RIDE_TOP, slot - 4, MARKS_TOP + MARK_ROW + 10 - RIDE_TOP, "#f0f0f0",
+             " class=\"missing\"");
     const double middle = (RIDE_TOP + RIDE_BOTTOM) / 2;
     svg.Text(x + 4, middle, "missing or broken", "middle",
              (" fill=\"#999999\" transform=\"rotate(-90 " + Num(x + 4) + " " + Num(middle) + ")\"").c_str());
@@ -232,7 +258,8 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
     if (level.Planner.Won()) {
       secondsPath += (secondsPath.empty() ? "M" : " L") + Num(x) + " " + Num(SecondsY(level.Planner.GameSeconds));
     }
-    const double share = level.Random.empty() ? 0.0 : static_cast<double>(level.RandomWins()) / static_cast<double>(level.Random.size());
+    const double share =
+        level.Random.empty() ? 0.0 : static_cast<double>(level.RandomWins()) / static_cast<double>(level.Random.size());
     svg.Rect(x - slot * 0.3, ShareY(share), slot * 0.6, SHARE_BOTTOM - ShareY(share), SHARE_COLOUR, " class=\"share\"");
     Mark(svg, x, MARKS_TOP, level.Straight, "straight");
     Mark(svg, x, MARKS_TOP + MARK_ROW, level.Greedy, "greedy");
@@ -245,8 +272,9 @@ std::string LevelCurveSvg(const std::vector<LevelRides>& levels) {
     if (level.Level < 1 || level.Level > count || !level.Playable()) continue;
     const double x = Column(level.Level, count);
     if (level.Planner.Won()) {
-      svg.Raw("<circle class=\"seconds\" cx=\"" + Num(x) + "\" cy=\"" + Num(SecondsY(level.Planner.GameSeconds)) + "\" r=\"4.5\" fill=\"" +
-              SECONDS_COLOUR + "\"><title>Level_" + std::to_string(level.Level) + ": " + Num(level.Planner.GameSeconds) + " s, " +
+      svg.Raw("<circle class=\"seconds\" cx=\"" + Num(x) + "\" cy=\"" + Num(SecondsY(level.Planner.GameSeconds)) +
+              "\" r=\"4.5\" fill=\"" + SECONDS_COLOUR + "\"><title>Level_" + std::to_string(level.Level) + ": " +
+              Num(level.Planner.GameSeconds) + " s, " +
               (level.Planner.ArrowsAtFinish ? std::to_string(*level.Planner.ArrowsAtFinish) : std::string("no")) +
               " arrows</title></circle>");
     } else {

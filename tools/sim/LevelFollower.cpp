@@ -21,9 +21,7 @@ namespace {
 // The tables' names are literals, so their data ends in a terminating zero.
 const char* EndTypeName(EndOfLevelType type) { return NameIn(END_OF_LEVEL_TYPE_NAMES, type, "standard").data(); }
 
-const char* FailReasonName(LevelFailReason reason) {
-  return NameIn(FAIL_REASON_NAMES, reason, "out_of_arrows").data();
-}
+const char* FailReasonName(LevelFailReason reason) { return NameIn(FAIL_REASON_NAMES, reason, "out_of_arrows").data(); }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void LevelFollower::AfterFrame() {
   } else if (!Done() && ++_framesWithoutLevel > LOAD_FRAME_LIMIT) {
     _stop = true;
     _error = _closed == 0 ? "no level loaded within " + std::to_string(LOAD_FRAME_LIMIT) + " frames of start-up"
-                              : "the next level did not load within " + std::to_string(LOAD_FRAME_LIMIT) + " frames";
+                          : "the next level did not load within " + std::to_string(LOAD_FRAME_LIMIT) + " frames";
   }
 }
 
@@ -50,7 +48,8 @@ void LevelFollower::AttachToLoader() {
   LevelLoader* loader = node->GetComponent<LevelLoader>();
   if (!loader) return;
   // "Main" lives for the whole run, and so does its loader.
-  loader->OnLevelLoaded.Subscribe([this](int32_t rawLevel, Gameplay& gameplay) { HandleLevelLoaded(rawLevel, gameplay); });
+  loader->OnLevelLoaded.Subscribe(
+      [this](int32_t rawLevel, Gameplay& gameplay) { HandleLevelLoaded(rawLevel, gameplay); });
   _loaderAttached = true;
 }
 
@@ -92,18 +91,22 @@ void LevelFollower::Note(uint64_t serial, LevelEventRecord event) {
 void LevelFollower::SubscribeToLevel(Gameplay& gameplay, uint64_t serial) {
   // The subscriptions end with the level's Gameplay; the follower outlives every level.
   gameplay.OnGameStarted.Subscribe([this, serial] { Note(serial, {"GameStarted", 0.0, std::nullopt, ""}); });
-  gameplay.OnPassedFinishLine.Subscribe(
-      [this, serial](int32_t arrows) { Note(serial, {"PassedFinishLine", 0.0, arrows, ""}); });
+  gameplay.OnPassedFinishLine.Subscribe([this, serial](int32_t arrows) {
+    Note(serial, {"PassedFinishLine", 0.0, arrows, ""});
+  });
   gameplay.OnLevelFinished.Subscribe([this, serial] { Note(serial, {"LevelFinished", 0.0, std::nullopt, ""}); });
   gameplay.OnLevelFailed.Subscribe([this, serial](LevelFailReason reason, int32_t arrows) {
     Note(serial, {"LevelFailed", 0.0, arrows, FailReasonName(reason)});
   });
-  gameplay.OnNextLevelRequested.Subscribe(
-      [this, serial] { Note(serial, {"NextLevelRequested", 0.0, std::nullopt, ""}); });
-  gameplay.OnRestartLevelRequested.Subscribe(
-      [this, serial] { Note(serial, {"RestartLevelRequested", 0.0, std::nullopt, ""}); });
-  gameplay.OnClaimedLevelEndMultiplyOffer.Subscribe(
-      [this, serial] { Note(serial, {"ClaimedLevelEndMultiplyOffer", 0.0, std::nullopt, ""}); });
+  gameplay.OnNextLevelRequested.Subscribe([this, serial] {
+    Note(serial, {"NextLevelRequested", 0.0, std::nullopt, ""});
+  });
+  gameplay.OnRestartLevelRequested.Subscribe([this, serial] {
+    Note(serial, {"RestartLevelRequested", 0.0, std::nullopt, ""});
+  });
+  gameplay.OnClaimedLevelEndMultiplyOffer.Subscribe([this, serial] {
+    Note(serial, {"ClaimedLevelEndMultiplyOffer", 0.0, std::nullopt, ""});
+  });
 }
 
 Gameplay* LevelFollower::LiveGameplay() const {

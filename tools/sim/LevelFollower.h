@@ -47,8 +47,8 @@ class LevelFollower {
   static constexpr int64_t LOAD_FRAME_LIMIT = 600;
 
   struct Settings {
-    int32_t Levels = 1;              // records to write before the run is done
-    float LevelTimeLimit = 120.0f;   // game seconds a level may last without a result
+    int32_t Levels = 1;             // records to write before the run is done
+    float LevelTimeLimit = 120.0f;  // game seconds a level may last without a result
     // Keep every record for Reports(); off for long runs that only read OnLevelReport, whose
     // memory would otherwise grow with every level.
     bool KeepReports = true;

@@ -34,7 +34,8 @@ std::string ToJsonLine(const LevelReport& report) {
   line["end_type"] = report.EndType;
   line["outcome"] = report.Outcome;
   line["reason"] = TextOrNull(report.Reason);
-  line["arrows_at_finish"] = report.ArrowsAtFinish ? nlohmann::ordered_json(*report.ArrowsAtFinish) : nlohmann::ordered_json(nullptr);
+  line["arrows_at_finish"] =
+      report.ArrowsAtFinish ? nlohmann::ordered_json(*report.ArrowsAtFinish) : nlohmann::ordered_json(nullptr);
   line["coins_before"] = report.CoinsBefore;
   line["coins_after"] = report.CoinsAfter;
   line["game_seconds"] = Millis(report.GameSeconds);
@@ -45,7 +46,8 @@ std::string ToJsonLine(const LevelReport& report) {
 }
 
 std::string ToSummaryLine(const LevelReport& r) {
-  const std::string arrows = r.ArrowsAtFinish ? std::to_string(*r.ArrowsAtFinish) + " arrows at the finish" : "no finish";
+  const std::string arrows =
+      r.ArrowsAtFinish ? std::to_string(*r.ArrowsAtFinish) + " arrows at the finish" : "no finish";
   char line[512];
   std::snprintf(line, sizeof line, "%s (level %d): %s%s%s, %s, coins %lld -> %lld, %.2f s", r.Scene.c_str(), r.RawLevel,
                 r.Outcome.c_str(), r.Reason.empty() ? "" : " / ", r.Reason.c_str(), arrows.c_str(),

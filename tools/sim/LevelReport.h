@@ -21,12 +21,12 @@
 namespace quiver::sim {
 
 struct LevelEventRecord {
-  std::string Event;            // "GameStarted", "PassedFinishLine", "LevelFinished", "LevelFailed",
-                                // "NextLevelRequested", "RestartLevelRequested",
-                                // "ClaimedLevelEndMultiplyOffer"
-  double Time = 0.0;            // game seconds since the level loaded
+  std::string Event;              // "GameStarted", "PassedFinishLine", "LevelFinished", "LevelFailed",
+                                  // "NextLevelRequested", "RestartLevelRequested",
+                                  // "ClaimedLevelEndMultiplyOffer"
+  double Time = 0.0;              // game seconds since the level loaded
   std::optional<int32_t> Arrows;  // PassedFinishLine, LevelFailed
-  std::string Reason;           // LevelFailed
+  std::string Reason;             // LevelFailed
 
   friend bool operator==(const LevelEventRecord&, const LevelEventRecord&) = default;
 };
@@ -47,7 +47,7 @@ struct LevelReport {
   std::string Scene;
   std::string EndType;  // "standard", "multipliers_fullautomatic", "multipliers_semiautomatic"
   std::string Outcome = Outcome::NOT_FINISHED;
-  std::string Reason;   // empty: null
+  std::string Reason;  // empty: null
   std::optional<int32_t> ArrowsAtFinish;
   int64_t CoinsBefore = 0;
   int64_t CoinsAfter = 0;

@@ -26,8 +26,8 @@ constexpr size_t LOG_TAIL_BYTES = 4096;
 struct Child {
   size_t Index = 0;  // into the rides
   pid_t Pid = -1;
-  int Out = -1;      // the child's standard output (the report lines)
-  int Err = -1;      // its standard error (the game's log)
+  int Out = -1;  // the child's standard output (the report lines)
+  int Err = -1;  // its standard error (the game's log)
   std::string OutText;
   std::string ErrTail;
   std::string StartError;  // the child could not be started
@@ -42,7 +42,8 @@ std::string LastLine(const std::string& text) {
   size_t end = text.find_last_not_of("\r\n");
   if (end == std::string::npos) return "";
   const size_t start = text.find_last_of('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // Starts rides[index]; on failure the child holds StartError and no process.
@@ -110,7 +111,8 @@ std::string DescribeStatus(int status) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
     const char* name = strsignal(sig);  // "Segmentation fault", "Killed", ...
-    return std::string("the ride crashed (signal ") + std::to_string(sig) + (name ? std::string(", ") + name : "") + ")";
+    return std::string("the ride crashed (signal ") + std::to_string(sig) + (name ? std::string(", ") + name : "") +
+           ")";
   }
   if (WIFEXITED(status)) return "the ride exited with status " + std::to_string(WEXITSTATUS(status));
   return "the ride ended oddly (status " + std::to_string(status) + ")";

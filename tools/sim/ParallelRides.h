@@ -35,7 +35,8 @@ struct RideResult {
 };
 
 // Plays every ride with program, at most jobs children at once (below 1 counts as 1).
-[[nodiscard]] std::vector<RideResult> PlayRides(const std::string& program, const std::vector<Ride>& rides, int32_t jobs);
+[[nodiscard]] std::vector<RideResult> PlayRides(const std::string& program, const std::vector<Ride>& rides,
+                                                int32_t jobs);
 
 // This program's own file (/proc/self/exe), so a runner can start copies of itself.
 [[nodiscard]] std::string SelfProgram();

@@ -54,10 +54,14 @@ bool ToFloat(std::string_view word, float& out) {
 
 const char* PointerKindName(PointerEvent::Kind kind) {
   switch (kind) {
-    case PointerEvent::Kind::Down: return "down";
-    case PointerEvent::Kind::Move: return "move";
-    case PointerEvent::Kind::Up: return "up";
-    case PointerEvent::Kind::Cancel: return "cancel";
+    case PointerEvent::Kind::Down:
+      return "down";
+    case PointerEvent::Kind::Move:
+      return "move";
+    case PointerEvent::Kind::Up:
+      return "up";
+    case PointerEvent::Kind::Cancel:
+      return "cancel";
   }
   return "move";
 }
@@ -131,9 +135,11 @@ std::optional<PointerTrace> ParsePointerTrace(std::string_view text, std::string
     int64_t finger = 0;
     const std::optional<PointerEvent::Kind> kind = KindFromName(words[1]);
     if (!ToInt64(words[0], e.Frame) || e.Frame < 1) return fail("the frame must be a whole number of at least 1");
-    if (e.Frame < lastFrame) return fail("frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(lastFrame));
+    if (e.Frame < lastFrame)
+      return fail("frame " + std::to_string(e.Frame) + " comes after frame " + std::to_string(lastFrame));
     if (!kind) return fail("unknown event '" + std::string(words[1]) + "' (down, move, up or cancel)");
-    if (!ToInt64(words[2], finger) || finger < 0 || finger > 1000) return fail("the finger must be a whole number from 0 to 1000");
+    if (!ToInt64(words[2], finger) || finger < 0 || finger > 1000)
+      return fail("the finger must be a whole number from 0 to 1000");
     if (!ToFloat(words[3], e.Event.Position.x) || !ToFloat(words[4], e.Event.Position.y)) {
       return fail("the position wants two numbers");
     }

@@ -79,7 +79,8 @@ MoverRange GatePlaces(const std::vector<float>& grid, SpanOf&& spanOf, const Map
 }
 
 template <class SpanOf>
-MoverRange EnemyPlaces(const std::vector<float>& grid, SpanOf&& spanOf, const MapEnemy& enemy, bool strike, float margin) {
+MoverRange EnemyPlaces(const std::vector<float>& grid, SpanOf&& spanOf, const MapEnemy& enemy, bool strike,
+                       float margin) {
   const float left = enemy.X - 0.5f * enemy.Width;
   const float right = enemy.X + 0.5f * enemy.Width;
   return LongestRun(grid, [&](size_t at) {
@@ -175,8 +176,10 @@ class Planner {
       for (int32_t g = BETWEEN_GATES; g < static_cast<int32_t>(row.Gates.size()); ++g) {
         const MoverRange places = GatePlaces(_grid, spanOf, row, g, _settings.Margin, nullptr);
         if (!places.Any) continue;
-        const int32_t after = g == BETWEEN_GATES ? count : ApplyGate(count, row.Gates[static_cast<size_t>(g)].Op,
-                                                                    row.Gates[static_cast<size_t>(g)].Amount).Count;
+        const int32_t after = g == BETWEEN_GATES ? count
+                                                 : ApplyGate(count, row.Gates[static_cast<size_t>(g)].Op,
+                                                             row.Gates[static_cast<size_t>(g)].Amount)
+                                                       .Count;
         choices.push_back({g, places, after});
       }
     } else if (event.Kind == StepKind::Enemy) {
@@ -258,8 +261,10 @@ class Planner {
         fork = &candidate;
       }
     }
-    if (fork && (!finishHere || fork->Distance < _map.FinishDistance)) limit = fork->Distance;
-    else fork = nullptr;
+    if (fork && (!finishHere || fork->Distance < _map.FinishDistance))
+      limit = fork->Distance;
+    else
+      fork = nullptr;
 
     std::vector<Event> events;
     for (size_t r = 0; r < _map.Rows.size(); ++r) {
@@ -274,7 +279,8 @@ class Planner {
         events.push_back({StepKind::Enemy, static_cast<int32_t>(e), enemy.Distance});
       }
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.Distance < b.Distance; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.Distance < b.Distance; });
     for (const Event& event : events) {
       states = Pass(states, event, riddenAtEntry + (event.Distance - entry), track);
       if (states.empty()) return std::nullopt;
@@ -338,13 +344,15 @@ MoverRange PlacesForGate(const MapRow& row, int32_t gate, const SwarmShape& swar
                          const PlanSettings& settings, const std::vector<float>* liveX) {
   if (liveX && liveX->size() != row.Gates.size()) liveX = nullptr;
   const std::vector<float> grid = Grid(settings);
-  return GatePlaces(grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, row, gate, settings.Margin, liveX);
+  return GatePlaces(
+      grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, row, gate, settings.Margin, liveX);
 }
 
 MoverRange PlacesForEnemy(const MapEnemy& enemy, bool strike, const SwarmShape& swarm, int32_t count,
                           const PlanSettings& settings) {
   const std::vector<float> grid = Grid(settings);
-  return EnemyPlaces(grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, enemy, strike, settings.Margin);
+  return EnemyPlaces(
+      grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, enemy, strike, settings.Margin);
 }
 
 int32_t PickGreedyGate(const MapRow& row, int32_t count) {

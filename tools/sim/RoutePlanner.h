@@ -21,9 +21,9 @@
 namespace quiver::sim {
 
 struct PlanSettings {
-  float Reach = 0.45f;   // mover units the bot can slide per track unit ridden
-  float Margin = 0.1f;   // clearance from an edge (the arrows' own radius included)
-  float Step = 0.05f;    // grid of mover places tried, from -1 to 1
+  float Reach = 0.45f;  // mover units the bot can slide per track unit ridden
+  float Margin = 0.1f;  // clearance from an edge (the arrows' own radius included)
+  float Step = 0.05f;   // grid of mover places tried, from -1 to 1
   // Track units a row or an enemy holds the mover in place: from the arrows' tips touching it
   // (about 0.65 before it: half an arrow and half a gate) until the bot lets it go (0.6 after).
   // Only the rest of the way to the next thing is free for sliding.

@@ -105,7 +105,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     if (name == "--levels-dir") name = "--level-dir";
     // Every other option of the runner takes a value.
     const CommandLineFlag* flag = FindFlag(name);
-    if (!flag || !(flag->Programs & FOR_SIM) || flag->Value.empty()) return fail("unknown option '" + args[i] + "' (see --help)");
+    if (!flag || !(flag->Programs & FOR_SIM) || flag->Value.empty())
+      return fail("unknown option '" + args[i] + "' (see --help)");
     if (!hasValue) {
       if (i + 1 >= args.size()) return fail(name + " needs a value after it");
       value = args[++i];
@@ -113,11 +114,13 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
 
     int64_t number = 0;
     if (name == "--levels") {
-      if (!ParseInt(value, 1, 1000000, number)) return fail("--levels wants a whole number of at least 1, got '" + value + "'");
+      if (!ParseInt(value, 1, 1000000, number))
+        return fail("--levels wants a whole number of at least 1, got '" + value + "'");
       o.Levels = static_cast<int32_t>(number);
     } else if (name == "--seed") {
       uint64_t seed = 0;
-      if (!ParseSeed(value, seed)) return fail("--seed wants a whole number from 0 to 18446744073709551615, got '" + value + "'");
+      if (!ParseSeed(value, seed))
+        return fail("--seed wants a whole number from 0 to 18446744073709551615, got '" + value + "'");
       o.Seed = seed;
     } else if (name == "--bot") {
       if (value.empty()) return fail("--bot wants a name (idle, straight, random, greedy, planner, mixed)");
@@ -158,13 +161,15 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         return fail("--size wants WIDTHxHEIGHT such as 540x960, got '" + value + "'");
       }
     } else if (name == "--jobs") {
-      if (!ParseInt(value, 1, 1024, number)) return fail("--jobs wants a whole number of processes from 1 to 1024, got '" + value + "'");
+      if (!ParseInt(value, 1, 1024, number))
+        return fail("--jobs wants a whole number of processes from 1 to 1024, got '" + value + "'");
       o.Jobs = static_cast<int32_t>(number);
     } else if (name == "--plot") {
       if (value.empty()) return fail("--plot wants the file to draw the picture in");
       o.PlotPath = value;
     } else if (name == "--memory-every") {
-      if (!ParseInt(value, 1, 1000000, number)) return fail("--memory-every wants a whole number of levels of at least 1, got '" + value + "'");
+      if (!ParseInt(value, 1, 1000000, number))
+        return fail("--memory-every wants a whole number of levels of at least 1, got '" + value + "'");
       o.MemoryEvery = static_cast<int32_t>(number);
     } else if (name == "--time-limit") {
       if (!ParseSeconds(value, o.LevelTimeLimit) || o.LevelTimeLimit <= 0.0f) {
@@ -178,7 +183,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
   if (o.Jobs != 0 && !o.Validate) return fail("--jobs needs --validate (one run is one process)");
   if (!o.PlotPath.empty() && !o.Validate) return fail("--plot needs --validate (the picture draws its table)");
   if (!o.RecordPath.empty() && !o.ReplayPath.empty() && o.RecordPath == o.ReplayPath) {
-    return fail("--record and --replay name the same file '" + o.RecordPath + "'; the recording would overwrite the trace");
+    return fail("--record and --replay name the same file '" + o.RecordPath +
+                "'; the recording would overwrite the trace");
   }
   return result;
 }

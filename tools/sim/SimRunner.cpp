@@ -73,7 +73,8 @@ bool SimRunner::Prepare(GameOptions& game) {
     _replay.emplace(std::move(*trace));
   }
   // The seed: the command line's, else the one the replayed run was recorded with.
-  _seed = _options.Seed ? *_options.Seed : (_replay && _replay->Trace().Seed ? *_replay->Trace().Seed : Random::DEFAULT_SEED);
+  _seed = _options.Seed ? *_options.Seed
+                        : (_replay && _replay->Trace().Seed ? *_replay->Trace().Seed : Random::DEFAULT_SEED);
 
   if (!_replay && !_bot) {
     _bot = MakeBot(_options.Bot, _seed);
@@ -123,7 +124,8 @@ int SimRunner::Run() {
   _app = std::make_unique<SimApplication>(std::move(game));
   _world = std::make_unique<World>();
   _host = std::make_unique<HeadlessHost>(*_world);
-  _follower = std::make_unique<LevelFollower>(*_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit, _keepHistory});
+  _follower = std::make_unique<LevelFollower>(
+      *_world, LevelFollower::Settings{_options.Levels, _options.LevelTimeLimit, _keepHistory});
   _follower->OnLevelOpened = [this](const LevelFollower::OpenLevel& open) { HandleLevelOpened(open); };
   _follower->OnLevelReport = [this](const LevelReport& report) { HandleLevelClosed(report); };
   // Every pointer event of the run, kept whole: a steering bot's come to kilobytes a level (the
@@ -133,7 +135,8 @@ int SimRunner::Run() {
       _recorded.Events.push_back({frame, event});
     };
   }
-  const Vec2 screen = _replay ? _replay->Trace().Screen : Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT);
+  const Vec2 screen =
+      _replay ? _replay->Trace().Screen : Vec2(PointerTrace::DEFAULT_SCREEN_WIDTH, PointerTrace::DEFAULT_SCREEN_HEIGHT);
   _recorded.Screen = screen;
   _host->Boot(*_app, nullptr, static_cast<int>(screen.x), static_cast<int>(screen.y));
   if (!_options.AudioPath.empty()) _audio = std::make_unique<AudioCapture>(*_world);
@@ -150,7 +153,8 @@ int SimRunner::Run() {
   if (_error.empty()) _error = _follower->Error();
   if (!_options.ScreenshotPath.empty() && !_shotTaken) {
     if (_options.ScreenshotAt) {
-      Log::Warning("quiver-sim: the run ended before --at ", *_options.ScreenshotAt, " s; the screenshot shows its end");
+      Log::Warning("quiver-sim: the run ended before --at ", *_options.ScreenshotAt,
+                   " s; the screenshot shows its end");
     }
     TakeScreenshot();
   }
@@ -158,7 +162,8 @@ int SimRunner::Run() {
   _world->NotifyApplicationQuit();
 
   int code = _error.empty() ? EXIT_RUN_OK : Fail(_error);
-  if (_audio && !_audio->WriteWav(_options.AudioPath)) code = Fail("--audio " + _options.AudioPath + " could not be written");
+  if (_audio && !_audio->WriteWav(_options.AudioPath))
+    code = Fail("--audio " + _options.AudioPath + " could not be written");
   if (!_options.RecordPath.empty()) {
     std::string error;
     if (!WritePointerTrace(_options.RecordPath, _recorded, error)) code = Fail(error);
@@ -187,7 +192,8 @@ void SimRunner::HandleLevelClosed(const LevelReport& report) {
   if (OnLevelReport) OnLevelReport(report);
   const int32_t closed = _follower->Closed();
   if (_options.MemoryEvery > 0 && (closed % _options.MemoryEvery == 0 || closed == _options.Levels)) {
-    std::fprintf(stderr, "quiver-sim: memory after level %d: %lld kB\n", closed, static_cast<long long>(ResidentKilobytes()));
+    std::fprintf(stderr, "quiver-sim: memory after level %d: %lld kB\n", closed,
+                 static_cast<long long>(ResidentKilobytes()));
     std::fflush(stderr);
   }
 }

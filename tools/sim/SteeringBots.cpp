@@ -115,7 +115,8 @@ void SpreadPlay::Frame(const BotView& view, BotPointer& pointer) {
                            HitPointsFor(config, health->EnemyType()), enemy->IsBossEnemy()});
       }
     }
-    const int32_t arrows = view.Level->Spawner ? view.Level->Spawner->CurrentArrowCount() : static_cast<int32_t>(formation.size());
+    const int32_t arrows =
+        view.Level->Spawner ? view.Level->Spawner->CurrentArrowCount() : static_cast<int32_t>(formation.size());
     _chosen = ChooseSpreadPercent(formation, arrows, targets);
     _startX = view.ScreenSize.x * 0.2f;
     pointer.Release();  // the drag starts on a fresh press
@@ -173,7 +174,8 @@ float PlannerBot::Aim(const BotView& view) const {
     const MapRow& row = level.Map->Rows[static_cast<size_t>(step.Index)];
     const bool moving = std::any_of(row.Gates.begin(), row.Gates.end(), [](const MapGate& g) { return g.Moving; });
     const double seconds = std::max(0.0, row.Distance - level.Ride.Distance) / RideSpeed(view);
-    if (moving && seconds < MOVING_GATE_LEAD) return AimForGate(view, row, step.Option, level.Ride.Arrows, step.Places.Centre());
+    if (moving && seconds < MOVING_GATE_LEAD)
+      return AimForGate(view, row, step.Option, level.Ride.Arrows, step.Places.Centre());
   }
   return step.Places.Centre();
 }
@@ -192,8 +194,8 @@ void PlannerBot::Frame(const BotView& view, BotPointer& pointer) {
   if (!map) return;
   const RideState& ride = view.Level->Ride;
   // Plan again when the first choice is behind the swarm, or now and then as counts change.
-  const bool passed = !_plan.Steps.empty() &&
-                      (_plan.Steps.front().Track != ride.Track || _plan.Steps.front().Distance + STILL_INSIDE < ride.Distance);
+  const bool passed = !_plan.Steps.empty() && (_plan.Steps.front().Track != ride.Track ||
+                                               _plan.Steps.front().Distance + STILL_INSIDE < ride.Distance);
   if (_plannedAt < 0 || passed || view.Frame - _plannedAt >= REPLAN_FRAMES) {
     PlanSettings settings;
     settings.Reach = ReachPerTrackUnit(view);

@@ -13,7 +13,8 @@ bool SwarmShape::KeptSpansHold() const {
   const std::vector<CurveKey>& keys = Curve.Keys();
   const auto sameKey = [](const CurveKey& a, const CurveKey& b) { return std::memcmp(&a, &b, sizeof(CurveKey)) == 0; };
   return _keptFormation.size() == FormationX.size() && _keptCurve.size() == keys.size() &&
-         (FormationX.empty() || std::memcmp(_keptFormation.data(), FormationX.data(), FormationX.size() * sizeof(float)) == 0) &&
+         (FormationX.empty() ||
+          std::memcmp(_keptFormation.data(), FormationX.data(), FormationX.size() * sizeof(float)) == 0) &&
          std::equal(keys.begin(), keys.end(), _keptCurve.begin(), sameKey);
 }
 

@@ -38,7 +38,7 @@ struct SwarmShape {
   [[nodiscard]] bool KeptSpansHold() const;
 
   mutable std::unordered_map<uint64_t, SwarmSpan> _kept;  // by moverX's bits and the shown count
-  mutable std::vector<float> _keptFormation;               // what they were worked out from
+  mutable std::vector<float> _keptFormation;              // what they were worked out from
   mutable std::vector<CurveKey> _keptCurve;
 };
 
@@ -61,6 +61,7 @@ struct EndTarget {
 
 // The bosses a throw at spread p downs (the rule above), for tests and the choice.
 [[nodiscard]] int32_t BossesDownedAt(float percent, const std::vector<float>& formationX, int32_t arrows,
-                                     const std::vector<EndTarget>& targets, float arrowRadius, int32_t* arrowsLeft = nullptr);
+                                     const std::vector<EndTarget>& targets, float arrowRadius,
+                                     int32_t* arrowsLeft = nullptr);
 
 }  // namespace quiver::sim

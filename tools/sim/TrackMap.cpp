@@ -118,7 +118,8 @@ class Reader {
       row->Gates.push_back(gate);
     }
     for (MapRow& row : _map.Rows) {
-      std::stable_sort(row.Gates.begin(), row.Gates.end(), [](const MapGate& a, const MapGate& b) { return a.X < b.X; });
+      std::stable_sort(row.Gates.begin(), row.Gates.end(),
+                       [](const MapGate& a, const MapGate& b) { return a.X < b.X; });
     }
     std::stable_sort(_map.Rows.begin(), _map.Rows.end(), [](const MapRow& a, const MapRow& b) {
       return a.Track != b.Track ? a.Track < b.Track : a.Distance < b.Distance;
@@ -180,7 +181,8 @@ class Reader {
         fork.RightDistance = right.Track->CalculateLength(0.0, PointPercent(*right.Track, right.PointIndex));
         for (const Zone& zone : zones) {
           // A zone that reaches the fork (give or take half a unit of the swarm's stride) holds it.
-          fork.ForcedLeft = fork.ForcedLeft || (zone.Track == t && fork.Distance >= zone.From - 0.5 && fork.Distance <= zone.To + 0.5);
+          fork.ForcedLeft = fork.ForcedLeft ||
+                            (zone.Track == t && fork.Distance >= zone.From - 0.5 && fork.Distance <= zone.To + 0.5);
         }
         _map.Forks.push_back(fork);
       }
@@ -199,7 +201,8 @@ class Reader {
 
   void ReadSwarm() {
     if (_navigator.ArrowSpawner) {
-      for (const Arrow* arrow : _navigator.ArrowSpawner->Pool()) _map.Swarm.FormationX.push_back(arrow->InitialLocalPosition.x);
+      for (const Arrow* arrow : _navigator.ArrowSpawner->Pool())
+        _map.Swarm.FormationX.push_back(arrow->InitialLocalPosition.x);
     }
     if (_navigator.ArrowSpreadData) _map.Swarm.Curve = _navigator.ArrowSpreadData->Curve;
   }

@@ -27,9 +27,9 @@ struct MapGate {
   float X = 0.0f;      // centre; a moving gate's starting place
   float Width = 1.0f;  // the trigger's width across the track
   bool Moving = false;
-  float SweepTo = 0.0f;     // a moving gate's far end of the sweep (centre)
+  float SweepTo = 0.0f;       // a moving gate's far end of the sweep (centre)
   float SweepSeconds = 1.0f;  // one sweep in one direction
-  NodeRef DoorNode;         // the gate's own node (a moving gate's live place), when read from a level
+  NodeRef DoorNode;           // the gate's own node (a moving gate's live place), when read from a level
 
   // The leftmost and rightmost centre this gate ever has.
   [[nodiscard]] float MinX() const { return Moving ? (X < SweepTo ? X : SweepTo) : X; }
@@ -94,6 +94,7 @@ struct RideState {
 [[nodiscard]] TrackMap ReadTrackMap(const World& world, const GatesNavigator& navigator);
 
 // The swarm's place on the map now (track -1 when its track is not on the map).
-[[nodiscard]] RideState ReadRideState(const TrackMap& map, const GatesNavigator& navigator, int32_t arrows, float moverX);
+[[nodiscard]] RideState ReadRideState(const TrackMap& map, const GatesNavigator& navigator, int32_t arrows,
+                                      float moverX);
 
 }  // namespace quiver::sim

@@ -26,8 +26,8 @@ EM_JS(void, floor_page_frames, (double frames), { window.quiver.frames = frames;
 
 EM_JS(void, floor_page_watch_size, (), {
   const canvas = document.getElementById("canvas");
-  const changed = () => Module["_floor_page_resized"]();
-  if (typeof ResizeObserver === "function") new ResizeObserver(changed).observe(canvas);
+  const changed = () = > Module["_floor_page_resized"]();
+  if (typeof ResizeObserver == = "function") new ResizeObserver(changed).observe(canvas);
   window.addEventListener("resize", changed);
 });
 

@@ -14,7 +14,7 @@ ParticleBurst CoinBurst() {
   burst.SizeMin = 0.12f;
   burst.SizeMax = 0.2f;
   burst.EndSizeScale = 0.6f;
-  burst.ColorMin = Vec4(1.0f, 0.72f, 0.1f, 1.0f);  // deep gold
+  burst.ColorMin = Vec4(1.0f, 0.72f, 0.1f, 1.0f);   // deep gold
   burst.ColorMax = Vec4(1.0f, 0.92f, 0.45f, 1.0f);  // pale gold
   burst.FadeOutFrom = 0.75f;
   burst.SpreadAngle = 35.0f;

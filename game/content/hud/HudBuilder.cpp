@@ -89,7 +89,8 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
 
   Node& progress = safe.CreateChild("LevelProgress");
   progress.AddComponent<RectTransform>().PinTo(
-      Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP), hud::PROGRESS_BAR_SIZE);
+      Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP),
+      hud::PROGRESS_BAR_SIZE);
   Pill(progress);
   Node& fill = progress.CreateChild("Fill");
   RectTransform& fillRect = fill.AddComponent<RectTransform>();

@@ -34,9 +34,9 @@ struct LevelHudOptions {
 struct LevelHud {
   ArrowCountView* ArrowCount = nullptr;
   LevelBarView* LevelBar = nullptr;
-  LevelProgressBar* Progress = nullptr;  // the thin bar under the level label
+  LevelProgressBar* Progress = nullptr;     // the thin bar under the level label
   BonusMultiplierReadout* Bonus = nullptr;  // the bonus run's multiplier reached
-  TapDetector* LevelSkip = nullptr;  // only with OfferLevelSkip
+  TapDetector* LevelSkip = nullptr;         // only with OfferLevelSkip
 };
 
 struct MainHud {

@@ -22,7 +22,6 @@ class CameraBrain;
 
 class GlassNearFade : public Component {
  public:
-
   // The run camera trails the swarm by about 7 m (its distance plus its look-ahead and lag), so a
   // pane the swarm is crossing stands about 7.5 m ahead of it.
   float FullAt = 13.0f;      // metres ahead of the camera
@@ -37,8 +36,8 @@ class GlassNearFade : public Component {
 
  private:
   struct Pane {
-    NodeRef Glass;        // the node of the pane's MeshRenderer
-    float Own = 1.0f;     // the opacity the gate gave it
+    NodeRef Glass;     // the node of the pane's MeshRenderer
+    float Own = 1.0f;  // the opacity the gate gave it
     float Written = -1.0f;
   };
 

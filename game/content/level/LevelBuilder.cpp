@@ -101,9 +101,7 @@ class Builder {
 
  private:
   Spline& TrackOf(const std::string& name) { return *_splines[*LevelLayout::FindTrack(_level, name)]; }
-  float WidthOf(const std::string& name) const {
-    return _level.Tracks[*LevelLayout::FindTrack(_level, name)].Width;
-  }
+  float WidthOf(const std::string& name) const { return _level.Tracks[*LevelLayout::FindTrack(_level, name)].Width; }
 
   // A node standing on a track at a fraction along it, offset sideways.
   SplinePositioner& Place(Node& node, const std::string& track, double at, float x) {
@@ -137,7 +135,8 @@ class Builder {
     Node& root = _scene.CreateNode("Tracks");
     std::vector<bool> joined(_level.Tracks.size(), false);
     for (const LevelJunction& junction : _level.Junctions) {
-      for (const LevelJunctionConnection& c : junction.Connections) joined[*LevelLayout::FindTrack(_level, c.Track)] = true;
+      for (const LevelJunctionConnection& c : junction.Connections)
+        joined[*LevelLayout::FindTrack(_level, c.Track)] = true;
     }
     const std::optional<size_t> startTrack = LevelLayout::StartTrack(_level);
     const std::optional<size_t> finishTrack = LevelLayout::FindTrack(_level, _level.FinishLine.Track);
@@ -187,7 +186,8 @@ class Builder {
     points.erase(points.begin());
     for (Vec3& p : points) p.y -= RUN_OUT_SINK;
     style.EdgeHeight = RUN_OUT_EDGE_HEIGHT;
-    track.CreateChild("RunOut").AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+    track.CreateChild("RunOut").AddComponent<MeshRenderer>(
+        std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
   }
 
   void BuildDoors() {
@@ -318,7 +318,8 @@ class Builder {
     box.IsTrigger = true;
     box.Size = {width + 1.0f, FINISH_HEIGHT, 0.4f};
     box.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
-    MeshChild(node, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {width, 0.04f, 0.8f}, {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+    MeshChild(node, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {width, 0.04f, 0.8f},
+              {{1.0f, 1.0f, 1.0f}, 1.0f, false});
     for (const float side : {-1.0f, 1.0f}) {
       MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box, {side * (width * 0.5f + 0.2f), 2.0f, 0.0f},
                 {0.2f, 4.0f, 0.2f}, POST);
@@ -423,7 +424,8 @@ class Builder {
 
   static Node& HintNode(Node& ui, const char* name) {
     Node& node = ui.CreateChild(name);
-    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, HINT_HEIGHT), Vec2(2.0f * FINGER_SWING + 200.0f, 200.0f));
+    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, HINT_HEIGHT),
+                                             Vec2(2.0f * FINGER_SWING + 200.0f, 200.0f));
     Node& track = node.CreateChild("Track");
     track.AddComponent<RectTransform>().PinTo(Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(2.0f * FINGER_SWING + 60.0f, 26.0f));
     UiImage& line = track.AddComponent<UiImage>(Picture::Panel, Vec4(HINT_TRACK.Color, HINT_TRACK.Opacity));

@@ -32,7 +32,9 @@ class LevelChecks {
     return JoinText(parts...);
   }
   static std::string Index(const std::string& path, size_t i) { return Text(path, "[", i, "]"); }
-  static std::string Member(const std::string& path, const char* name) { return path.empty() ? name : path + "." + name; }
+  static std::string Member(const std::string& path, const char* name) {
+    return path.empty() ? name : path + "." + name;
+  }
   static std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
   void Problem(std::string path, std::string message);

@@ -38,9 +38,7 @@ void LevelAnalyzerZone::Read(JsonReader& reader) {
   HasTo = FieldIfGiven(reader, "to", To);
 }
 
-void LevelMovingGate::Read(JsonReader& reader) {
-  HasDuration = FieldIfGiven(reader, "duration", Duration);
-}
+void LevelMovingGate::Read(JsonReader& reader) { HasDuration = FieldIfGiven(reader, "duration", Duration); }
 
 void LevelGate::Read(JsonReader& reader) {
   Present = true;

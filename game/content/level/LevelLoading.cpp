@@ -45,7 +45,8 @@ std::string ReaderProblem(const std::string& error) {
   const std::string prefix = "member \"";
   if (error.compare(0, prefix.size(), prefix) == 0) {
     const size_t close = error.find("\": ", prefix.size());
-    if (close != std::string::npos) return error.substr(prefix.size(), close - prefix.size()) + ": " + error.substr(close + 3);
+    if (close != std::string::npos)
+      return error.substr(prefix.size(), close - prefix.size()) + ": " + error.substr(close + 3);
   }
   return error;
 }

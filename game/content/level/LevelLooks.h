@@ -11,7 +11,7 @@
 
 namespace quiver::LevelBuild {
 
-inline constexpr float GATE_HEIGHT = 3.0f;       // covers the tallest formation (about 2.6 at 300 arrows)
+inline constexpr float GATE_HEIGHT = 3.0f;  // covers the tallest formation (about 2.6 at 300 arrows)
 inline constexpr float GATE_DEPTH = 0.3f;
 inline constexpr float FINISH_HEIGHT = 3.0f;
 // The mover's marker shape rides high above the swarm: only the tall analyzer zones reach it, so it

@@ -25,11 +25,16 @@ using LevelLayout::ToVec3;
 
 EnemyLook LookOf(EnemyType type) {
   switch (type) {
-    case EnemyType::giant: return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
-    case EnemyType::regular: return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
-    case EnemyType::minion: return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
-    case EnemyType::horde: return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
-    case EnemyType::shield: return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
+    case EnemyType::giant:
+      return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
+    case EnemyType::regular:
+      return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
+    case EnemyType::minion:
+      return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
+    case EnemyType::horde:
+      return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
+    case EnemyType::shield:
+      return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
   }
   return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
 }

@@ -28,7 +28,7 @@ namespace LevelBuild {
 
 // -- an enemy's look by kind --
 struct EnemyLook {
-  float Scale;        // of the figure
+  float Scale;  // of the figure
   float TriggerWidth;
   float TriggerHeight;
   Vec3 Color;

@@ -19,7 +19,7 @@ namespace quiver {
 struct LevelTrack {
   std::string Name;
   std::vector<std::vector<float>> Points;  // each [x, y, z]
-  float Width = 6.0f;                       // driving surface, edge to edge
+  float Width = 6.0f;                      // driving surface, edge to edge
 
   void Read(JsonReader& reader);
 };
@@ -108,8 +108,8 @@ struct LevelRider {
   std::string Track;  // "" = the start track
   double At = 0.0;
   bool HasAt = false;
-  float X = 0.0f;                  // sideways offset from the centre line, kept while riding
-  float Speed = 2.0f;              // track units a second
+  float X = 0.0f;                     // sideways offset from the centre line, kept while riding
+  float Speed = 2.0f;                 // track units a second
   std::string Direction = "forward";  // forward (as the swarm rides) or backward (toward it)
   bool PaysCoins = true;
 
@@ -120,7 +120,7 @@ struct LevelRider {
 struct LevelWalkTarget {
   double At = 0.0;  // fraction along the walker's track
   bool HasAt = false;
-  float X = 0.0f;   // sideways offset, on the road
+  float X = 0.0f;  // sideways offset, on the road
 
   void Read(JsonReader& reader);
 };
@@ -132,7 +132,7 @@ struct LevelWalker {
   std::string Track;  // "" = the start track
   double At = 0.0;
   bool HasAt = false;
-  float X = 0.0f;      // where it stands at first, sideways from the centre line
+  float X = 0.0f;  // where it stands at first, sideways from the centre line
   LevelWalkTarget Target;
   bool HasTarget = false;
   float Speed = 1.5f;  // units a second
@@ -156,7 +156,7 @@ struct LevelArrowPool {
   int32_t Pool = 300;
   int32_t Active = 10;
   std::vector<float> Spacing{0.09f, 0.07f};  // [across, up]: ring spacing of the spiral
-  float Height = 1.4f;                        // centre of the formation above the track
+  float Height = 1.4f;                       // centre of the formation above the track
 
   void Read(JsonReader& reader);
 };

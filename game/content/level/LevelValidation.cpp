@@ -119,7 +119,8 @@ class Validator : public LevelChecks {
         CheckText(l.Junctions[j].Connections[c].Track, Member(Index(Member(path, "connections"), c), "track"));
       }
     }
-    for (size_t z = 0; z < l.AnalyzerZones.size(); ++z) CheckText(l.AnalyzerZones[z].Track, Member(Index("analyzerZones", z), "track"));
+    for (size_t z = 0; z < l.AnalyzerZones.size(); ++z)
+      CheckText(l.AnalyzerZones[z].Track, Member(Index("analyzerZones", z), "track"));
     for (size_t r = 0; r < l.Gates.size(); ++r) {
       const std::string path = Index("gates", r);
       CheckText(l.Gates[r].Track, Member(path, "track"));
@@ -207,8 +208,8 @@ class Validator : public LevelChecks {
         const std::string cPath = Index(Member(path, "connections"), c);
         const std::optional<size_t> track = FindTrack(_level, connection.Track);
         if (connection.Track.empty() || !track) {
-          Problem(Member(cPath, "track"), Text("no track is called ", Quoted(connection.Track),
-                                               "; name one of the level's tracks"));
+          Problem(Member(cPath, "track"),
+                  Text("no track is called ", Quoted(connection.Track), "; name one of the level's tracks"));
           allUsable = false;
           continue;
         }
@@ -267,8 +268,8 @@ class Validator : public LevelChecks {
     const std::optional<std::pair<size_t, int32_t>> junction = NextJunction(state);
     const std::optional<size_t> finishTrack =
         _level.HasFinishLine ? FindTrack(_level, _level.FinishLine.Track) : std::nullopt;
-    const bool finishHere = finishTrack && *finishTrack == state.Track &&
-                            _level.FinishLine.At > PointShare(state.Track, state.Entry);
+    const bool finishHere =
+        finishTrack && *finishTrack == state.Track && _level.FinishLine.At > PointShare(state.Track, state.Entry);
     if (finishHere && (!junction || _level.FinishLine.At <= PointShare(state.Track, junction->second))) return {};
     if (!junction) {
       if (report && _level.HasFinishLine && finishTrack) {
@@ -316,7 +317,8 @@ class Validator : public LevelChecks {
     Vec3 forward = at - before;
     forward.y = 0.0f;
     const Vec3 rightward = glm::cross(Vec3(0, 1, 0), forward);
-    const float leftSide = glm::dot(LevelLayout::ToVec3(leftTrack.Points[static_cast<size_t>(left.Point + 1)]) - at, rightward);
+    const float leftSide =
+        glm::dot(LevelLayout::ToVec3(leftTrack.Points[static_cast<size_t>(left.Point + 1)]) - at, rightward);
     const float rightSide =
         glm::dot(LevelLayout::ToVec3(rightTrack.Points[static_cast<size_t>(right.Point + 1)]) - at, rightward);
     if (leftSide >= rightSide) {
@@ -401,8 +403,8 @@ class Validator : public LevelChecks {
     }
     const float x = LevelLayout::GateX(row, slot, width);
     if (!(std::fabs(x) <= width * 0.5f)) {
-      Problem(Member(path, "x"), Text("the gate must stand on the track, within ", width * 0.5f,
-                                      " of its centre line, got ", x));
+      Problem(Member(path, "x"),
+              Text("the gate must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
     }
     if (gate.Moving) {
       if (!gate.Move.HasDuration) {
@@ -449,9 +451,8 @@ class Validator : public LevelChecks {
           const auto [aFrom, aTo] = Covers(row, slots[a], width);
           const auto [bFrom, bTo] = Covers(row, slots[b], width);
           if (aFrom < bTo && bFrom < aTo) {
-            Problem(Member(path, slots[b].Name),
-                    Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo, " across the track), got ",
-                         bFrom, " to ", bTo));
+            Problem(Member(path, slots[b].Name), Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
+                                                      " across the track), got ", bFrom, " to ", bTo));
           }
         }
       }
@@ -512,16 +513,19 @@ class Validator : public LevelChecks {
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& enemy = _level.Enemies[e];
       const std::string path = Index("enemies", e);
-      const std::optional<size_t> track = CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, "enemy");
+      const std::optional<size_t> track =
+          CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, "enemy");
       CheckOnRoad(enemy.X, track, Member(path, "x"), "the enemy");
     }
     for (size_t r = 0; r < _level.Riders.size(); ++r) {
       const LevelRider& rider = _level.Riders[r];
       const std::string path = Index("riders", r);
-      const std::optional<size_t> track = CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, "rider");
+      const std::optional<size_t> track =
+          CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, "rider");
       CheckOnRoad(rider.X, track, Member(path, "x"), "the rider");
       if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
-        Problem(Member(path, "speed"), Text("a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed));
+        Problem(Member(path, "speed"),
+                Text("a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed));
       }
       if (!LevelLayout::ParseRideDirection(rider.Direction)) {
         Problem(Member(path, "direction"), Text("the direction is forward or backward, got ", Quoted(rider.Direction)));
@@ -533,7 +537,8 @@ class Validator : public LevelChecks {
       const std::optional<size_t> track =
           CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, "walker");
       if (!(std::fabs(walker.X) <= MAX_WALKER_OFFSET)) {
-        Problem(Member(path, "x"), Text("a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X));
+        Problem(Member(path, "x"),
+                Text("a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X));
       }
       if (!walker.HasTarget) {
         Problem(Member(path, "target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
@@ -544,7 +549,8 @@ class Validator : public LevelChecks {
         CheckOnRoad(walker.Target.X, track, Member(target, "x"), "the walker's target");
       }
       if (!(walker.Speed > 0.0f && walker.Speed <= MAX_MOVER_SPEED)) {
-        Problem(Member(path, "speed"), Text("a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed));
+        Problem(Member(path, "speed"),
+                Text("a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed));
       }
     }
   }
@@ -563,7 +569,8 @@ class Validator : public LevelChecks {
     } else {
       for (size_t i = 0; i < 2; ++i) {
         if (!(arrows.Spacing[i] > 0.0f && arrows.Spacing[i] <= 1.0f)) {
-          Problem(Index("arrows.spacing", i), Text("the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]));
+          Problem(Index("arrows.spacing", i),
+                  Text("the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]));
         }
       }
     }
@@ -604,9 +611,11 @@ class Validator : public LevelChecks {
     CheckVec3(camera.TrackedOffset, "camera.trackedOffset");
     CheckVec3(camera.Damping, "camera.damping");
     for (size_t i = 0; i < camera.Damping.size(); ++i) {
-      if (!(camera.Damping[i] >= 0.0f)) Problem(Index("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
+      if (!(camera.Damping[i] >= 0.0f))
+        Problem(Index("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
     }
-    if (!(camera.Distance >= 0.0f)) Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
+    if (!(camera.Distance >= 0.0f))
+      Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
     if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
       Problem("camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
     }
@@ -626,7 +635,8 @@ std::vector<LevelProblem> ValidateLevel(const LevelFile& level) { return Validat
 
 std::optional<LevelProblem> ValidateLevelTextSize(size_t bytes) {
   if (bytes <= LevelLayout::MAX_FILE_BYTES) return std::nullopt;
-  return LevelProblem{"", LevelChecks::Text("the file holds ", bytes, " bytes; a level file holds at most ", LevelLayout::MAX_FILE_BYTES)};
+  return LevelProblem{"", LevelChecks::Text("the file holds ", bytes, " bytes; a level file holds at most ",
+                                            LevelLayout::MAX_FILE_BYTES)};
 }
 
 std::string FormatProblem(const std::string& fileName, const LevelProblem& problem) {

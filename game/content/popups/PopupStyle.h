@@ -11,10 +11,10 @@ namespace quiver::popup_style {
 inline constexpr Vec4 BACKDROP{0.02f, 0.03f, 0.08f, 0.66f};
 inline constexpr Vec4 CARD{0.12f, 0.15f, 0.30f, 0.97f};
 inline constexpr Vec4 CARD_LOST{0.25f, 0.11f, 0.16f, 0.97f};
-inline constexpr Vec4 TITLE{1.0f, 0.86f, 0.30f, 1.0f};     // warm gold
+inline constexpr Vec4 TITLE{1.0f, 0.86f, 0.30f, 1.0f};  // warm gold
 inline constexpr Vec4 TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vec4 SOFT_TEXT{0.80f, 0.84f, 0.95f, 1.0f};
-inline constexpr Vec4 BADGE{0.98f, 0.45f, 0.16f, 1.0f};    // the multiplier's disc
+inline constexpr Vec4 BADGE{0.98f, 0.45f, 0.16f, 1.0f};  // the multiplier's disc
 inline constexpr Vec4 LOST_BADGE{0.90f, 0.27f, 0.30f, 1.0f};
 inline constexpr Vec4 QUIET_BUTTON{1.0f, 1.0f, 1.0f, 0.16f};
 

@@ -20,7 +20,7 @@ struct LevelFile;
 
 // A multiplier platform of the bonus track.
 struct LevelMultiplierPlatform {
-  double At = 0.0;    // fraction along the bonus track
+  double At = 0.0;  // fraction along the bonus track
   bool HasAt = false;
   float Length = 3.0f;
   std::string Label;  // "" = the coin multiplier the run reaches on it ("x2.2", "x3.6", ...)

@@ -55,19 +55,23 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   switch (stage) {
     case LevelCheckStage::Counts:
       c.CheckCount(end.Platforms.size(), LevelLayout::MAX_PLATFORMS, "bonusEnd.platforms", "multiplier platforms");
-      c.CheckCount(end.Enemies.size(), LevelLayout::MAX_BONUS_ENEMIES, "bonusEnd.enemies", "enemies on the bonus track");
+      c.CheckCount(end.Enemies.size(), LevelLayout::MAX_BONUS_ENEMIES, "bonusEnd.enemies",
+                   "enemies on the bonus track");
       c.CheckCount(end.Ladder.size(), LevelLayout::MAX_LADDER, "bonusEnd.ladder", "rungs in the ladder");
       return;
     case LevelCheckStage::Extents:
       c.CheckTrackExtent(end.Points, "bonusEnd.points");
       return;
     case LevelCheckStage::Limits:
-      for (size_t k = 0; k < end.Platforms.size(); ++k) c.CheckText(end.Platforms[k].Label, Member(Index("bonusEnd.platforms", k), "label"));
-      for (size_t e = 0; e < end.Enemies.size(); ++e) c.CheckText(end.Enemies[e].Kind, Member(Index("bonusEnd.enemies", e), "kind"));
+      for (size_t k = 0; k < end.Platforms.size(); ++k)
+        c.CheckText(end.Platforms[k].Label, Member(Index("bonusEnd.platforms", k), "label"));
+      for (size_t e = 0; e < end.Enemies.size(); ++e)
+        c.CheckText(end.Enemies[e].Kind, Member(Index("bonusEnd.enemies", e), "kind"));
       c.CheckCoordinates(end.Camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
       c.CheckCoordinates(end.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
       if (!(end.Camera.Distance <= MAX_COORDINATE)) {
-        c.Problem("bonusEnd.camera.distance", LevelChecks::Text("the distance is at most ", MAX_COORDINATE, ", got ", end.Camera.Distance));
+        c.Problem("bonusEnd.camera.distance",
+                  LevelChecks::Text("the distance is at most ", MAX_COORDINATE, ", got ", end.Camera.Distance));
       }
       return;
     case LevelCheckStage::Rules:
@@ -75,18 +79,21 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   }
   if (!end.Points.empty()) {
     if (end.Points.size() < 2) {
-      c.Problem("bonusEnd.points", LevelChecks::Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
+      c.Problem("bonusEnd.points",
+                LevelChecks::Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
     }
     for (size_t p = 0; p < end.Points.size(); ++p) {
       const std::string pointPath = Index("bonusEnd.points", p);
       if (end.Points[p].size() != 3) {
-        c.Problem(pointPath, LevelChecks::Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
+        c.Problem(pointPath,
+                  LevelChecks::Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
       } else if (p > 0 && end.Points[p - 1] == end.Points[p]) {
         c.Problem(pointPath, "stands on the control point before it; control points must be apart");
       }
     }
   }
-  if (!(end.Width >= 2.0f && end.Width <= 40.0f)) c.Problem("bonusEnd.width", LevelChecks::Text("a track is 2 to 40 units wide, got ", end.Width));
+  if (!(end.Width >= 2.0f && end.Width <= 40.0f))
+    c.Problem("bonusEnd.width", LevelChecks::Text("a track is 2 to 40 units wide, got ", end.Width));
   c.CheckFraction(end.FinishAt, true, "bonusEnd.finishAt", 0.02, 0.99, "the bonus finish line");
   double last = 0.0;
   for (size_t k = 0; k < end.Platforms.size(); ++k) {
@@ -94,14 +101,16 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     const std::string path = Index("bonusEnd.platforms", k);
     c.CheckFraction(platform.At, platform.HasAt, Member(path, "at"), 0.01, 0.99, "a platform");
     if (platform.HasAt && platform.At >= end.FinishAt) {
-      c.Problem(Member(path, "at"),
-                LevelChecks::Text("the platform stands at or past the bonus finish line (", end.FinishAt, "), got ", platform.At));
+      c.Problem(Member(path, "at"), LevelChecks::Text("the platform stands at or past the bonus finish line (",
+                                                      end.FinishAt, "), got ", platform.At));
     }
     if (platform.HasAt && k > 0 && !(platform.At > last)) {
-      c.Problem(Member(path, "at"), LevelChecks::Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
+      c.Problem(Member(path, "at"),
+                LevelChecks::Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
     }
     if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
-      c.Problem(Member(path, "length"), LevelChecks::Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
+      c.Problem(Member(path, "length"),
+                LevelChecks::Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
     }
     last = platform.At;
   }
@@ -111,17 +120,19 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     c.CheckKind(enemy.Kind, Member(path, "kind"));
     c.CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 0.99, "an enemy");
     if (enemy.HasAt && enemy.At >= end.FinishAt) {
-      c.Problem(Member(path, "at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (", end.FinishAt, "), got ", enemy.At));
+      c.Problem(Member(path, "at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
+                                                      end.FinishAt, "), got ", enemy.At));
     }
     if (!(std::fabs(enemy.X) <= end.Width * 0.5f)) {
-      c.Problem(Member(path, "x"),
-                LevelChecks::Text("the enemy must stand on the track, within ", end.Width * 0.5f, " of its centre line, got ", enemy.X));
+      c.Problem(Member(path, "x"), LevelChecks::Text("the enemy must stand on the track, within ", end.Width * 0.5f,
+                                                     " of its centre line, got ", enemy.X));
     }
   }
   if (end.Ladder.empty()) c.Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
   for (size_t i = 0; i < end.Ladder.size(); ++i) {
     if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
-      c.Problem(Index("bonusEnd.ladder", i), LevelChecks::Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
+      c.Problem(Index("bonusEnd.ladder", i),
+                LevelChecks::Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
     }
   }
   const LevelCamera& camera = end.Camera;
@@ -129,7 +140,8 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   c.CheckVec3(camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
   c.CheckVec3(camera.Damping, "bonusEnd.camera.damping");
   if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-    c.Problem("bonusEnd.camera.fieldOfView", LevelChecks::Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
+    c.Problem("bonusEnd.camera.fieldOfView",
+              LevelChecks::Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
   }
 }
 

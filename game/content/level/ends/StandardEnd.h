@@ -20,8 +20,8 @@ struct LevelFile;
 
 // An enemy standing on the standard end's platform.
 struct LevelEndEnemy {
-  std::string Kind;                       // giant, regular, minion, horde, shield
-  bool Boss = false;                      // the level is won when every boss is down
+  std::string Kind;                      // giant, regular, minion, horde, shield
+  bool Boss = false;                     // the level is won when every boss is down
   std::vector<float> Place{0.0f, 0.0f};  // [x, z] on the platform, in the rig's frame
   bool HasPlace = false;
   bool PaysCoins = true;
@@ -32,8 +32,8 @@ struct LevelEndEnemy {
 // The standard end: a platform straight on from the finish track's last point (the rig's frame:
 // origin there, z along the track's direction there), its enemies and its two cameras.
 struct LevelStandardEnd {
-  float Gap = 4.0f;                           // from the track's end to the platform's near edge
-  std::vector<float> Size{12.0f, 40.0f};      // [width, length]
+  float Gap = 4.0f;                       // from the track's end to the platform's near edge
+  std::vector<float> Size{12.0f, 40.0f};  // [width, length]
   std::vector<LevelEndEnemy> Enemies;
   LevelEndCamera Wide;
   LevelEndCamera CloseUp{{0.0f, 3.5f, 4.0f}, {0.0f, 1.0f, 30.0f}, 55.0f};

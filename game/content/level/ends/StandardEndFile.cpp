@@ -33,10 +33,8 @@ std::vector<LevelEndEnemy> DefaultStandardEndEnemies() {
   // Two bosses wide apart behind a screen of small ones: a formation left narrow meets only the
   // middle; it takes a fan of about a fifth of the full spread to reach both bosses.
   return {
-      {"minion", false, {-1.0f, 22.0f}, true, true},
-      {"minion", false, {1.0f, 22.0f}, true, true},
-      {"regular", false, {0.0f, 26.0f}, true, true},
-      {"giant", true, {-3.0f, 32.0f}, true, true},
+      {"minion", false, {-1.0f, 22.0f}, true, true}, {"minion", false, {1.0f, 22.0f}, true, true},
+      {"regular", false, {0.0f, 26.0f}, true, true}, {"giant", true, {-3.0f, 32.0f}, true, true},
       {"giant", true, {3.0f, 32.0f}, true, true},
   };
 }
@@ -79,17 +77,21 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
       for (size_t i = 0; i < end.Size.size(); ++i) {
         if (!(end.Size[i] <= LevelLayout::MAX_END_SIZE)) {
           c.Problem(Index("standardEnd.size", i),
-                    LevelChecks::Text("the platform is at most ", LevelLayout::MAX_END_SIZE, " wide and long, got ", end.Size[i]));
+                    LevelChecks::Text("the platform is at most ", LevelLayout::MAX_END_SIZE, " wide and long, got ",
+                                      end.Size[i]));
         }
       }
-      for (size_t e = 0; e < end.Enemies.size(); ++e) c.CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
-      for (const auto& [camera, path] : {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
+      for (size_t e = 0; e < end.Enemies.size(); ++e)
+        c.CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
+      for (const auto& [camera, path] :
+           {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
         c.CheckCoordinates(camera->Position, Member(path, "position"));
         c.CheckCoordinates(camera->LookAt, Member(path, "lookAt"));
       }
       return;
     case LevelCheckStage::Rules: {
-      if (!(end.Gap >= 0.0f && end.Gap <= 100.0f)) c.Problem("standardEnd.gap", LevelChecks::Text("the gap is 0 to 100, got ", end.Gap));
+      if (!(end.Gap >= 0.0f && end.Gap <= 100.0f))
+        c.Problem("standardEnd.gap", LevelChecks::Text("the gap is 0 to 100, got ", end.Gap));
       const bool sized = end.Size.size() == 2 && end.Size[0] >= 2.0f && end.Size[1] >= 2.0f;
       if (!sized) c.Problem("standardEnd.size", "expected [width, length], each at least 2");
       int bosses = 0;
@@ -103,9 +105,9 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
         } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
                               enemy.Place[1] <= end.Gap + end.Size[1])) {
           c.Problem(Member(path, "place"),
-                    LevelChecks::Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f, ", z from ",
-                                      end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0], ", ",
-                                      enemy.Place[1], "]"));
+                    LevelChecks::Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f,
+                                      ", z from ", end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0],
+                                      ", ", enemy.Place[1], "]"));
         }
       }
       // Without a boss the first death on the platform wins: legal, but never what an author means.

@@ -34,7 +34,8 @@ void BuildEndRunOn(Node& root, float width, float farEdge) {
   }
   TrackRibbonStyle style;
   style.Width = width;
-  root.CreateChild("RunOn").AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+  root.CreateChild("RunOn").AddComponent<MeshRenderer>(
+      std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
 }
 
 }  // namespace
