@@ -130,26 +130,32 @@ class WebGame : public quiver::GameApplication {
 #ifdef QUIVER_PAGE_TEST_HOOKS
 
 // The trace text the page set for a replay (malloc'd; null when none), and how many levels to play.
+// clang-format off
 EM_JS(char*, quiver_page_replay_trace, (), {
   const replay = window.quiverReplay;
-  if (!replay || typeof replay.trace != = "string") return 0;
+  if (!replay || typeof replay.trace !== "string") return 0;
   const size = lengthBytesUTF8(replay.trace) + 1;
   const buffer = _malloc(size);
   stringToUTF8(replay.trace, buffer, size);
   return buffer;
 });
+// clang-format on
 
 // A whole number the page set for the replay, or fallback when it set none or nonsense.
+// clang-format off
 EM_JS(int, quiver_page_replay_number, (const char* name, int low, int high, int fallback), {
   const value = window.quiverReplay && Number(window.quiverReplay[UTF8ToString(name)]);
   return Number.isInteger(value) && value >= low && value <= high ? value : fallback;
 });
+// clang-format on
 
 // N of the page's ?missingLevel=N, or 0 when the address names none.
+// clang-format off
 EM_JS(int, quiver_page_missing_level, (), {
   const value = Number(new URLSearchParams(window.location.search).get("missingLevel"));
   return Number.isInteger(value) && value > 0 ? value : 0;
 });
+// clang-format on
 
 // The game's start-up: the authored levels, but for the level the address names as missing, whose
 // file is looked for in a folder the page does not carry (the page has no files but its own).

@@ -8,31 +8,30 @@
 
 // Local storage may be missing or refuse writes (private windows, full quota): reads then find
 // nothing and writes are dropped, and the game plays on.
+// clang-format off
 EM_JS(char*, quiver_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem("quiver:" + UTF8ToString(key));
-    if (value == = null) return 0;
+    if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const buffer = _malloc(size);
     stringToUTF8(value, buffer, size);
     return buffer;
-  } catch (e) {
-    return 0;
-  }
+  } catch (e) { return 0; }
 });
+// clang-format on
+// clang-format off
 EM_JS(void, quiver_storage_set, (const char* key, const char* value), {
-  try {
-    window.localStorage.setItem("quiver:" + UTF8ToString(key), UTF8ToString(value));
-  } catch (e) {
-    console.warn("Preferences: local storage refused " + UTF8ToString(key) + ": " + e);
-  }
+  try { window.localStorage.setItem("quiver:" + UTF8ToString(key), UTF8ToString(value)); }
+  catch (e) { console.warn("Preferences: local storage refused " + UTF8ToString(key) + ": " + e); }
 });
+// clang-format on
+// clang-format off
 EM_JS(void, quiver_storage_remove, (const char* key), {
-  try {
-    window.localStorage.removeItem("quiver:" + UTF8ToString(key));
-  } catch (e) {
-  }
+  try { window.localStorage.removeItem("quiver:" + UTF8ToString(key)); } catch (e) {}
 });
+// clang-format on
+// clang-format off
 EM_JS(void, quiver_storage_clear, (), {
   try {
     const ours = [];
@@ -40,10 +39,10 @@ EM_JS(void, quiver_storage_clear, (), {
       const k = window.localStorage.key(i);
       if (k && k.startsWith("quiver:")) ours.push(k);
     }
-    ours.forEach((k) = > window.localStorage.removeItem(k));
-  } catch (e) {
-  }
+    ours.forEach((k) => window.localStorage.removeItem(k));
+  } catch (e) {}
 });
+// clang-format on
 
 namespace quiver {
 

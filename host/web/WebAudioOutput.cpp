@@ -10,44 +10,42 @@
 
 // [SECTION] the page
 
+// clang-format off
 EM_JS(void, quiver_audio_install, (int rate), {
   const a = (window.quiverAudio = {ctx : null, next : 0, rate : rate, state : "waiting"});
-  const start = () = > {
+  const start = () => {
     if (!a.ctx) {
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) {
-        a.state = "unavailable";
-        return;
-      }
+      if (!Context) { a.state = "unavailable"; return; }
       a.ctx = new Context();
-      a.ctx.onstatechange = () = > { a.state = a.ctx.state; };
+      a.ctx.onstatechange = () => { a.state = a.ctx.state; };
     }
-    if (a.ctx.state != = "running" && !document.hidden) a.ctx.resume();
+    if (a.ctx.state !== "running" && !document.hidden) a.ctx.resume();
     a.state = a.ctx.state;
   };
-  for (const type of["pointerdown", "touchstart", "touchend", "mousedown", "keydown"]) {
+  for (const type of ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"]) {
     window.addEventListener(type, start, {capture : true});
   }
-  document.addEventListener(
-      "visibilitychange", () = > {
-        if (!a.ctx) return;
-        if (document.hidden)
-          a.ctx.suspend();
-        else
-          a.ctx.resume();
-      });
+  document.addEventListener("visibilitychange", () => {
+    if (!a.ctx) return;
+    if (document.hidden) a.ctx.suspend(); else a.ctx.resume();
+  });
 });
+// clang-format on
 
 // Samples the page wants now to stay `lead` seconds ahead; -1 while no sound can play.
+// clang-format off
 EM_JS(int, quiver_audio_wanted, (double lead), {
   const a = window.quiverAudio;
-  if (!a || !a.ctx || a.ctx.state != = "running") return -1;
+  if (!a || !a.ctx || a.ctx.state !== "running") return -1;
   const now = a.ctx.currentTime;
   if (a.next < now) a.next = now + 0.005;  // the first block, or the clock ran past the schedule
   const ahead = a.next - now;
   return ahead >= lead ? 0 : Math.ceil((lead - ahead) * a.rate);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, quiver_audio_queue, (const float* samples, int count), {
   const a = window.quiverAudio;
   const buffer = a.ctx.createBuffer(1, count, a.rate);
@@ -58,6 +56,7 @@ EM_JS(void, quiver_audio_queue, (const float* samples, int count), {
   source.start(a.next);
   a.next += count / a.rate;
 });
+// clang-format on
 
 namespace quiver {
 

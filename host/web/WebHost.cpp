@@ -19,17 +19,22 @@
 
 // [SECTION] the page
 
+// clang-format off
 EM_JS(void, quiver_page_publish, (const char* name, double value), {
   window.quiver = window.quiver || {};
   window.quiver[UTF8ToString(name)] = value;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, quiver_page_append, (const char* name, const char* text), {
   window.quiver = window.quiver || {};
   const key = UTF8ToString(name);
   (window.quiver[key] = window.quiver[key] || []).push(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, quiver_page_first_frame, (), {
   window.quiver = window.quiver || {};
   window.quiver.ready = true;
@@ -37,33 +42,36 @@ EM_JS(void, quiver_page_first_frame, (), {
   const loading = document.getElementById("loading");
   if (loading) loading.remove();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, quiver_page_fail, (const char* message), {
   const loading = document.getElementById("loading");
   if (loading) loading.textContent = UTF8ToString(message);
 });
+// clang-format on
 
 // The page is being left (closed, reloaded, navigated away, or put aside on a phone): the game
 // stores its progress now, as the page may never run again.
+// clang-format off
 EM_JS(void, quiver_page_watch_leaving, (), {
-  const leave = () = > {
-    if (Module._quiver_page_leaving) Module._quiver_page_leaving();
-  };
+  const leave = () => { if (Module._quiver_page_leaving) Module._quiver_page_leaving(); };
   window.addEventListener("pagehide", leave);
   window.addEventListener("beforeunload", leave);
 });
+// clang-format on
 
 // The canvas is measured again only when something may have changed its size: the canvas's own box
 // (a resize observer, which also reports once at the start), or the window (a zoom changes the
 // device pixel ratio). Asking the page for sizes every frame would make it lay out every frame.
+// clang-format off
 EM_JS(void, quiver_page_watch_size, (const char* selector), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const changed = () = > {
-    if (Module["_quiver_page_resized"]) Module["_quiver_page_resized"]();
-  };
-  if (canvas&& typeof ResizeObserver == = "function") new ResizeObserver(changed).observe(canvas);
+  const changed = () => { if (Module["_quiver_page_resized"]) Module["_quiver_page_resized"](); };
+  if (canvas && typeof ResizeObserver === "function") new ResizeObserver(changed).observe(canvas);
   window.addEventListener("resize", changed);
 });
+// clang-format on
 
 namespace quiver {
 namespace {

@@ -4,15 +4,14 @@
 #include <emscripten/emscripten.h>
 
 // pattern: milliseconds on, off, on, ...; a browser without vibration simply does nothing.
+// clang-format off
 EM_JS(void, quiver_vibrate, (const int* pattern, int count), {
-  if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return;
+  if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function") return;
   const steps = [];
   for (let i = 0; i < count; i++) steps.push(HEAP32[(pattern >> 2) + i]);
-  try {
-    navigator.vibrate(steps);
-  } catch (e) {
-  }
+  try { navigator.vibrate(steps); } catch (e) {}
 });
+// clang-format on
 
 namespace quiver::sdk {
 namespace {

@@ -9,11 +9,13 @@
 
 // Copies location.search into buffer (at most size bytes with the terminator) and returns its full
 // length in bytes, so a caller with too small a buffer can ask again.
+// clang-format off
 EM_JS(int, quiver_page_query, (char* buffer, int size), {
-  const text = (typeof location != = "undefined" && location.search) ? location.search : "";
+  const text = (typeof location !== "undefined" && location.search) ? location.search : "";
   stringToUTF8(text, buffer, size);
   return lengthBytesUTF8(text);
 });
+// clang-format on
 #endif
 
 namespace quiver::sdk {

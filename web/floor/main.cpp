@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+// clang-format off
 EM_JS(void, floor_page_first_frame, (), {
   window.quiver = window.quiver || {};
   window.quiver.ready = true;
@@ -21,15 +22,20 @@ EM_JS(void, floor_page_first_frame, (), {
   const loading = document.getElementById("loading");
   if (loading) loading.remove();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, floor_page_frames, (double frames), { window.quiver.frames = frames; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, floor_page_watch_size, (), {
   const canvas = document.getElementById("canvas");
-  const changed = () = > Module["_floor_page_resized"]();
-  if (typeof ResizeObserver == = "function") new ResizeObserver(changed).observe(canvas);
+  const changed = () => Module["_floor_page_resized"]();
+  if (typeof ResizeObserver === "function") new ResizeObserver(changed).observe(canvas);
   window.addEventListener("resize", changed);
 });
+// clang-format on
 
 namespace {
 
