@@ -103,6 +103,21 @@ TEST_F(LevelLoaderTest, TheLevelLoadedEventCarriesTheRawLevel) {
 
 enum class Request { Next, Restart, CheatTo7 };
 
+// A level change asked for as the player or the testers' menu would.
+void RaiseRequest(Gameplay& gameplay, LevelLoader& loader, Request request) {
+  switch (request) {
+    case Request::Next:
+      gameplay.RaiseNextLevelRequested();
+      break;
+    case Request::Restart:
+      gameplay.RaiseRestartLevelRequested();
+      break;
+    case Request::CheatTo7:
+      loader.ChangeLevelFromCheatMenu(7);
+      break;
+  }
+}
+
 // One level change from a stored raw level: what unloads, what is stored, what loads, in order.
 struct TransitionCase {
   const char* what;
@@ -189,17 +204,7 @@ TEST_F(LevelLoaderTest, LevelChangesUnloadThePlayedSceneThenStoreThenLoad) {
     history.clear();
     Gameplay* gameplay = LoadedGameplay();
     ASSERT_NE(gameplay, nullptr) << c.what;
-    switch (c.request) {
-      case Request::Next:
-        gameplay->RaiseNextLevelRequested();
-        break;
-      case Request::Restart:
-        gameplay->RaiseRestartLevelRequested();
-        break;
-      case Request::CheatTo7:
-        Loader().ChangeLevelFromCheatMenu(7);
-        break;
-    }
+    RaiseRequest(*gameplay, Loader(), c.request);
     FinishLevelChange();
     EXPECT_EQ(history, c.expected) << c.what;
     EXPECT_EQ(Prefs().GetInt("Level", 1), c.rawAfter) << c.what;
@@ -260,19 +265,7 @@ TEST_F(LevelLoaderTest, ASecondRequestDuringALevelChangeIsIgnored) {
     LogCapture capture;
     capture.SetQuiet(true);
     Gameplay* gameplay = LoadedGameplay();
-    auto raise = [&](Request request) {
-      switch (request) {
-        case Request::Next:
-          gameplay->RaiseNextLevelRequested();
-          break;
-        case Request::Restart:
-          gameplay->RaiseRestartLevelRequested();
-          break;
-        case Request::CheatTo7:
-          Loader().ChangeLevelFromCheatMenu(7);
-          break;
-      }
-    };
+    auto raise = [&](Request request) { RaiseRequest(*gameplay, Loader(), request); };
     raise(c.first);
     host->RunFrames(c.framesBetween);
     if (c.framesBetween == 0) {
