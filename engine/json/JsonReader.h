@@ -65,6 +65,15 @@ class JsonReader {
     if (const nlohmann::json* member = Member(name)) ReadAt(*member, MemberPath(name), value);
   }
 
+  // Reads the optional member name into value and says whether the document gave it (value keeps
+  // its default otherwise), for records that must tell "left out" from "given as the default".
+  template <class T>
+  bool FieldIfGiven(std::string_view name, T& value) {
+    const bool given = Has(name);
+    Field(name, value);
+    return given;
+  }
+
   bool Has(std::string_view name) const;
   // For a record's own checks: reports member name as invalid with a reason ("must be positive").
   void Fail(std::string_view name, std::string_view reason);

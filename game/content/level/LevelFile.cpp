@@ -3,18 +3,6 @@
 #include "game/content/level/ends/LevelEnds.h"
 
 namespace quiver {
-namespace {
-
-// Reads the optional member `name` into value and says whether the file gave it (value keeps its
-// default otherwise).
-template <class T>
-bool FieldIfGiven(JsonReader& reader, const char* name, T& value) {
-  const bool given = reader.Has(name);
-  reader.Field(name, value);
-  return given;
-}
-
-}  // namespace
 
 void LevelTrack::Read(JsonReader& reader) {
   reader.Field("name", Name);
@@ -24,7 +12,7 @@ void LevelTrack::Read(JsonReader& reader) {
 
 void LevelJunctionConnection::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasPoint = FieldIfGiven(reader, "point", Point);
+  HasPoint = reader.FieldIfGiven("point", Point);
 }
 
 void LevelJunction::Read(JsonReader& reader) {
@@ -34,24 +22,24 @@ void LevelJunction::Read(JsonReader& reader) {
 
 void LevelAnalyzerZone::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasFrom = FieldIfGiven(reader, "from", From);
-  HasTo = FieldIfGiven(reader, "to", To);
+  HasFrom = reader.FieldIfGiven("from", From);
+  HasTo = reader.FieldIfGiven("to", To);
 }
 
-void LevelMovingGate::Read(JsonReader& reader) { HasDuration = FieldIfGiven(reader, "duration", Duration); }
+void LevelMovingGate::Read(JsonReader& reader) { HasDuration = reader.FieldIfGiven("duration", Duration); }
 
 void LevelGate::Read(JsonReader& reader) {
   Present = true;
   reader.Field("op", Op);
-  HasAmount = FieldIfGiven(reader, "amount", Amount);
-  HasX = FieldIfGiven(reader, "x", X);
-  HasWidth = FieldIfGiven(reader, "width", Width);
-  Moving = FieldIfGiven(reader, "moving", Move);
+  HasAmount = reader.FieldIfGiven("amount", Amount);
+  HasX = reader.FieldIfGiven("x", X);
+  HasWidth = reader.FieldIfGiven("width", Width);
+  Moving = reader.FieldIfGiven("moving", Move);
 }
 
 void LevelGateRow::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("left", Left);
   reader.Field("middle", Middle);
   reader.Field("right", Right);
@@ -60,7 +48,7 @@ void LevelGateRow::Read(JsonReader& reader) {
 void LevelEnemy::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("x", X);
   reader.Field("paysCoins", PaysCoins);
 }
@@ -68,7 +56,7 @@ void LevelEnemy::Read(JsonReader& reader) {
 void LevelRider::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("x", X);
   reader.Field("speed", Speed);
   reader.Field("direction", Direction);
@@ -76,23 +64,23 @@ void LevelRider::Read(JsonReader& reader) {
 }
 
 void LevelWalkTarget::Read(JsonReader& reader) {
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("x", X);
 }
 
 void LevelWalker::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("track", Track);
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("x", X);
-  HasTarget = FieldIfGiven(reader, "target", Target);
+  HasTarget = reader.FieldIfGiven("target", Target);
   reader.Field("speed", Speed);
   reader.Field("paysCoins", PaysCoins);
 }
 
 void LevelFinishLine::Read(JsonReader& reader) {
   reader.Field("track", Track);
-  HasAt = FieldIfGiven(reader, "at", At);
+  HasAt = reader.FieldIfGiven("at", At);
 }
 
 void LevelArrowPool::Read(JsonReader& reader) {
@@ -130,7 +118,7 @@ void LevelFile::Read(JsonReader& reader) {
   reader.Field("enemies", Enemies);
   reader.Field("riders", Riders);
   reader.Field("walkers", Walkers);
-  HasFinishLine = FieldIfGiven(reader, "finishLine", FinishLine);
+  HasFinishLine = reader.FieldIfGiven("finishLine", FinishLine);
   reader.Field("arrows", Arrows);
   reader.Field("steering", Steering);
   reader.Field("camera", Camera);

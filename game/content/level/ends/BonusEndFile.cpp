@@ -23,8 +23,7 @@ std::vector<LevelMultiplierPlatform> DefaultBonusPlatforms() {
 }
 
 void LevelMultiplierPlatform::Read(JsonReader& reader) {
-  HasAt = reader.Has("at");
-  reader.Field("at", At);
+  HasAt = reader.FieldIfGiven("at", At);
   reader.Field("length", Length);
   reader.Field("label", Label);
 }

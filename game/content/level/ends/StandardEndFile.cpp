@@ -42,8 +42,7 @@ std::vector<LevelEndEnemy> DefaultStandardEndEnemies() {
 void LevelEndEnemy::Read(JsonReader& reader) {
   reader.Field("kind", Kind);
   reader.Field("boss", Boss);
-  HasPlace = reader.Has("place");
-  reader.Field("place", Place);
+  HasPlace = reader.FieldIfGiven("place", Place);
   reader.Field("paysCoins", PaysCoins);
 }
 
