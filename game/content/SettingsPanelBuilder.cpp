@@ -102,9 +102,7 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, LevelLoader& loader) {
 
   Node& panel = Stretched(canvas, "Panel");
   settings.Group = &panel.AddComponent<FadeGroup>(0.0f, false, false);
-  Node& backdrop = Stretched(panel, "Backdrop");
-  Image(backdrop, Picture::None, popup_style::BACKDROP);
-  backdrop.AddComponent<UiButton>().OnClick.Subscribe(&settings, &SettingsPanel::Close);
+  Backdrop(panel).AddComponent<UiButton>().OnClick.Subscribe(&settings, &SettingsPanel::Close);
 
   // The card is the backdrop's sibling: a tap on the card is swallowed, it does not close.
   Node& card = Pinned(panel, "Card", CARD_CENTRE, CARD_SIZE);

@@ -39,9 +39,10 @@ Node& PopupRoot(Node& canvas, std::string name) {
   return root;
 }
 
-void Backdrop(Node& popup) {
+Node& Backdrop(Node& popup) {
   Node& backdrop = Stretched(popup, "Backdrop");
   Image(backdrop, Picture::None, popup_style::BACKDROP);
+  return backdrop;
 }
 
 FlyingCoins& CoinBurst(Node& popup, std::string name, Vec2 offset) {

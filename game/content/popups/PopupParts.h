@@ -30,7 +30,7 @@ TextLabel& Label(Node& node, std::string text, float fontSize, Vec4 color);
 // The popup's root: stretched over the canvas, inactive, with its fade group.
 Node& PopupRoot(Node& canvas, std::string name);
 // The dimmed backdrop that swallows taps meant for the game behind the popup.
-void Backdrop(Node& popup);
+Node& Backdrop(Node& popup);
 // A burst of coin pictures resting invisible at offset (they never take taps).
 FlyingCoins& CoinBurst(Node& popup, std::string name, Vec2 offset);
 
