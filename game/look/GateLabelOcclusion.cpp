@@ -42,18 +42,16 @@ void GateLabelOcclusion::LateUpdate() {
   const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
   const std::vector<Door*>& doors = _doors;
 
-  struct Cover {
-    UiRect Rect;
-    float Depth;
-  };
-  std::vector<Cover> covers;
+  std::vector<Cover>& covers = _covers;
+  covers.clear();
   for (const Door* door : doors) {
     if (!door->GetNode().ActiveInHierarchy()) continue;
     UiRect rect;
     const float depth = DepthAhead(camera, door->GetNode().Position());
     if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), camera, screen, rect)) covers.push_back({rect, depth});
   }
-  std::vector<Cover> enemyCovers;
+  std::vector<Cover>& enemyCovers = _enemyCovers;
+  enemyCovers.clear();
   for (const Enemy* enemy : _enemies) {
     if (!enemy->GetNode().ActiveInHierarchy()) continue;
     if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way

@@ -15,6 +15,7 @@
 
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiTypes.h"
 
 namespace quiver {
 
@@ -41,7 +42,16 @@ class GateLabelOcclusion : public Component {
   // new ones, and they all go with its "Gameplay" object, so while that resolves they are alive.
   void Gather();
 
+  // A gate's or enemy's box on the screen and how far ahead it stands; kept between frames so that
+  // a ride frame gathers them without allocating.
+  struct Cover {
+    UiRect Rect;
+    float Depth;
+  };
+
   NodeRef _level;
+  std::vector<Cover> _covers;
+  std::vector<Cover> _enemyCovers;
   std::vector<Door*> _doors;
   std::vector<Enemy*> _enemies;
   std::vector<MultiplierPlatform*> _platforms;
