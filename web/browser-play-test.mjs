@@ -1,18 +1,19 @@
 // Browser play test of the web build: a phone (390 x 844, device pixel ratio 3, touch) in Debian's
-// Chromium opens the settings from the gear and closes them without starting the ride (the touch
-// starts the sound), plays level 1 with a finger to the won popup, taps on to level 2, reloads the page and
-// finds level 2 still there (the player's progress is kept in local storage). Then the page is told
-// that level 2's file is missing (?missingLevel=2): the fallback level is played and won with the
-// finger and the game goes on to level 3. Last, saves at levels 6, 13 and 20 each start their
-// authored level and the ride moves. On its side the phone shows the card asking for it upright;
-// moving on from level 1 brings up the rating card, which takes the taps until "Not now". No
-// uncaught error may reach the page at any point.
+// Chromium takes the game's own screenshot of level 1 (the gates in it), opens the settings from
+// the gear and closes them without starting the ride (the touch starts the sound), plays level 1
+// with a finger to the won popup, taps on to level 2, reloads the page and finds level 2 still
+// there (the player's progress is kept in local storage). Then the page is told that level 2's
+// file is missing (?missingLevel=2): the fallback level is played and won with the finger and the
+// game goes on to level 3. Last, saves at levels 6, 13 and 20 each start their authored level and
+// the ride moves. On its side the phone shows the card asking for it upright; moving on from
+// level 1 brings up the rating card, which takes the taps until "Not now". No uncaught error may
+// reach the page at any point.
 //   node browser-play-test.mjs [URL]        (URL defaults to http://127.0.0.1:8080/dist-test/, the test page)
 // The finger follows what the game publishes for it (window.quiver): wantedX, the mover x the
 // planner bot would steer for, and moverX, where the swarm is; at the finish the fan drag the
 // planner would make (spreadPercent); on the won popup the decline control's rectangle. Every wait
 // polls that state, so slow software-rendered frames only make the run longer.
-import { PHONE, makeChecks, openPhone } from "./phone.mjs";
+import { PHONE, colourCounts, gameScreenshot, makeChecks, openPhone } from "./phone.mjs";
 
 const url = process.argv[2] || "http://127.0.0.1:8080/dist-test/";
 const OVERALL_MS = 300000;
@@ -125,6 +126,9 @@ try {
   // A fresh profile: the first visit starts at level 1.
   await waitForLevel(1);
   check((await game()).level === 1, "a first visit starts at level 1");
+  const shot = await colourCounts(page, await gameScreenshot(page, 216, 384));
+  check(shot.width === 216 && shot.height === 384 && shot.red > 100 && shot.blue > 100,
+        `the game's own screenshot comes at the size asked for with the gates in it (${shot.width} x ${shot.height})`);
 
   // -- the gear opens the settings; the open panel takes the taps and never starts the ride --
   await waitFor("the settings gear", () => window.quiver.gearWidth > 0);

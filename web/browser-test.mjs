@@ -5,45 +5,10 @@
 // scripts/browser-test.sh builds, serves and runs this in one go.
 import { writeFileSync } from "node:fs";
 
-import { makeChecks, openPhone } from "./phone.mjs";
+import { colourCounts, makeChecks, openPhone } from "./phone.mjs";
 
 const url = process.argv[2] || "http://127.0.0.1:8080/dist/";
 const { check, finish } = makeChecks("browser-test");
-
-// Counts sky, red glass and blue glass pixels of a PNG (base64), decoded by the page itself.
-async function colourCounts(page, pngBase64) {
-  return page.evaluate(async (b64) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const g = canvas.getContext("2d");
-    g.drawImage(bitmap, 0, 0);
-    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const counts = { width: bitmap.width, height: bitmap.height, sky: 0, red: 0, blue: 0, distinct: 0 };
-    const seen = new Set();
-    for (let i = 0; i < data.length; i += 4) {
-      const r = data[i], gr = data[i + 1], b = data[i + 2];
-      if (b > 200 && b > r + 20 && gr > r) counts.sky++;
-      if (r > gr + 50 && r > b + 50) counts.red++;
-      if (b > r + 60 && b > gr + 30 && b < 235) counts.blue++;
-      seen.add((r >> 4) * 256 + (gr >> 4) * 16 + (b >> 4));
-    }
-    counts.distinct = seen.size;
-    return counts;
-  }, pngBase64);
-}
-
-// The game's own offscreen picture of the current frame (the web host's screenshot), as base64.
-async function gameScreenshot(page, width, height) {
-  return page.evaluate(([w, h]) => {
-    const at = Module._quiver_web_screenshot(w, h);
-    if (!at) return "";
-    const bytes = HEAPU8.slice(at, at + Module._quiver_web_screenshot_size());
-    let text = "";
-    for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-    return btoa(text);
-  }, [width, height]);
-}
 
 async function waitForGame(page) {
   await page.waitForFunction(() => window.quiver && window.quiver.ready && window.quiver.frames > 10, null, { timeout: 60000 });
@@ -88,9 +53,9 @@ try {
   const shown = await colourCounts(page, picture.toString("base64"));
   check(shown.sky > 1000 && shown.distinct > 20, `the page shows the drawn scene (sky ${shown.sky} px, ${shown.distinct} colours)`);
   check(shown.red > 500 && shown.blue > 500, `red and blue glass gates are on screen (${shown.red} / ${shown.blue} px)`);
-  const shot = await colourCounts(page, await gameScreenshot(page, 216, 384));
-  check(shot.width === 216 && shot.height === 384 && shot.red > 100 && shot.blue > 100,
-        `the game's own screenshot comes at the size asked for with the gates in it (${shot.width} x ${shot.height})`);
+  // The game's own screenshot is the test page's (browser-play-test.mjs checks it there).
+  const hooks = await page.evaluate(() => ["_quiver_web_screenshot", "_quiver_web_screenshot_size"].filter((name) => name in Module));
+  check(hooks.length === 0, `the players' page carries none of the test page's hooks (${hooks.join(", ") || "none"})`);
 
   // -- a touch drag reaches the game --
   await page.waitForFunction(() => window.quiver.inLevel === 1, null, { timeout: 30000 });

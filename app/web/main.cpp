@@ -19,11 +19,16 @@
 //     play the fallback level and go on.
 //   - settings from the page's address ("?GameSpeed=9.5"), which the players' page never reads;
 //   - the settings: settingsOpen, and gearLeft/Top/Width/Height (the gear in CSS pixels; 0 wide
-//     while it is hidden).
+//     while it is hidden);
+//   - the game's own picture of the current frame: Module._quiver_web_screenshot(width, height)
+//     draws it offscreen and returns a PNG's bytes (Module._quiver_web_screenshot_size() of them,
+//     kept until the next call), or null when nothing could be drawn.
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game/GameApplication.h"
 #include "engine/prefs/Preferences.h"
@@ -47,6 +52,7 @@
 #include "game/core/SettingsPanel.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/ui/LandscapeCard.h"
+#include "render/Image.h"
 #include "sdk/rating/RatingCard.h"
 #endif
 
@@ -217,6 +223,23 @@ std::unique_ptr<quiver::GameApplication> PageReplay() {
 #endif
 
 }  // namespace
+
+#ifdef QUIVER_PAGE_TEST_HOOKS
+namespace {
+std::vector<uint8_t> g_screenshot;  // the last screenshot's PNG, until the next
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE uint8_t* quiver_web_screenshot(int width, int height) {
+  g_screenshot = quiver::EncodePng(quiver::CapturePage(width, height));
+  return g_screenshot.empty() ? nullptr : g_screenshot.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int quiver_web_screenshot_size() { return static_cast<int>(g_screenshot.size()); }
+
+}  // extern "C"
+#endif
 
 int main() {
 #ifdef QUIVER_PAGE_TEST_HOOKS

@@ -5,7 +5,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/particles/ParticleSystem.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/prefs/FilePreferenceStore.h"
+#endif
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
@@ -68,9 +70,13 @@ void InstallGame(World& world, const GameOptions& options) {
   world.GetSystem<ParticleSystem>();
   world.GetSystem<UiSystem>();
   world.GetSystem<AudioSystem>();
+#ifndef __EMSCRIPTEN__
+  // The pages have no files (their host keeps preferences in local storage), so their download
+  // carries no file store.
   if (!options.PreferencesPath.empty()) {
     world.GetSystem<Preferences>().SetStore(std::make_unique<FilePreferenceStore>(options.PreferencesPath));
   }
+#endif
   sdk::Services& services = world.GetSystem<sdk::Services>();
   services.WriteEventsTo(options.DataDir);
   sdk::LoadRemoteStoreFromStartup(services.Remote(), options.Arguments, options.DataDir);

@@ -95,7 +95,6 @@ struct WebState {
   bool Hidden = false;
   std::map<long, int> Fingers;  // browser touch identifier -> our finger id
   bool MouseDown = false;
-  std::vector<uint8_t> Screenshot;
   WebAudioOutput Audio;
 };
 
@@ -223,6 +222,14 @@ void AppendToPage(std::string_view name, std::string_view text) {
   quiver_page_append(std::string(name).c_str(), std::string(text).c_str());
 }
 
+Image CapturePage(int width, int height) {
+  WebState* s = g_state;
+  if (!s || !s->TheRenderer) return {};
+  return s->TheRenderer->CaptureWith(width, height, s->Ratio, [&](const RenderTarget& target) {
+    s->App->Render(s->TheWorld, *s->TheRenderer, target);
+  });
+}
+
 bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   const double started = emscripten_get_now();
   auto* s = new WebState();  // lives as long as the page
@@ -293,22 +300,6 @@ EMSCRIPTEN_KEEPALIVE void quiver_page_leaving() {
   if (!s || s->QuitSent) return;
   s->QuitSent = true;
   s->TheWorld.NotifyApplicationQuit();
-}
-
-// Renders the current frame at width x height into a PNG kept until the next call; returns its
-// bytes (quiver_web_screenshot_size() of them), or null when nothing could be drawn.
-EMSCRIPTEN_KEEPALIVE uint8_t* quiver_web_screenshot(int width, int height) {
-  quiver::WebState* s = quiver::g_state;
-  if (!s || !s->TheRenderer) return nullptr;
-  const quiver::Image image = s->TheRenderer->CaptureWith(
-      width, height, s->Ratio,
-      [&](const quiver::RenderTarget& target) { s->App->Render(s->TheWorld, *s->TheRenderer, target); });
-  s->Screenshot = quiver::EncodePng(image);
-  return s->Screenshot.empty() ? nullptr : s->Screenshot.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int quiver_web_screenshot_size() {
-  return quiver::g_state ? static_cast<int>(quiver::g_state->Screenshot.size()) : 0;
 }
 
 }  // extern "C"

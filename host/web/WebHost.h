@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "render/Image.h"
+
 namespace quiver {
 
 class Application;
@@ -37,6 +39,10 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options = {});
 void PublishToPage(std::string_view name, double value);
 // Appends text to the list window.quiver[name] (made on first use).
 void AppendToPage(std::string_view name, std::string_view text);
+
+// The current frame drawn offscreen at width x height (the test page's screenshot); empty before
+// the renderer exists. The players' page never calls it, so its offscreen pass stays out of theirs.
+Image CapturePage(int width, int height);
 
 }  // namespace quiver
 #endif
