@@ -152,11 +152,12 @@ def main():
         changes = sorted(((after.get(n, 0) - before.get(n, 0), n) for n in set(before) | set(after)),
                          key=lambda c: c[0])
         changes = [c for c in changes if c[0] != 0]
-        for delta, name in changes[:args.top] + [None] + changes[-args.top:] if len(changes) > 2 * args.top else changes:
-            if delta is None:
-                print("...")
+        shown = changes if len(changes) <= 2 * args.top else changes[:args.top] + [None] + changes[-args.top:]
+        for change in shown:
+            if change is None:
+                print("     ...")
                 continue
-            print(f"{delta:+8d}  {name}")
+            print(f"{change[0]:+8d}  {change[1][:160]}")
         print(f"code: {sum(before.values())} -> {sum(after.values())} bytes "
               f"({sum(after.values()) - sum(before.values()):+d}), functions {len(functions)} -> {len(other)}")
         return 0

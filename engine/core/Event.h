@@ -13,14 +13,18 @@
 //
 // An event does not keep its subscribers alive. A subscriber that can die before the event must
 // unsubscribe (ScopedSubscription does it on destruction).
+//
+// A handler is a Callback, shared between the handler lists that hold it: a raise that outlives
+// the handler's unsubscription still holds it.
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Callback.h"
 
 namespace quiver {
 
@@ -29,7 +33,7 @@ using SubscriptionId = uint64_t;
 template <class... Args>
 class Event {
  public:
-  using Handler = std::function<void(Args...)>;
+  using Handler = Callback<void(Args...)>;
 
   Event() = default;
   Event(const Event&) = delete;
@@ -80,7 +84,7 @@ class Event {
   void Raise(Args... args) const {
     const std::shared_ptr<const std::vector<Entry>> snapshot = _entries;
     if (!snapshot) return;
-    for (const Entry& entry : *snapshot) entry.handler(args...);
+    for (const Entry& entry : *snapshot) (*entry.handler)(args...);
   }
 
   [[nodiscard]] size_t Count() const { return _entries ? _entries->size() : 0; }
@@ -91,7 +95,7 @@ class Event {
 
   struct Entry {
     SubscriptionId id;
-    Handler handler;
+    std::shared_ptr<const Handler> handler;
     const void* object;
     MethodKey method;
   };
@@ -106,7 +110,8 @@ class Event {
 
   SubscriptionId Add(Handler handler, const void* object, MethodKey key) {
     const SubscriptionId id = ++_nextId;
-    Replace([&](std::vector<Entry>& entries) { entries.push_back({id, std::move(handler), object, key}); });
+    auto shared = std::make_shared<const Handler>(std::move(handler));
+    Replace([&](std::vector<Entry>& entries) { entries.push_back({id, std::move(shared), object, key}); });
     return id;
   }
 
@@ -128,27 +133,26 @@ class ScopedSubscription {
   template <class... Args>
   ScopedSubscription(Event<Args...>& event, SubscriptionId id)
       : _unsubscribe([&event, id] { event.Unsubscribe(id); }) {}
-  ScopedSubscription(ScopedSubscription&& other) noexcept : _unsubscribe(std::move(other._unsubscribe)) {
-    other._unsubscribe = nullptr;
-  }
+  ScopedSubscription(ScopedSubscription&& other) noexcept = default;  // leaves other empty
   ScopedSubscription& operator=(ScopedSubscription&& other) noexcept {
     if (this != &other) {
       Reset();
       _unsubscribe = std::move(other._unsubscribe);
-      other._unsubscribe = nullptr;
     }
     return *this;
   }
   ~ScopedSubscription() { Reset(); }
   void Reset() {
-    if (_unsubscribe) _unsubscribe();
-    _unsubscribe = nullptr;
+    if (_unsubscribe) {
+      Callback<void()> unsubscribe = std::move(_unsubscribe);
+      unsubscribe();
+    }
   }
   // Forgets the subscription without removing it (for events that die first).
   void Release() { _unsubscribe = nullptr; }
 
  private:
-  std::function<void()> _unsubscribe;
+  Callback<void()> _unsubscribe;
 };
 
 }  // namespace quiver

@@ -59,6 +59,23 @@ TEST(Events, ChangesDuringARaiseApplyToTheNextRaise) {
   EXPECT_EQ(journal, (std::vector<std::string>{"first", "late"}));
 }
 
+// The raise's snapshot keeps the handler itself alive: one that unsubscribes itself (or clears
+// the event) still owns what it captured until it returns.
+TEST(Events, AHandlerThatUnsubscribesItselfKeepsWhatItCapturedUntilItReturns) {
+  std::vector<std::string> journal;
+  Event<int> onCount;
+  const std::string name(40, 'h');  // kept with the handler on the heap
+  SubscriptionId self = 0;
+  self = onCount.Subscribe([&, name](int n) {
+    onCount.Unsubscribe(self);
+    onCount.Clear();
+    journal.push_back(name.substr(0, 1) + std::to_string(n));
+  });
+  onCount.Raise(1);
+  onCount.Raise(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"h1"}));
+}
+
 TEST(Events, RaisingWithNoHandlersDoesNothing) {
   Event<int, std::string> onNothing;
   EXPECT_TRUE(onNothing.Empty());
