@@ -5,6 +5,15 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// One line to the page: information to the console, warnings and errors through the page's
+// Module.printErr. The line goes as it is, so the download carries no formatting code.
+// clang-format off
+EM_JS(void, quiver_log_line, (int problem, const char* line), {
+  const text = UTF8ToString(line);
+  if (problem) err(text); else console.log(text);
+});
+// clang-format on
 #endif
 
 namespace quiver {
@@ -46,8 +55,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (quiet || level < PrintLevelRef()) return;
 #ifdef __EMSCRIPTEN__
   std::string line = std::string(Prefix(level)) + std::string(text);
-  emscripten_log(level >= LogLevel::Error ? EM_LOG_ERROR : (level == LogLevel::Warning ? EM_LOG_WARN : EM_LOG_CONSOLE),
-                 "%s", line.c_str());
+  quiver_log_line(level >= LogLevel::Warning ? 1 : 0, line.c_str());
 #else
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 #endif

@@ -186,7 +186,8 @@ void FitCanvas(WebState& s) {
   }
 }
 
-void Frame(void* data) {
+// One animation frame of the browser's; the loop goes on as long as the page lives.
+EM_BOOL Frame(double, void* data) {
   auto& s = *static_cast<WebState*>(data);
   const double now = emscripten_get_now();
   const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
@@ -212,6 +213,7 @@ void Frame(void* data) {
     s.FirstFrameShown = true;
     quiver_page_first_frame();
   }
+  return EM_TRUE;
 }
 
 }  // namespace
@@ -281,7 +283,9 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   s->App->AttachRenderer(*s->TheRenderer);
   // What the game's own start-up took (context, boot, renderer), for the performance report.
   quiver_page_publish("startupMs", emscripten_get_now() - started);
-  emscripten_set_main_loop_arg(Frame, s, 0, EM_FALSE);
+  // The browser's own animation frames drive the game: the runtime's main loop would bring its
+  // JavaScript along (blockers, timing modes, full-screen and pointer-lock helpers) for nothing.
+  emscripten_request_animation_frame_loop(Frame, s);
   return true;
 }
 

@@ -43,7 +43,7 @@ bool g_resized = true;
 int g_width = 1, g_height = 1;
 double g_frames = 0.0;
 
-void Frame() {
+EM_BOOL Frame(double, void*) {
   if (g_resized) {
     g_resized = false;
     double cssWidth = 0.0, cssHeight = 0.0;
@@ -59,6 +59,7 @@ void Frame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   floor_page_frames(++g_frames);
   if (g_frames == 1.0) floor_page_first_frame();
+  return EM_TRUE;
 }
 
 }  // namespace
@@ -81,6 +82,6 @@ int main() {
   if (context <= 0) return 1;
   emscripten_webgl_make_context_current(context);
   floor_page_watch_size();
-  emscripten_set_main_loop(Frame, 0, EM_FALSE);
+  emscripten_request_animation_frame_loop(Frame, nullptr);  // as the game's page drives its frames
   return 0;
 }
