@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config git
           libgtest-dev libgmock-dev libbenchmark-dev
           libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri xvfb xauth)
 if [[ $want_web == 1 ]]; then
-  packages+=(emscripten chromium fonttools brotli)
+  packages+=(emscripten chromium fonttools brotli terser)
   # Node.js may come from elsewhere on the machine; only ask Debian for it when it is missing.
   if ! command -v node >/dev/null || ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
 fi
