@@ -33,6 +33,11 @@ endfunction()
 page_replace("<link rel=\"icon\" href=\"data:,\">"
              "<link rel=\"icon\" href=\"data:,\">\n  <link rel=\"manifest\" href=\"manifest.webmanifest\">")
 page_replace("  <script async src=\"quiver.js\"></script>\n" "${loader}")
+# The page's own comments and indentation are for us too (its CSS comments hold no '*').
+string(REGEX REPLACE "/\\*[^*]*\\*/" "" page "${page}")
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
+string(REGEX REPLACE "\n[ \t]+" "\n" page "${page}")
+string(REGEX REPLACE "\n\n+" "\n" page "${page}")
 file(WRITE ${DIST}/index.html "${page}")
 
 # The page's build: index.html names the code's, so this covers all three files.
