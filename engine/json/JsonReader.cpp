@@ -3,13 +3,13 @@
 // The parser checks the grammar and the UTF-8 of strings and builds the document; numbers it hands
 // over as their text, which NumberReader reads as the C library does (correctly rounded).
 #include <rapidjson/document.h>
-#include <rapidjson/internal/dtoa.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -268,40 +268,20 @@ std::string JsonNumberText(double value) {
     value = -value;
   }
   if (value == 0.0) return text + "0.0";
-  char digits[32];
-  int length = 0;
-  int exponent = 0;  // value = digits * 10^exponent
-  rapidjson::internal::Grisu2(value, digits, &length, &exponent);
-  // Grisu2 sometimes gives a digit or two more than the double needs (7.3054500000000008 for
-  // 7.30545): keep the fewest that read back the same.
-  for (int keep = 1; keep < length; ++keep) {
-    char shorter[32];
-    std::copy(digits, digits + keep, shorter);
-    int shorterExponent = exponent + (length - keep);
-    if (digits[keep] >= '5') {
-      int i = keep - 1;
-      while (i >= 0 && shorter[i] == '9') shorter[i--] = '0';
-      if (i >= 0) {
-        ++shorter[i];
-      } else {
-        shorter[0] = '1';  // 999 -> 1000: one digit, one power of ten up
-        std::fill(shorter + 1, shorter + keep, '0');
-        ++shorterExponent;
-      }
-    }
-    const std::string candidate = std::string(shorter, static_cast<size_t>(keep)) + "e" + std::to_string(shorterExponent);
-    if (std::strtod(candidate.c_str(), nullptr) == value) {
-      int used = keep;
-      while (used > 1 && shorter[used - 1] == '0') {
-        --used;
-        ++shorterExponent;
-      }
-      std::copy(shorter, shorter + used, digits);
-      length = used;
-      exponent = shorterExponent;
-      break;
-    }
+  // The fewest significant digits that read back the same double, each correctly rounded: the page
+  // has printf and strtod anyway, so no digit generator of our own rides along.
+  char written[40];
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(written, sizeof written, "%.*e", precision, value);
+    if (std::strtod(written, nullptr) == value) break;
   }
+  char digits[24];
+  int length = 0;
+  const char* c = written;
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits[length++] = *c;
+  }
+  const int exponent = std::atoi(c + 1) - (length - 1);  // value = digits * 10^exponent
   const std::string_view d(digits, static_cast<size_t>(length));
   const int point = length + exponent;  // digits before the decimal point
   if (length <= point && point <= 15) {
@@ -313,12 +293,11 @@ std::string JsonNumberText(double value) {
   } else {
     text.append(d.substr(0, 1));
     if (length > 1) text.append(".").append(d.substr(1));
-    int e = point - 1;
+    const int power = point - 1;
     text.push_back('e');
-    text.push_back(e < 0 ? '-' : '+');
-    e = std::abs(e);
-    if (e < 10) text.push_back('0');
-    text += std::to_string(e);
+    text.push_back(power < 0 ? '-' : '+');
+    if (std::abs(power) < 10) text.push_back('0');
+    text += std::to_string(std::abs(power));
   }
   return text;
 }
