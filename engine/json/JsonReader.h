@@ -139,12 +139,19 @@ namespace json_detail {
 JsonResult ParseThen(std::string_view text, void* record, void (*read)(void*, JsonReader&));
 }  // namespace json_detail
 
+// Parses text and reads it straight into record, for a caller that drops the record when the read
+// fails (it then holds what was read before the error): no copy of the record is made.
+template <JsonRecord Record>
+JsonResult ReadJsonInPlace(std::string_view text, Record& record) {
+  return json_detail::ParseThen(text, &record,
+                                [](void* target, JsonReader& reader) { static_cast<Record*>(target)->Read(reader); });
+}
+
 // Parses text and reads it into record; record is untouched on failure.
 template <JsonRecord Record>
 JsonResult ReadJson(std::string_view text, Record& record) {
   Record copy = record;
-  JsonResult result =
-      json_detail::ParseThen(text, &copy, [](void* target, JsonReader& reader) { static_cast<Record*>(target)->Read(reader); });
+  JsonResult result = ReadJsonInPlace(text, copy);
   if (result.Ok()) record = std::move(copy);
   return result;
 }

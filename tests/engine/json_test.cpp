@@ -76,6 +76,9 @@ TEST_P(JsonReadsIntoRecords, AsDescribed) {
   const JsonResult result = ReadJson(c.json, read);
   ASSERT_TRUE(result.Ok()) << result.Error;
   EXPECT_EQ(read, expected);
+  Record inPlace;
+  ASSERT_TRUE(ReadJsonInPlace(c.json, inPlace));
+  EXPECT_EQ(inPlace, expected) << "reading in place reads the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,6 +136,8 @@ TEST_P(JsonReportsErrors, NamingTheMemberAndLeavingTheRecordUntouched) {
   Record expected;
   expected.Giant = 99;
   EXPECT_EQ(record, expected) << "a failed read must not change the record";
+  Record inPlace;
+  EXPECT_EQ(ReadJsonInPlace(c.json, inPlace).Error, c.error) << "reading in place fails the same way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
