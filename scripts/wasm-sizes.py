@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Code bytes per function of a .wasm linked with its names kept (emcc --profiling-funcs, and
-wasm-opt -g if it runs after the link), largest first: where the page's download goes.
+wasm-opt -g if it runs after the link), largest first: where the page's download goes. For the
+players' page, in build-web/app after scripts/web-build.sh: the link line of
+CMakeFiles/quiver-web.dir/link.txt with --profiling-funcs added and -o pointing elsewhere, then
+wasm-opt OUT.wasm -g -Oz --converge -o OUT.wasm (the build's own pass, names kept).
 
   scripts/wasm-sizes.py quiver.wasm                 # the 40 largest functions
   scripts/wasm-sizes.py quiver.wasm -n 0 -g nlohmann -g strtod   # every match, and their totals
