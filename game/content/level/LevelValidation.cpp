@@ -492,13 +492,9 @@ class Validator : public LevelChecks {
     return track;
   }
 
+  using LevelChecks::CheckOnRoad;
   void CheckOnRoad(float x, std::optional<size_t> track, const std::string& path, const char* what) {
     CheckOnRoad(x, WidthOf(track), path, what);
-  }
-  void CheckOnRoad(float x, float width, const std::string& path, const char* what) {
-    if (!(std::fabs(x) <= width * 0.5f)) {
-      Problem(path, Text(what, " must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
-    }
   }
 
   void CheckEnemies() {
@@ -608,9 +604,7 @@ class Validator : public LevelChecks {
     }
     if (!(camera.Distance >= 0.0f))
       Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
-    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-      Problem("camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-    }
+    CheckFieldOfView(camera.FieldOfView, "camera.fieldOfView");
   }
 
   const LevelFile& _level;
