@@ -31,12 +31,17 @@ class NumberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Numb
  public:
   explicit NumberReader(rapidjson::Document& document) : _document(document) {}
 
-  bool TooLarge = false;  // a number beyond a double stopped the parse
+  bool TooLarge = false;       // a number beyond a double stopped the parse
+  bool LoneSurrogate = false;  // so did a \u escape of half a pair ("\udc00"), which is no character
 
   bool Null() { return _document.Null(); }
   bool Bool(bool b) { return _document.Bool(b); }
-  bool String(const char* text, rapidjson::SizeType length, bool copy) { return _document.String(text, length, copy); }
-  bool Key(const char* text, rapidjson::SizeType length, bool copy) { return _document.Key(text, length, copy); }
+  bool String(const char* text, rapidjson::SizeType length, bool copy) {
+    return Whole(text, length) && _document.String(text, length, copy);
+  }
+  bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+    return Whole(text, length) && _document.Key(text, length, copy);
+  }
   bool StartObject() { return _document.StartObject(); }
   bool EndObject(rapidjson::SizeType count) { return _document.EndObject(count); }
   bool StartArray() { return _document.StartArray(); }
@@ -63,6 +68,18 @@ class NumberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Numb
   }
 
  private:
+  // The parser pairs a first half with its second but lets a second half through alone, as the
+  // bytes ED B0..BF: refuse them, as the checks of raw UTF-8 refuse every other broken character.
+  bool Whole(const char* text, rapidjson::SizeType length) {
+    for (rapidjson::SizeType i = 0; i + 1 < length; ++i) {
+      if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+        LoneSurrogate = true;
+        return false;
+      }
+    }
+    return true;
+  }
+
   rapidjson::Document& _document;
 };
 
@@ -218,6 +235,7 @@ const char* ParseFault(rapidjson::ParseErrorCode code) {
 std::string Parse(std::string_view text, rapidjson::Document& document) {
   rapidjson::ParseResult parsed;
   bool tooLarge = false;
+  bool loneSurrogate = false;
   const auto generate = [&](rapidjson::Document& target) {
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
@@ -225,6 +243,7 @@ std::string Parse(std::string_view text, rapidjson::Document& document) {
     rapidjson::Reader parser;
     parsed = parser.Parse<PARSE_FLAGS>(input, reader);
     tooLarge = reader.TooLarge;
+    loneSurrogate = reader.LoneSurrogate;
     return !parsed.IsError();
   };
   document.Populate(generate);
@@ -240,7 +259,10 @@ std::string Parse(std::string_view text, rapidjson::Document& document) {
     }
   }
   return "invalid JSON: parse error at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
-         ": " + (tooLarge ? "a number too large for a double" : ParseFault(parsed.Code()));
+         ": " +
+         (tooLarge        ? "a number too large for a double"
+          : loneSurrogate ? ParseFault(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+                          : ParseFault(parsed.Code()));
 }
 
 // The member called name (the last, when a document gives it twice), or nullptr.

@@ -196,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "in a string"},
         ErrorCase{"LoneSurrogateEscape", R"({"Label":"\ud800"})",
                   "invalid JSON: parse error at line 1, column 11: a \\u surrogate in a string is not one of a pair"},
+        ErrorCase{"LoneSecondHalfOfASurrogate", R"({"Label":"\udc00"})",
+                  "invalid JSON: parse error at line 1, column 18: a \\u surrogate in a string is not one of a pair"},
+        ErrorCase{"LoneSecondHalfInAName", R"({"\udfff":1})",
+                  "invalid JSON: parse error at line 1, column 10: a \\u surrogate in a string is not one of a pair"},
         ErrorCase{"ControlCharactersAreShownEscaped", "{\"Giant\":\"a\\u0001\\t\\\"\"}",
                   R"(member "Giant": expected an integer that fits 32 bits, found a string "a\u0001\t\"")"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
