@@ -1,104 +1,189 @@
 #include "engine/json/JsonReader.h"
 
-#include <nlohmann/json.hpp>
+// The parser checks the grammar and the UTF-8 of strings and builds the document; numbers it hands
+// over as their text, which NumberReader reads as the C library does (correctly rounded).
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace quiver {
 
-using nlohmann::json;
-
 namespace {
 
+using Value = rapidjson::Value;
+
+// Iterative: a document nested thousands deep is refused by the checks, never by the stack.
+constexpr unsigned PARSE_FLAGS =
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 constexpr size_t MAX_SHOWN_VALUE = 40;
 
-// Records the first syntax error of a document; every other event is accepted and dropped.
-class ErrorFinder : public nlohmann::json_sax<json> {
+// Builds the document from the parser's events, reading each number from its text: integers that
+// fit 64 bits stay integers, every other number is the double the C library reads (the parser's
+// own reading rounds a few numbers near the smallest double the other way).
+class NumberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberReader> {
  public:
-  explicit ErrorFinder(std::string_view text) : _text(text) {}
+  explicit NumberReader(rapidjson::Document& document) : _document(document) {}
 
-  std::string Error;
+  bool TooLarge = false;       // a number beyond a double stopped the parse
+  bool LoneSurrogate = false;  // so did a \u escape of half a pair ("\udc00"), which is no character
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& failure) override {
-    // The library's text reads "[json.exception.parse_error.101] parse error at line 1, column 9:
-    // ..."; keep what follows the bracketed id.
-    std::string text = failure.what();
-    const size_t close = text.find("] ");
-    Error = close == std::string::npos ? text : text.substr(close + 2);
-    // A number too large for a double is reported without a place ("number overflow parsing
-    // '1e400'"): say where it stands, as for every other fault.
-    if (Error.find("line ") == std::string::npos) Error += PlaceOf(position);
-    return false;
+  bool Null() { return _document.Null(); }
+  bool Bool(bool b) { return _document.Bool(b); }
+  bool String(const char* text, rapidjson::SizeType length, bool copy) {
+    return Whole(text, length) && _document.String(text, length, copy);
+  }
+  bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+    return Whole(text, length) && _document.Key(text, length, copy);
+  }
+  bool StartObject() { return _document.StartObject(); }
+  bool EndObject(rapidjson::SizeType count) { return _document.EndObject(count); }
+  bool StartArray() { return _document.StartArray(); }
+  bool EndArray(rapidjson::SizeType count) { return _document.EndArray(count); }
+
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    const char* end = text + length;
+    if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+      int64_t signedValue = 0;
+      if (std::from_chars(text, end, signedValue).ec == std::errc()) return _document.Int64(signedValue);
+      uint64_t unsignedValue = 0;
+      if (std::from_chars(text, end, unsignedValue).ec == std::errc()) return _document.Uint64(unsignedValue);
+    }
+    // strtod reads the locale's decimal point, as the numbers of the text never do.
+    std::string copy(text, length);
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.') std::replace(copy.begin(), copy.end(), '.', point);
+    const double value = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(value)) {
+      TooLarge = true;
+      return false;
+    }
+    return _document.Double(value);
   }
 
  private:
-  // " at line L, column C" of the byte just read at position (counted from 1).
-  [[nodiscard]] std::string PlaceOf(std::size_t position) const {
-    const size_t upTo = std::min(position, _text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < upTo; ++i) {
-      if (_text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
+  // The parser pairs a first half with its second but lets a second half through alone, as the
+  // bytes ED B0..BF: refuse them, as the checks of raw UTF-8 refuse every other broken character.
+  bool Whole(const char* text, rapidjson::SizeType length) {
+    for (rapidjson::SizeType i = 0; i + 1 < length; ++i) {
+      if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+        LoneSurrogate = true;
+        return false;
       }
     }
-    return " at line " + std::to_string(line) + ", column " + std::to_string(upTo - lineStart);
+    return true;
   }
 
-  std::string_view _text;
+  rapidjson::Document& _document;
 };
 
-std::string KindName(const json& value) {
-  switch (value.type()) {
-    case json::value_t::null:
+// Parses text into document; the error (empty when none) gives the line and column of the fault.
+std::string Parse(std::string_view text, rapidjson::Document& document);
+
+// A JsonNode is the parser's value under another name; the header never sees the parser.
+const Value& Of(const JsonNode& node) { return *reinterpret_cast<const Value*>(&node); }
+const JsonNode& NodeOf(const Value& value) { return *reinterpret_cast<const JsonNode*>(&value); }
+
+const char* KindName(const Value& value) {
+  switch (value.GetType()) {
+    case rapidjson::kNullType:
       return "null";
-    case json::value_t::boolean:
+    case rapidjson::kFalseType:
+    case rapidjson::kTrueType:
       return "a boolean";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-      return "an integer";
-    case json::value_t::number_float:
-      return "a number";
-    case json::value_t::string:
-      return "a string";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::object:
+    case rapidjson::kObjectType:
       return "an object";
-    case json::value_t::binary:
-      return "binary data";
-    case json::value_t::discarded:
-      return "nothing";
+    case rapidjson::kArrayType:
+      return "an array";
+    case rapidjson::kStringType:
+      return "a string";
+    case rapidjson::kNumberType:
+      return value.IsDouble() ? "a number" : "an integer";
   }
   return "an unknown value";
 }
 
-}  // namespace
+// The kind as a JSON document names it: "null", "boolean", "number", ...
+const char* TypeName(const Value& value) {
+  const char* kind = KindName(value);
+  if (value.IsNumber()) return "number";
+  if (kind[0] == 'a') return kind[1] == 'n' ? kind + 3 : kind + 2;  // "an object" -> "object", "a string" -> "string"
+  return kind;
+}
 
-namespace json_detail {
+void AppendInteger(std::string& out, const Value& value) {
+  char digits[24];
+  const std::to_chars_result written = value.IsUint64() ? std::to_chars(digits, digits + sizeof digits, value.GetUint64())
+                                                        : std::to_chars(digits, digits + sizeof digits, value.GetInt64());
+  out.append(digits, written.ptr);
+}
 
-bool IsObject(const json& value) { return value.is_object(); }
+void AppendQuoted(std::string& out, const Value& value) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out.push_back('"');
+  const char* text = value.GetString();
+  for (size_t i = 0; i < value.GetStringLength(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out.push_back(HEX[(static_cast<unsigned char>(c) >> 4) & 0xF]);
+          out.push_back(HEX[static_cast<unsigned char>(c) & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
 
-std::string Describe(const json& value) {
+// A plain value as JSON writes it (true, 12, 1.5, "text").
+std::string ValueText(const Value& value) {
+  std::string text;
+  if (value.IsBool()) {
+    text = value.GetBool() ? "true" : "false";
+  } else if (value.IsDouble()) {
+    text = JsonNumberText(value.GetDouble());
+  } else if (value.IsNumber()) {
+    AppendInteger(text, value);
+  } else if (value.IsString()) {
+    AppendQuoted(text, value);
+  }
+  return text;
+}
+
+std::string Describe(const Value& value) {
   std::string text = KindName(value);
-  if (value.is_primitive() && !value.is_null()) {
-    // replace: a document built in code may hold invalid UTF-8, which would otherwise throw.
-    std::string shown = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (value.IsBool() || value.IsNumber() || value.IsString()) {
+    std::string shown = ValueText(value);
     if (shown.size() > MAX_SHOWN_VALUE) {
       size_t cut = MAX_SHOWN_VALUE;
       // Never cut a UTF-8 character in two: step back over continuation bytes.
@@ -110,89 +195,263 @@ std::string Describe(const json& value) {
   return text;
 }
 
-JsonResult ParseThen(std::string_view text, const std::function<JsonResult(const json&)>& read) {
-  const json document = json::parse(text, nullptr, false);
-  if (!document.is_discarded()) return read(document);
-  ErrorFinder finder(text);
-  json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, false);
+const char* ParseFault(rapidjson::ParseErrorCode code) {
+  switch (code) {
+    case rapidjson::kParseErrorDocumentEmpty:
+      return "the text holds no value";
+    case rapidjson::kParseErrorDocumentRootNotSingular:
+      return "more follows the document's value";
+    case rapidjson::kParseErrorValueInvalid:
+      return "not a value (an object, array, string, number, true, false or null)";
+    case rapidjson::kParseErrorObjectMissName:
+      return "expected a member's name in quotes";
+    case rapidjson::kParseErrorObjectMissColon:
+      return "expected ':' after a member's name";
+    case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+      return "expected ',' or '}' after an object member";
+    case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+      return "expected ',' or ']' after an array element";
+    case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+      return "expected four hex digits after \\u in a string";
+    case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+      return "a \\u surrogate in a string is not one of a pair";
+    case rapidjson::kParseErrorStringEscapeInvalid:
+      return "an invalid escape or an unescaped control character in a string";
+    case rapidjson::kParseErrorStringMissQuotationMark:
+      return "a string has no closing quotation mark";
+    case rapidjson::kParseErrorStringInvalidEncoding:
+      return "a string is not valid UTF-8";
+    case rapidjson::kParseErrorNumberTooBig:
+      return "a number too large for a double";
+    case rapidjson::kParseErrorNumberMissFraction:
+      return "expected digits after a number's '.'";
+    case rapidjson::kParseErrorNumberMissExponent:
+      return "expected digits in a number's exponent";
+    default:
+      return "cannot be parsed";
+  }
+}
+
+std::string Parse(std::string_view text, rapidjson::Document& document) {
+  rapidjson::ParseResult parsed;
+  bool tooLarge = false;
+  bool loneSurrogate = false;
+  const auto generate = [&](rapidjson::Document& target) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+    NumberReader reader(target);
+    rapidjson::Reader parser;
+    parsed = parser.Parse<PARSE_FLAGS>(input, reader);
+    tooLarge = reader.TooLarge;
+    loneSurrogate = reader.LoneSurrogate;
+    return !parsed.IsError();
+  };
+  document.Populate(generate);
+  if (!parsed.IsError()) return {};
+  // "invalid JSON: parse error at line L, column C: <fault>", counting from 1 at the faulty byte.
+  const size_t at = std::min(parsed.Offset(), text.size());
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "invalid JSON: parse error at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
+         ": " +
+         (tooLarge        ? "a number too large for a double"
+          : loneSurrogate ? ParseFault(rapidjson::kParseErrorStringUnicodeSurrogateInvalid)
+                          : ParseFault(parsed.Code()));
+}
+
+// The member called name (the last, when a document gives it twice), or nullptr.
+const Value* FindMember(const Value& object, std::string_view name) {
+  if (!object.IsObject()) return nullptr;
+  const Value* found = nullptr;
+  // By count, not by comparing iterators: C++20 finds the library's comparison ambiguous.
+  const auto first = object.MemberBegin();
+  for (rapidjson::SizeType i = 0; i < object.MemberCount(); ++i) {
+    const auto& member = first[i];
+    if (std::string_view(member.name.GetString(), member.name.GetStringLength()) == name) found = &member.value;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string JsonNumberText(double value) {
+  // Written as the library we used to write with did: the shortest digits that read back the same
+  // double, in fixed point from 1e-4 up to 1e15, with ".0" on whole numbers, else as d.ddde+XX.
+  if (!std::isfinite(value)) return "null";
+  std::string text;
+  if (std::signbit(value)) {
+    text.push_back('-');
+    value = -value;
+  }
+  if (value == 0.0) return text + "0.0";
+  // The fewest significant digits that read back the same double, each correctly rounded: the page
+  // has printf and strtod anyway, so no digit generator of our own rides along.
+  char written[40];
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(written, sizeof written, "%.*e", precision, value);
+    if (std::strtod(written, nullptr) == value) break;
+  }
+  char digits[24];
+  int length = 0;
+  const char* c = written;
+  for (; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') digits[length++] = *c;
+  }
+  const int exponent = std::atoi(c + 1) - (length - 1);  // value = digits * 10^exponent
+  const std::string_view d(digits, static_cast<size_t>(length));
+  const int point = length + exponent;  // digits before the decimal point
+  if (length <= point && point <= 15) {
+    text.append(d).append(static_cast<size_t>(point - length), '0').append(".0");
+  } else if (0 < point && point <= 15) {
+    text.append(d.substr(0, static_cast<size_t>(point))).append(".").append(d.substr(static_cast<size_t>(point)));
+  } else if (-4 < point && point <= 0) {
+    text.append("0.").append(static_cast<size_t>(-point), '0').append(d);
+  } else {
+    text.append(d.substr(0, 1));
+    if (length > 1) text.append(".").append(d.substr(1));
+    const int power = point - 1;
+    text.push_back('e');
+    text.push_back(power < 0 ? '-' : '+');
+    if (std::abs(power) < 10) text.push_back('0');
+    text += std::to_string(std::abs(power));
+  }
+  return text;
+}
+
+namespace json_detail {
+
+JsonResult ParseThen(std::string_view text, void* record, void (*read)(void*, JsonReader&)) {
+  rapidjson::Document document;
   JsonResult result;
-  result.Error = "invalid JSON: " + (finder.Error.empty() ? std::string("cannot be parsed") : finder.Error);
+  result.Error = Parse(text, document);
+  if (!result.Ok()) return result;
+  if (!document.IsObject()) {
+    result.Error = "expected an object at the top, found " + Describe(document);
+  } else {
+    JsonReader reader(NodeOf(document), "", result.Error);
+    read(record, reader);
+  }
   return result;
 }
 
 }  // namespace json_detail
 
-JsonReader::JsonReader(const json& object, std::string path, std::string& error)
+bool ReadJsonMembers(std::string_view text, std::string& topKind, const std::function<void(const JsonMember&)>& each) {
+  rapidjson::Document document;
+  if (!Parse(text, document).empty()) return false;
+  topKind = TypeName(document);
+  if (!document.IsObject()) return true;
+  // By name, each name once with its last value.
+  std::vector<const Value::Member*> members;
+  for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) members.push_back(&document.MemberBegin()[i]);
+  const auto name = [](const Value::Member* m) { return std::string_view(m->name.GetString(), m->name.GetStringLength()); };
+  // A handful of members: sorting by insertion keeps equal names in document order, in little code.
+  for (size_t i = 1; i < members.size(); ++i) {
+    for (size_t j = i; j > 0 && name(members[j]) < name(members[j - 1]); --j) std::swap(members[j], members[j - 1]);
+  }
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size() && name(members[i + 1]) == name(members[i])) continue;
+    const Value& value = members[i]->value;
+    JsonMember member{name(members[i]), TypeName(value), {}};
+    if (value.IsString()) {
+      member.Value.assign(value.GetString(), value.GetStringLength());
+    } else {
+      member.Value = ValueText(value);
+    }
+    each(member);
+  }
+  return true;
+}
+
+JsonReader::JsonReader(const JsonNode& object, std::string path, std::string& error)
     : _object(object), _path(std::move(path)), _error(error) {}
 
-bool JsonReader::Has(std::string_view name) const { return _object.is_object() && _object.contains(name); }
+bool JsonReader::Has(std::string_view name) const { return FindMember(Of(_object), name) != nullptr; }
 
 void JsonReader::Fail(std::string_view name, std::string_view reason) {
   if (Ok()) _error = "member \"" + MemberPath(name) + "\": " + std::string(reason);
 }
 
-const json* JsonReader::Member(std::string_view name) const {
-  if (!Ok() || !_object.is_object()) return nullptr;
-  const auto found = _object.find(name);
-  return found == _object.end() ? nullptr : &*found;
+const JsonNode* JsonReader::Member(std::string_view name) const {
+  if (!Ok()) return nullptr;
+  const Value* found = FindMember(Of(_object), name);
+  return found ? &NodeOf(*found) : nullptr;
 }
 
 std::string JsonReader::MemberPath(std::string_view name) const {
   return _path.empty() ? std::string(name) : _path + "." + std::string(name);
 }
 
-void JsonReader::Mismatch(const json& node, const std::string& path, std::string_view expected) {
-  if (Ok())
-    _error = "member \"" + path + "\": expected " + std::string(expected) + ", found " + json_detail::Describe(node);
+void JsonReader::Field(std::string_view name, int32_t& value) {
+  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
+}
+void JsonReader::Field(std::string_view name, float& value) {
+  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
+}
+void JsonReader::Field(std::string_view name, double& value) {
+  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
+}
+void JsonReader::Field(std::string_view name, bool& value) {
+  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
+}
+void JsonReader::Field(std::string_view name, std::string& value) {
+  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
 }
 
-bool JsonReader::ExpectObject(const json& node, const std::string& path) {
-  if (node.is_object()) return true;
-  Mismatch(node, path, "an object");
-  return false;
+void JsonReader::Mismatch(const JsonNode& node, const std::string& path, std::string_view expected) {
+  if (Ok()) _error = "member \"" + path + "\": expected " + std::string(expected) + ", found " + Describe(Of(node));
 }
 
-bool JsonReader::ExpectArray(const json& node, const std::string& path) {
-  if (node.is_array()) return true;
+void JsonReader::ReadRecord(const JsonNode& node, const std::string& path, void* record,
+                            void (*read)(void*, JsonReader&)) {
+  if (!Of(node).IsObject()) {
+    Mismatch(node, path, "an object");
+    return;
+  }
+  JsonReader nested(node, path, _error);
+  read(record, nested);
+}
+
+size_t JsonReader::ArraySize(const JsonNode& node, const std::string& path) {
+  if (Of(node).IsArray()) return Of(node).Size();
   Mismatch(node, path, "an array");
-  return false;
+  return 0;
 }
 
-size_t JsonReader::ArraySize(const json& array) { return array.size(); }
+const JsonNode& JsonReader::Element(const JsonNode& array, size_t index) {
+  return NodeOf(Of(array)[static_cast<rapidjson::SizeType>(index)]);
+}
 
-const json& JsonReader::Element(const json& array, size_t index) { return array[index]; }
+std::string JsonReader::ElementPath(const std::string& path, size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
 
-void JsonReader::ReadScalar(const json& node, const std::string& path, int32_t& value) {
-  constexpr auto LOW = std::numeric_limits<int32_t>::min();
-  constexpr auto HIGH = std::numeric_limits<int32_t>::max();
-  if (node.is_number_unsigned()) {
-    const auto number = node.get<json::number_unsigned_t>();
-    if (number <= static_cast<json::number_unsigned_t>(HIGH)) {
-      value = static_cast<int32_t>(number);
-      return;
-    }
-  } else if (node.is_number_integer()) {
-    const auto number = node.get<json::number_integer_t>();
-    if (number >= LOW && number <= HIGH) {
-      value = static_cast<int32_t>(number);
-      return;
-    }
+void JsonReader::ReadScalar(const JsonNode& node, const std::string& path, int32_t& value) {
+  if (Of(node).IsInt()) {
+    value = Of(node).GetInt();
+    return;
   }
   Mismatch(node, path, "an integer that fits 32 bits");
 }
 
-void JsonReader::ReadScalar(const json& node, const std::string& path, double& value) {
-  if (node.is_number()) {
-    value = node.get<double>();
+void JsonReader::ReadScalar(const JsonNode& node, const std::string& path, double& value) {
+  if (Of(node).IsNumber()) {
+    value = Of(node).GetDouble();
     return;
   }
   Mismatch(node, path, "a number");
 }
 
-void JsonReader::ReadScalar(const json& node, const std::string& path, float& value) {
+void JsonReader::ReadScalar(const JsonNode& node, const std::string& path, float& value) {
   // Converting a double beyond the float range is undefined, so it is an error here.
-  if (node.is_number()) {
-    const double number = node.get<double>();
+  if (Of(node).IsNumber()) {
+    const double number = Of(node).GetDouble();
     if (std::isfinite(number) && std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())) {
       value = static_cast<float>(number);
       return;
@@ -201,17 +460,17 @@ void JsonReader::ReadScalar(const json& node, const std::string& path, float& va
   Mismatch(node, path, "a number that fits a float");
 }
 
-void JsonReader::ReadScalar(const json& node, const std::string& path, bool& value) {
-  if (node.is_boolean()) {
-    value = node.get<bool>();
+void JsonReader::ReadScalar(const JsonNode& node, const std::string& path, bool& value) {
+  if (Of(node).IsBool()) {
+    value = Of(node).GetBool();
     return;
   }
   Mismatch(node, path, "true or false");
 }
 
-void JsonReader::ReadScalar(const json& node, const std::string& path, std::string& value) {
-  if (node.is_string()) {
-    value = node.get<std::string>();
+void JsonReader::ReadScalar(const JsonNode& node, const std::string& path, std::string& value) {
+  if (Of(node).IsString()) {
+    value.assign(Of(node).GetString(), Of(node).GetStringLength());
     return;
   }
   Mismatch(node, path, "a string");

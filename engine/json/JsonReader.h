@@ -18,17 +18,19 @@
 //   JsonResult result = ReadJson(text, config);
 //   if (!result) Log::Warning("EnemyHPConfig: ", result.Error, "; using the defaults");
 //
-// Rules: member names match exactly (case included); members come in any order; a missing member
-// keeps the record's value; unknown members are ignored. A member of the wrong kind, a number that
-// does not fit, or text that is not JSON is an error naming the member's path ("Bosses[2].Hp").
-// The first error stops the read, and ReadJson leaves the record untouched when it fails: the caller
-// decides the fallback. No exception leaves these functions.
+// Rules: member names match exactly (case included); members come in any order (a name given twice
+// takes its last value); a missing member keeps the record's value; unknown members are ignored. A
+// member of the wrong kind, a number that does not fit, or text that is not JSON (strings must be
+// UTF-8) is an error naming the member's path ("Bosses[2].Hp"). The first error stops the read, and
+// ReadJson leaves the record untouched when it fails: the caller decides the fallback. No exception
+// leaves these functions.
 //
 // Kinds: int32_t wants an integer that fits 32 bits (1.0 is not an integer); float and double take
-// any number that fits; bool wants true or false; std::string wants a string; a record (anything
-// with Read(JsonReader&)) wants an object; std::vector<T> wants an array of T. null is never a value.
-
-#include <nlohmann/json_fwd.hpp>
+// any number that fits, correctly rounded from its decimal text; bool wants true or false;
+// std::string wants a string; a record (anything with Read(JsonReader&)) wants an object;
+// std::vector<T> wants an array of T. null is never a value.
+//
+// What parses the text is this folder's own business: nothing outside JsonReader.cpp sees it.
 
 #include <cstddef>
 #include <cstdint>
@@ -54,15 +56,23 @@ concept JsonRecord = requires(T& record, JsonReader& reader) {
   record.Read(reader);
 };
 
+// One value of a parsed document; only JsonReader.cpp knows what it holds.
+struct JsonNode;
+
 class JsonReader {
  public:
   // Reads an object; error receives the first failure. Used by ReadJson; records only see readers.
-  JsonReader(const nlohmann::json& object, std::string path, std::string& error);
+  JsonReader(const JsonNode& object, std::string path, std::string& error);
 
   // Reads member name into value when present; see the header comment for the kinds.
+  void Field(std::string_view name, int32_t& value);
+  void Field(std::string_view name, float& value);
+  void Field(std::string_view name, double& value);
+  void Field(std::string_view name, bool& value);
+  void Field(std::string_view name, std::string& value);
   template <class T>
   void Field(std::string_view name, T& value) {
-    if (const nlohmann::json* member = Member(name)) ReadAt(*member, MemberPath(name), value);
+    if (const JsonNode* member = Member(name)) ReadAt(*member, MemberPath(name), value);
   }
 
   // Reads the optional member name into value and says whether the document gave it (value keeps
@@ -82,72 +92,85 @@ class JsonReader {
   const std::string& Path() const { return _path; }
 
  private:
-  const nlohmann::json* Member(std::string_view name) const;  // nullptr when absent or after an error
+  const JsonNode* Member(std::string_view name) const;  // nullptr when absent or after an error
   std::string MemberPath(std::string_view name) const;
 
   template <class T>
-  void ReadAt(const nlohmann::json& node, const std::string& path, T& value) {
+  void ReadAt(const JsonNode& node, const std::string& path, T& value) {
     if constexpr (JsonRecord<T>) {
-      if (!ExpectObject(node, path)) return;
-      JsonReader nested(node, path, _error);
-      value.Read(nested);
+      ReadRecord(node, path, &value, [](void* record, JsonReader& nested) { static_cast<T*>(record)->Read(nested); });
     } else {
       ReadScalar(node, path, value);
     }
   }
 
   template <class T>
-  void ReadAt(const nlohmann::json& node, const std::string& path, std::vector<T>& values) {
-    if (!ExpectArray(node, path)) return;
-    const size_t count = ArraySize(node);
+  void ReadAt(const JsonNode& node, const std::string& path, std::vector<T>& values) {
+    const size_t count = ArraySize(node, path);
+    if (!Ok()) return;
     std::vector<T> read(count);  // elements start from their defaults, like a record
-    for (size_t i = 0; i < count && Ok(); ++i) ReadAt(Element(node, i), path + "[" + std::to_string(i) + "]", read[i]);
+    for (size_t i = 0; i < count && Ok(); ++i) ReadAt(Element(node, i), ElementPath(path, i), read[i]);
     if (Ok()) values = std::move(read);
   }
 
-  void ReadScalar(const nlohmann::json& node, const std::string& path, int32_t& value);
-  void ReadScalar(const nlohmann::json& node, const std::string& path, float& value);
-  void ReadScalar(const nlohmann::json& node, const std::string& path, double& value);
-  void ReadScalar(const nlohmann::json& node, const std::string& path, bool& value);
-  void ReadScalar(const nlohmann::json& node, const std::string& path, std::string& value);
+  // One copy for every kind of record: the record's Read is handed over as a plain function.
+  void ReadRecord(const JsonNode& node, const std::string& path, void* record, void (*read)(void*, JsonReader&));
 
-  bool ExpectObject(const nlohmann::json& node, const std::string& path);
-  bool ExpectArray(const nlohmann::json& node, const std::string& path);
-  static size_t ArraySize(const nlohmann::json& array);
-  static const nlohmann::json& Element(const nlohmann::json& array, size_t index);
-  void Mismatch(const nlohmann::json& node, const std::string& path, std::string_view expected);
+  void ReadScalar(const JsonNode& node, const std::string& path, int32_t& value);
+  void ReadScalar(const JsonNode& node, const std::string& path, float& value);
+  void ReadScalar(const JsonNode& node, const std::string& path, double& value);
+  void ReadScalar(const JsonNode& node, const std::string& path, bool& value);
+  void ReadScalar(const JsonNode& node, const std::string& path, std::string& value);
 
-  const nlohmann::json& _object;
+  // The array's length; an error (and 0) when node is not an array.
+  size_t ArraySize(const JsonNode& node, const std::string& path);
+  static const JsonNode& Element(const JsonNode& array, size_t index);
+  static std::string ElementPath(const std::string& path, size_t index);
+  void Mismatch(const JsonNode& node, const std::string& path, std::string_view expected);
+
+  const JsonNode& _object;
   std::string _path;
   std::string& _error;
 };
 
 namespace json_detail {
-bool IsObject(const nlohmann::json& value);
-std::string Describe(const nlohmann::json& value);
-// Parses text and hands the document to read; invalid JSON is an error giving line and column.
-JsonResult ParseThen(std::string_view text, const std::function<JsonResult(const nlohmann::json&)>& read);
+// Parses text and reads its top object with read(record, reader); invalid JSON is an error giving
+// line and column, and a top that is not an object is an error too.
+JsonResult ParseThen(std::string_view text, void* record, void (*read)(void*, JsonReader&));
 }  // namespace json_detail
 
-// Reads an already parsed document into record; record is untouched on failure.
+// Parses text and reads it straight into record, for a caller that drops the record when the read
+// fails (it then holds what was read before the error): no copy of the record is made.
 template <JsonRecord Record>
-JsonResult ReadJsonValue(const nlohmann::json& value, Record& record) {
-  JsonResult result;
-  if (!json_detail::IsObject(value)) {
-    result.Error = "expected an object at the top, found " + json_detail::Describe(value);
-    return result;
-  }
-  Record copy = record;
-  JsonReader reader(value, "", result.Error);
-  copy.Read(reader);
-  if (result.Ok()) record = std::move(copy);
-  return result;
+JsonResult ReadJsonInPlace(std::string_view text, Record& record) {
+  return json_detail::ParseThen(text, &record,
+                                [](void* target, JsonReader& reader) { static_cast<Record*>(target)->Read(reader); });
 }
 
 // Parses text and reads it into record; record is untouched on failure.
 template <JsonRecord Record>
 JsonResult ReadJson(std::string_view text, Record& record) {
-  return json_detail::ParseThen(text, [&record](const nlohmann::json& value) { return ReadJsonValue(value, record); });
+  Record copy = record;
+  JsonResult result = ReadJsonInPlace(text, copy);
+  if (result.Ok()) record = std::move(copy);
+  return result;
 }
+
+// One member of a document's top object, for readers that take whatever names come (the remote
+// configuration's key to value).
+struct JsonMember {
+  std::string_view Name;
+  std::string_view Kind;  // "null", "boolean", "number", "string", "array" or "object"
+  std::string Value;      // a string's text; a number or a boolean as JSON writes it; else empty
+};
+
+// Parses text and hands each member of its top object to each, in the order of their names (a name
+// given twice once, with its last value). False when the text is not JSON; topKind receives the
+// kind of the top value (members are handed over only when it is "object").
+bool ReadJsonMembers(std::string_view text, std::string& topKind, const std::function<void(const JsonMember&)>& each);
+
+// A number as JSON writes it: integers as they are, others in the fewest digits that read back
+// the same double ("0.1", "1.5e+20", "100.0").
+std::string JsonNumberText(double value);
 
 }  // namespace quiver

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 #include "sdk/remote/QueryString.h"
 #include "sdk/remote/RemoteValueParsing.h"
 
@@ -97,26 +96,24 @@ bool RemoteStore::LoadFile(const std::string& path, bool required) {
 
 bool RemoteStore::LoadJsonText(std::string_view jsonText, std::string_view sourceName) {
   _fileName = std::string{sourceName};
-  const nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
+  std::string topKind;
+  const bool parsed = ReadJsonMembers(jsonText, topKind, [&](const JsonMember& member) {
+    if (member.Kind == "string" || member.Kind == "number" || member.Kind == "boolean") {
+      Set(RemoteSource::File, member.Name, member.Value);
+    } else {
+      Log::Warning("Remote config \"", sourceName, "\": the value of \"", member.Name, "\" is a JSON ", member.Kind,
+                   "; write it as a string (a JSON document inside quotes), ", "a number or a boolean. Skipped.");
+    }
+  });
+  if (!parsed) {
     Log::Warning("Remote config \"", sourceName, "\" is not valid JSON; none of its values are used. ",
                  "Write one object of key to value, e.g. {\"GameSpeed\": \"9.5\"}.");
     return false;
   }
-  if (!document.is_object()) {
-    Log::Warning("Remote config \"", sourceName, "\" holds a JSON ", document.type_name(),
+  if (topKind != "object") {
+    Log::Warning("Remote config \"", sourceName, "\" holds a JSON ", topKind,
                  ", not an object of key to value; none of its values are used.");
     return false;
-  }
-  for (const auto& [key, value] : document.items()) {
-    if (value.is_string()) {
-      Set(RemoteSource::File, key, value.get_ref<const std::string&>());
-    } else if (value.is_number() || value.is_boolean()) {
-      Set(RemoteSource::File, key, value.dump());
-    } else {
-      Log::Warning("Remote config \"", sourceName, "\": the value of \"", key, "\" is a JSON ", value.type_name(),
-                   "; write it as a string (a JSON document inside quotes), ", "a number or a boolean. Skipped.");
-    }
   }
   return true;
 }

@@ -1,9 +1,12 @@
 #include "engine/json/JsonReader.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,9 @@ TEST_P(JsonReadsIntoRecords, AsDescribed) {
   const JsonResult result = ReadJson(c.json, read);
   ASSERT_TRUE(result.Ok()) << result.Error;
   EXPECT_EQ(read, expected);
+  Record inPlace;
+  ASSERT_TRUE(ReadJsonInPlace(c.json, inPlace));
+  EXPECT_EQ(inPlace, expected) << "reading in place reads the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +136,8 @@ TEST_P(JsonReportsErrors, NamingTheMemberAndLeavingTheRecordUntouched) {
   Record expected;
   expected.Giant = 99;
   EXPECT_EQ(record, expected) << "a failed read must not change the record";
+  Record inPlace;
+  EXPECT_EQ(ReadJsonInPlace(c.json, inPlace).Error, c.error) << "reading in place fails the same way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,35 +181,123 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TopLevelArray", "[1,2]", "expected an object at the top, found an array"},
         ErrorCase{"TopLevelString", R"("hello")", R"(expected an object at the top, found a string "hello")"},
         ErrorCase{"MissingBrace", R"({"Giant":5)",
-                  "invalid JSON: parse error at line 1, column 11: syntax error while parsing object - unexpected "
-                  "end of input; expected '}'"},
+                  "invalid JSON: parse error at line 1, column 11: expected ',' or '}' after an object member"},
         ErrorCase{"TrailingComma", "{\"Giant\":5,\n}",
-                  "invalid JSON: parse error at line 2, column 1: syntax error while parsing object key - "
-                  "unexpected '}'; expected string literal"},
-        ErrorCase{"EmptyText", "",
-                  "invalid JSON: parse error at line 1, column 1: syntax error while parsing value - "
-                  "unexpected end of input; expected '[', '{', or a literal"},
+                  "invalid JSON: parse error at line 2, column 1: expected a member's name in quotes"},
+        ErrorCase{"EmptyText", "", "invalid JSON: parse error at line 1, column 1: the text holds no value"},
         ErrorCase{"NumberBeyondADouble", "{\"Giant\": 1,\n \"Label\": 1e400}",
-                  "invalid JSON: number overflow parsing '1e400' at line 2, column 15"},
+                  "invalid JSON: parse error at line 2, column 11: a number too large for a double"},
         ErrorCase{"TrailingGarbage", R"({} x)",
-                  "invalid JSON: parse error at line 1, column 4: syntax error while parsing value - invalid literal; "
-                  "last read: '{} x'; expected end of input"}),
+                  "invalid JSON: parse error at line 1, column 4: more follows the document's value"},
+        ErrorCase{"InvalidUtf8InAString", "{\"Giant\":\"\xff\xfe\"}",
+                  "invalid JSON: parse error at line 1, column 11: a string is not valid UTF-8"},
+        ErrorCase{"UnescapedControlCharacter", "{\"Label\":\"a\nb\"}",
+                  "invalid JSON: parse error at line 1, column 12: an invalid escape or an unescaped control character "
+                  "in a string"},
+        ErrorCase{"LoneSurrogateEscape", R"({"Label":"\ud800"})",
+                  "invalid JSON: parse error at line 1, column 11: a \\u surrogate in a string is not one of a pair"},
+        ErrorCase{"LoneSecondHalfOfASurrogate", R"({"Label":"\udc00"})",
+                  "invalid JSON: parse error at line 1, column 18: a \\u surrogate in a string is not one of a pair"},
+        ErrorCase{"LoneSecondHalfInAName", R"({"\udfff":1})",
+                  "invalid JSON: parse error at line 1, column 10: a \\u surrogate in a string is not one of a pair"},
+        ErrorCase{"ControlCharactersAreShownEscaped", "{\"Giant\":\"a\\u0001\\t\\\"\"}",
+                  R"(member "Giant": expected an integer that fits 32 bits, found a string "a\u0001\t\"")"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
-TEST(JsonReader, ReadsAnAlreadyParsedDocument) {
-  const nlohmann::json document = {{"Giant", 4}, {"Camera", {{"Distance", 8.5}}}};
+TEST(JsonReader, ANameGivenTwiceTakesItsLastValue) {
   Record record;
-  ASSERT_TRUE(ReadJsonValue(document, record));
-  EXPECT_EQ(record.Giant, 4);
+  ASSERT_TRUE(ReadJson(R"({"Giant":4,"Camera":{"Distance":1},"Giant":6,"Camera":{"Distance":8.5}})", record));
+  EXPECT_EQ(record.Giant, 6);
   EXPECT_EQ(record.Camera.Distance, 8.5f);
 }
 
-TEST(JsonReader, InvalidUtf8InABuiltDocumentIsReportedNotThrown) {
-  const nlohmann::json document = {{"Giant", std::string("\xff\xfe")}};
-  Record record;
-  const JsonResult result = ReadJsonValue(document, record);
-  EXPECT_FALSE(result);
-  EXPECT_NE(result.Error.find("member \"Giant\""), std::string::npos) << result.Error;
+// Numbers read exactly as the C library reads decimal text (correctly rounded), floats through the
+// double as before: hard cases by hand, then a seeded sweep of digit strings of every length.
+TEST(JsonReader, NumbersReadAsTheCLibraryReadsThem) {
+  struct Numbers {
+    double D = 0.0;
+    float F = 0.0f;
+    void Read(JsonReader& reader) {
+      reader.Field("d", D);
+      reader.Field("f", F);
+    }
+  };
+  std::vector<std::string> texts = {
+      "0.1", "0.3", "2.2250738585072011e-308", "2.2250738585072014e-308", "4.9406564584124654e-324",
+      "1.7976931348623157e308", "9007199254740993", "9007199254740992.5", "18446744073709551616",
+      "-9223372036854775809", "1e-400", "0.000000000000000000000000000000000000000001", "123456789012345678901234567890e-5",
+      "8.589973e9", "1.00000005960464477539062", "3.4028235677973366e38", "1e23", "8.41e21", "5e-324", "-0.0",
+      "2.4703282292062327e-324", "1.4012984643248170e-45", "0.5000000000000000000000000000000000000001",
+      "7.2057594037927933e16", "123.456e-78", "1234567890123456789012345678901234567890"};
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    std::string text = (next() % 4 == 0) ? "-" : "";
+    const int digits = 1 + static_cast<int>(next() % 30);
+    text += static_cast<char>('1' + next() % 9);
+    for (int d = 1; d < digits; ++d) text += static_cast<char>('0' + next() % 10);
+    if (next() % 2 == 0) text.insert(text.size() - static_cast<size_t>(next() % static_cast<uint32_t>(digits)), ".");
+    if (text.back() == '.') text += '5';
+    if (next() % 2 == 0) text += "e" + std::to_string(static_cast<int>(next() % 600) - 320);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(expected)) continue;  // beyond a double: an error, shown elsewhere
+    Numbers numbers;
+    const JsonResult result = ReadJson("{\"d\":" + text + "}", numbers);
+    ASSERT_TRUE(result) << text << ": " << result.Error;
+    EXPECT_EQ(std::signbit(numbers.D), std::signbit(expected)) << text;
+    EXPECT_EQ(numbers.D, expected) << text;
+    if (std::fabs(expected) <= 3.4028234663852886e38) {
+      Numbers asFloat;
+      ASSERT_TRUE(ReadJson("{\"f\":" + text + "}", asFloat)) << text;
+      EXPECT_EQ(asFloat.F, static_cast<float>(expected)) << text;
+    }
+  }
+}
+
+// Numbers are shown as JSON writes them, in errors and in the remote configuration's values.
+TEST(JsonReader, NumbersAreWrittenInTheFewestDigits) {
+  const std::vector<std::pair<double, const char*>> cases = {
+      {0.0, "0.0"},         {-0.0, "-0.0"},        {1.0, "1.0"},           {5.0, "5.0"},
+      {0.1, "0.1"},         {-1.5, "-1.5"},        {100.0, "100.0"},       {1e15, "1e+15"},  {999999999999999.0, "999999999999999.0"},
+      {1e16, "1e+16"},      {1.5e20, "1.5e+20"},   {123456.789, "123456.789"}, {0.001, "0.001"},
+      {0.0001, "0.0001"},   {0.00001, "1e-05"},    {1.25e-7, "1.25e-07"},  {1e100, "1e+100"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"}, {5e-324, "5e-324"}, {0.3, "0.3"},
+      {2.0 / 3.0, "0.6666666666666666"}, {9007199254740993.0, "9.007199254740992e+15"}, {1e39, "1e+39"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(JsonNumberText(value), text) << value;
+}
+
+TEST(JsonReader, MembersOfAnyNameAreHandedOverByName) {
+  std::string top;
+  std::map<std::string, std::pair<std::string, std::string>> seen;
+  std::vector<std::string> order;
+  ASSERT_TRUE(ReadJsonMembers(R"({"b":"text","a":12,"c":1.50,"d":true,"e":null,"f":[1],"g":{},"a":-3})", top,
+                              [&](const JsonMember& m) {
+                                order.emplace_back(m.Name);
+                                seen[std::string(m.Name)] = {std::string(m.Kind), m.Value};
+                              }));
+  EXPECT_EQ(top, "object");
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+  EXPECT_EQ(seen["a"], (std::pair<std::string, std::string>{"number", "-3"}));
+  EXPECT_EQ(seen["b"], (std::pair<std::string, std::string>{"string", "text"}));
+  EXPECT_EQ(seen["c"], (std::pair<std::string, std::string>{"number", "1.5"}));
+  EXPECT_EQ(seen["d"], (std::pair<std::string, std::string>{"boolean", "true"}));
+  EXPECT_EQ(seen["e"].first, "null");
+  EXPECT_EQ(seen["f"].first, "array");
+  EXPECT_EQ(seen["g"].first, "object");
+
+  for (const auto& [text, kind] : std::vector<std::pair<const char*, const char*>>{
+           {"[1]", "array"}, {"\"x\"", "string"}, {"3", "number"}, {"false", "boolean"}, {"null", "null"}}) {
+    top.clear();
+    EXPECT_TRUE(ReadJsonMembers(text, top, [](const JsonMember&) { FAIL() << "only an object has members"; }));
+    EXPECT_EQ(top, kind) << text;
+  }
+  EXPECT_FALSE(ReadJsonMembers("{\"a\":", top, [](const JsonMember&) {}));
 }
 
 TEST(JsonReader, HasAndPathTellARecordWhereItIs) {

@@ -168,11 +168,9 @@ class Builder {
       const LevelAnalyzerZone& zone = _level.AnalyzerZones[z];
       Node& node = root.CreateChild("AnalyzerZone_" + std::to_string(z));
       Place(node, zone.Track, (zone.From + zone.To) * 0.5, 0.0f);
-      BoxCollider& box = node.AddComponent<BoxCollider>();
-      box.IsTrigger = true;
       const float length = static_cast<float>(TrackOf(zone.Track).CalculateLength(zone.From, zone.To));
-      box.Size = {WidthOf(zone.Track) + 2.0f, ZONE_HEIGHT, std::max(length, 0.5f)};
-      box.Center = {0.0f, ZONE_HEIGHT * 0.5f - 2.0f, 0.0f};
+      AddTrigger(node, {WidthOf(zone.Track) + 2.0f, ZONE_HEIGHT, std::max(length, 0.5f)},
+                 {0.0f, ZONE_HEIGHT * 0.5f - 2.0f, 0.0f});
       node.AddComponent<PathAnalyzer>();
     }
   }
@@ -219,10 +217,7 @@ class Builder {
     door.Amount = gate.Amount;
     door.Red = GATE_RED;
     door.Blue = GATE_BLUE;
-    BoxCollider& box = node.AddComponent<BoxCollider>();
-    box.IsTrigger = true;
-    box.Size = {width, GATE_HEIGHT, GATE_DEPTH};
-    box.Center = {0.0f, GATE_HEIGHT * 0.5f, 0.0f};
+    AddTrigger(node, {width, GATE_HEIGHT, GATE_DEPTH}, {0.0f, GATE_HEIGHT * 0.5f, 0.0f});
     Node& glass = MeshChild(node, "Glass", MeshKind::Box, {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, {width, GATE_HEIGHT, 0.08f},
                             GATE_BLUE);
     door.Glass = glass.GetComponent<MeshRenderer>();
@@ -314,12 +309,7 @@ class Builder {
     Place(node, _level.FinishLine.Track, _level.FinishLine.At, 0.0f);
     _finishLine = &node.AddComponent<FinishLine>();
     const float width = WidthOf(_level.FinishLine.Track);
-    BoxCollider& box = node.AddComponent<BoxCollider>();
-    box.IsTrigger = true;
-    box.Size = {width + 1.0f, FINISH_HEIGHT, 0.4f};
-    box.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
-    MeshChild(node, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {width, 0.04f, 0.8f},
-              {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+    BuildFinishStripe(node, width);
     for (const float side : {-1.0f, 1.0f}) {
       MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box, {side * (width * 0.5f + 0.2f), 2.0f, 0.0f},
                 {0.2f, 4.0f, 0.2f}, POST);
@@ -383,16 +373,9 @@ class Builder {
     const LevelCamera& settings = _level.Camera;
     Node& node = _scene.CreateNode("ArrowFollowerCamera");
     node.SetTag(Tags::ARROW_FOLLOWER_CAMERA);
-    VirtualCamera& camera = node.AddComponent<VirtualCamera>();
-    camera.SetPriority(settings.Priority);
-    camera.FieldOfView = settings.FieldOfView;
+    VirtualCamera& camera = AddFollowCamera(node, settings, settings.Priority);
     camera.SetFollow(_holder);
     camera.SetLookAt(_holder);
-    ThirdPersonFollow& body = camera.AddThirdPersonFollow();
-    body.ShoulderOffset = ToVec3(settings.ShoulderOffset);
-    body.CameraDistance = settings.Distance;
-    body.Damping = ToVec3(settings.Damping);
-    camera.AddComposer().TrackedObjectOffset = ToVec3(settings.TrackedOffset);
   }
 
   // -- the level's interface (tag "UI"): the heads-up display, then the won and lost popups over it;

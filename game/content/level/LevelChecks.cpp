@@ -37,6 +37,18 @@ void LevelChecks::CheckKind(const std::string& kind, const std::string& path) {
   }
 }
 
+void LevelChecks::CheckOnRoad(float x, float width, const std::string& path, const char* what) {
+  if (!(std::fabs(x) <= width * 0.5f)) {
+    Problem(path, Text(what, " must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
+  }
+}
+
+void LevelChecks::CheckFieldOfView(float degrees, const std::string& path) {
+  if (!(degrees > 1.0f && degrees < 179.0f)) {
+    Problem(path, Text("the field of view lies between 1 and 179 degrees, got ", degrees));
+  }
+}
+
 void LevelChecks::CheckCount(size_t count, size_t max, const std::string& path, const char* what) {
   if (count > max) Problem(path, Text("at most ", max, " ", what, ", got ", count));
 }

@@ -45,6 +45,10 @@ class LevelChecks {
   void CheckVec3(const std::vector<float>& v, const std::string& path);
   // An enemy's kind: given, and one of the enemy types.
   void CheckKind(const std::string& kind, const std::string& path);
+  // A sideways place x on a road width wide; what names the thing standing there ("the enemy").
+  void CheckOnRoad(float x, float width, const std::string& path, const char* what);
+  // A camera's field of view, in degrees.
+  void CheckFieldOfView(float degrees, const std::string& path);
 
   // -- limits --
   void CheckCount(size_t count, size_t max, const std::string& path, const char* what);

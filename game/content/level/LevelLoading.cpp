@@ -61,7 +61,7 @@ LevelLoadResult ParseLevelText(std::string_view fileName, std::string_view text)
     return result;
   }
   LevelFile level;
-  const JsonResult read = ReadJson(text, level);
+  const JsonResult read = ReadJsonInPlace(text, level);  // a level that fails is dropped below
   if (!read) {
     result.Problems.push_back(name + ": " + ReaderProblem(read.Error));
     return result;

@@ -117,10 +117,7 @@ Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
     const float chestFront = type == EnemyType::shield ? 0.15f : 0.4f * s;
     chest.SetLocalPosition({0.0f, chestHeight, -chestFront});
 
-    BoxCollider& box = node.AddComponent<BoxCollider>();
-    box.IsTrigger = true;
-    box.Size = {look.TriggerWidth, look.TriggerHeight, 0.8f};
-    box.Center = {0.0f, look.TriggerHeight * 0.5f, 0.0f};
+    AddTrigger(node, {look.TriggerWidth, look.TriggerHeight, 0.8f}, {0.0f, look.TriggerHeight * 0.5f, 0.0f});
 
     AnimationController& animator = node.AddComponent<AnimationController>();
     FallOverSettings fall;
@@ -158,6 +155,31 @@ void BuildCrown(Node& enemy, EnemyType type) {
               {0.19f * s * std::sin(angle), 0.17f * s, 0.19f * s * std::cos(angle)}, {0.13f * s, 0.2f * s, 0.13f * s},
               CROWN);
   }
+}
+
+BoxCollider& AddTrigger(Node& node, Vec3 size, Vec3 center) {
+  BoxCollider& box = node.AddComponent<BoxCollider>();
+  box.IsTrigger = true;
+  box.Size = size;
+  box.Center = center;
+  return box;
+}
+
+void BuildFinishStripe(Node& node, float width) {
+  AddTrigger(node, {width + 1.0f, FINISH_HEIGHT, 0.4f}, {0.0f, FINISH_HEIGHT * 0.5f, 0.0f});
+  MeshChild(node, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {width, 0.04f, 0.8f}, {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+}
+
+VirtualCamera& AddFollowCamera(Node& node, const LevelCamera& settings, int32_t priority) {
+  VirtualCamera& camera = node.AddComponent<VirtualCamera>();
+  camera.SetPriority(priority);
+  camera.FieldOfView = settings.FieldOfView;
+  ThirdPersonFollow& body = camera.AddThirdPersonFollow();
+  body.ShoulderOffset = LevelLayout::ToVec3(settings.ShoulderOffset);
+  body.CameraDistance = settings.Distance;
+  body.Damping = LevelLayout::ToVec3(settings.Damping);
+  camera.AddComposer().TrackedObjectOffset = LevelLayout::ToVec3(settings.TrackedOffset);
+  return camera;
 }
 
 VirtualCamera& BuildEndCamera(Node& rig, const char* name, const LevelEndCamera& settings) {

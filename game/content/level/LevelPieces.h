@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of a level that the run's builder and the level ends' rigs both make: an enemy and
 // everything below its placed node, a boss's crown, a fixed end camera, a mesh child, a node placed
-// on a track, and the road drawn on past a track's end.
+// on a track, a trigger box, a finish stripe, the follow camera, and the road drawn on past a
+// track's end.
 //
 //   Node& node = enemies.CreateChild("Enemy_0_regular");
 //   PlaceOn(node, track, 0.4, 1.0f);
@@ -18,6 +19,7 @@
 
 namespace quiver {
 
+class BoxCollider;
 class Enemy;
 class Node;
 class Spline;
@@ -42,6 +44,12 @@ void CastShadow(Node& node, float radius);
 // after its last, one point a metre.
 void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres);
 SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x);
+// A trigger box on the node, of size, its centre at center in the node's frame.
+BoxCollider& AddTrigger(Node& node, Vec3 size, Vec3 center);
+// A finish line's trigger and its white stripe across a road width wide (the node stands on it).
+void BuildFinishStripe(Node& node, float width);
+// The camera that rides behind the swarm as settings say, at priority (its targets: the caller's).
+VirtualCamera& AddFollowCamera(Node& node, const LevelCamera& settings, int32_t priority);
 
 // -- enemies --
 // Everything of an enemy below its placed node: figure, chest point, trigger, death, health.

@@ -65,9 +65,12 @@ class Validator : public LevelChecks {
     std::optional<size_t> track = FindTrack(_level, name);
     if (!track && !_level.Tracks.empty()) {
       if (name.empty()) return std::nullopt;  // the start track itself is reported once, at startTrack
-      Problem(path, Text("no track is called ", Quoted(name), "; name one of the level's tracks"));
+      NoSuchTrack(name, path);
     }
     return track;
+  }
+  void NoSuchTrack(const std::string& name, const std::string& path) {
+    Problem(path, Text("no track is called ", Quoted(name), "; name one of the level's tracks"));
   }
   bool Ridden(size_t track) const { return !_ridesKnown || _ridden.count(track) > 0; }
   void CheckRidden(std::optional<size_t> track, const std::string& path, const std::string& what) {
@@ -155,7 +158,7 @@ class Validator : public LevelChecks {
     if (_level.Format != 1) Problem("format", Text("this game reads level format 1, got ", _level.Format));
     if (_level.Tracks.empty()) Problem("tracks", "a level needs at least one track, got none");
     if (!_level.StartTrack.empty() && !FindTrack(_level, _level.StartTrack)) {
-      Problem("startTrack", Text("no track is called ", Quoted(_level.StartTrack), "; name one of the level's tracks"));
+      NoSuchTrack(_level.StartTrack, "startTrack");
     }
   }
 
@@ -208,8 +211,7 @@ class Validator : public LevelChecks {
         const std::string cPath = Index(Member(path, "connections"), c);
         const std::optional<size_t> track = FindTrack(_level, connection.Track);
         if (connection.Track.empty() || !track) {
-          Problem(Member(cPath, "track"),
-                  Text("no track is called ", Quoted(connection.Track), "; name one of the level's tracks"));
+          NoSuchTrack(connection.Track, Member(cPath, "track"));
           allUsable = false;
           continue;
         }
@@ -401,11 +403,7 @@ class Validator : public LevelChecks {
     if (gate.HasWidth && !(gate.Width > 0.1f)) {
       Problem(Member(path, "width"), Text("a gate is more than 0.1 units wide, got ", gate.Width));
     }
-    const float x = LevelLayout::GateX(row, slot, width);
-    if (!(std::fabs(x) <= width * 0.5f)) {
-      Problem(Member(path, "x"),
-              Text("the gate must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
-    }
+    CheckOnRoad(LevelLayout::GateX(row, slot, width), width, Member(path, "x"), "the gate");
     if (gate.Moving) {
       if (!gate.Move.HasDuration) {
         Problem(Member(path, "moving.duration"), "missing: give the seconds one sweep takes");
@@ -481,19 +479,11 @@ class Validator : public LevelChecks {
     }
   }
 
-  void CheckEnemyKind(const std::string& kind, const std::string& path) {
-    if (kind.empty()) {
-      Problem(Member(path, "kind"), Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
-    } else if (!LevelLayout::ParseEnemyKind(kind)) {
-      Problem(Member(path, "kind"), Text("the kind is one of ", JoinedNames(ENEMY_TYPE_NAMES), ", got ", Quoted(kind)));
-    }
-  }
-
   // Kind, track and place of a mid-track enemy, standing or moving; returns its track.
   // what: "enemy", "rider" or "walker".
   std::optional<size_t> CheckMidTrackPlace(const std::string& kind, const std::string& trackName, double at, bool hasAt,
                                            const std::string& path, const std::string& what) {
-    CheckEnemyKind(kind, path);
+    CheckKind(kind, Member(path, "kind"));
     const std::optional<size_t> track = TrackOf(trackName, Member(path, "track"));
     const std::string article = what == "enemy" ? "an " : "a ";
     CheckFraction(at, hasAt, Member(path, "at"), 0.01, 1.0, (article + what).c_str());
@@ -502,11 +492,9 @@ class Validator : public LevelChecks {
     return track;
   }
 
+  using LevelChecks::CheckOnRoad;
   void CheckOnRoad(float x, std::optional<size_t> track, const std::string& path, const char* what) {
-    const float width = WidthOf(track);
-    if (!(std::fabs(x) <= width * 0.5f)) {
-      Problem(path, Text(what, " must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
-    }
+    CheckOnRoad(x, WidthOf(track), path, what);
   }
 
   void CheckEnemies() {
@@ -616,9 +604,7 @@ class Validator : public LevelChecks {
     }
     if (!(camera.Distance >= 0.0f))
       Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
-    if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-      Problem("camera.fieldOfView", Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-    }
+    CheckFieldOfView(camera.FieldOfView, "camera.fieldOfView");
   }
 
   const LevelFile& _level;

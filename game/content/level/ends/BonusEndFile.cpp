@@ -122,10 +122,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
       c.Problem(Member(path, "at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
                                                       end.FinishAt, "), got ", enemy.At));
     }
-    if (!(std::fabs(enemy.X) <= end.Width * 0.5f)) {
-      c.Problem(Member(path, "x"), LevelChecks::Text("the enemy must stand on the track, within ", end.Width * 0.5f,
-                                                     " of its centre line, got ", enemy.X));
-    }
+    c.CheckOnRoad(enemy.X, end.Width, Member(path, "x"), "the enemy");
   }
   if (end.Ladder.empty()) c.Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
   for (size_t i = 0; i < end.Ladder.size(); ++i) {
@@ -138,10 +135,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   c.CheckVec3(camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
   c.CheckVec3(camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
   c.CheckVec3(camera.Damping, "bonusEnd.camera.damping");
-  if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-    c.Problem("bonusEnd.camera.fieldOfView",
-              LevelChecks::Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-  }
+  c.CheckFieldOfView(camera.FieldOfView, "bonusEnd.camera.fieldOfView");
 }
 
 }  // namespace quiver

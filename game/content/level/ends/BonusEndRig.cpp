@@ -71,10 +71,7 @@ LevelEndBonusWithMultipliers& BuildBonusEndRig(Scene& scene, const LevelBonusEnd
     const LevelMultiplierPlatform& entry = end.Platforms[k];
     Node& node = root.CreateChild("MultiplierPlatform_" + std::to_string(k));
     PlaceOn(node, spline, entry.At, 0.0f);
-    BoxCollider& box = node.AddComponent<BoxCollider>();
-    box.IsTrigger = true;
-    box.Size = {end.Width, 1.0f, entry.Length};  // low: the mover's high marker rides over it
-    box.Center = {0.0f, 0.5f, 0.0f};
+    AddTrigger(node, {end.Width, 1.0f, entry.Length}, {0.0f, 0.5f, 0.0f});  // low: the mover's high marker rides over it
     MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, entry.Length}, pad);
     Node& label = node.CreateChild("Label");
     label.SetLocalPosition({0.0f, 2.2f, 0.0f});
@@ -94,24 +91,11 @@ LevelEndBonusWithMultipliers& BuildBonusEndRig(Scene& scene, const LevelBonusEnd
   Node& finishNode = root.CreateChild("BonusFinishLine");
   PlaceOn(finishNode, spline, end.FinishAt, 0.0f);
   bonus.FinishLine = &finishNode.AddComponent<FinishLine>();
-  BoxCollider& finishBox = finishNode.AddComponent<BoxCollider>();
-  finishBox.IsTrigger = true;
-  finishBox.Size = {end.Width + 1.0f, FINISH_HEIGHT, 0.4f};
-  finishBox.Center = {0.0f, FINISH_HEIGHT * 0.5f, 0.0f};
-  MeshChild(finishNode, "Stripe", MeshKind::Box, {0.0f, 0.02f, 0.0f}, {end.Width, 0.04f, 0.8f},
-            {{1.0f, 1.0f, 1.0f}, 1.0f, false});
+  BuildFinishStripe(finishNode, end.Width);
 
   // Follows the arrow holder from behind (the bonus end sets the target when it is enabled).
   Node& cameraNode = root.CreateChild("BonusCamera");
-  VirtualCamera& camera = cameraNode.AddComponent<VirtualCamera>();
-  camera.SetPriority(0);
-  camera.FieldOfView = end.Camera.FieldOfView;
-  ThirdPersonFollow& body = camera.AddThirdPersonFollow();
-  body.ShoulderOffset = ToVec3(end.Camera.ShoulderOffset);
-  body.CameraDistance = end.Camera.Distance;
-  body.Damping = ToVec3(end.Camera.Damping);
-  camera.AddComposer().TrackedObjectOffset = ToVec3(end.Camera.TrackedOffset);
-  bonus.BonusCamera = &camera;
+  bonus.BonusCamera = &AddFollowCamera(cameraNode, end.Camera, 0);
 
   root.SetActive(false);
   return bonus;

@@ -21,10 +21,7 @@ void CheckEndCamera(LevelChecks& c, const LevelEndCamera& camera, const std::str
   if (camera.Position.size() == 3 && camera.LookAt.size() == 3 && camera.Position == camera.LookAt) {
     c.Problem(LevelChecks::Member(path, "lookAt"), "the camera looks at its own place; give a point away from it");
   }
-  if (!(camera.FieldOfView > 1.0f && camera.FieldOfView < 179.0f)) {
-    c.Problem(LevelChecks::Member(path, "fieldOfView"),
-              LevelChecks::Text("the field of view lies between 1 and 179 degrees, got ", camera.FieldOfView));
-  }
+  c.CheckFieldOfView(camera.FieldOfView, LevelChecks::Member(path, "fieldOfView"));
 }
 
 }  // namespace
