@@ -208,6 +208,7 @@ class Node {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkWorldDirty();
+  void BuildLocalMatrix() const;
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();
 
@@ -233,6 +234,10 @@ class Node {
   mutable Mat4 _localToWorld{1.0f};
   mutable Mat4 _localMatrix{1.0f};  // position, rotation and scale alone
   mutable bool _localMatrixDirty = true;
+  // Rotation or scale changed since _localMatrix was last built in full (a wiggling arrow only
+  // moves): while clear, a move rewrites the translation column alone (see BuildLocalMatrix).
+  mutable bool _localTurnDirty = true;
+  mutable uint8_t _localSigns = 0;  // the position's sign bits when last built in full
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
   mutable uint32_t _worldStamp = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,49 @@ TEST(Placement, SetPositionInWorldSpaceUnderAMovedParent) {
   EXPECT_NEAR(glm::distance(child.LocalPosition(), Vec3(1, 2, -97)), 0.0f, 1e-4f);
   parent.SetLocalPosition({0, 0, 0});
   EXPECT_NEAR(glm::distance(child.Position(), Vec3(1, 2, -97)), 0.0f, 1e-4f) << "world cache refreshed";
+}
+
+// A node that only moves keeps the rotation and scale columns of its matrix: every move must still
+// give, bit for bit, the full product of translation, rotation and scale (zeros keep their sign).
+TEST(Placement, AMoveGivesTheFullProductBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Quat rotation;
+    Vec3 scale;
+    std::vector<Vec3> moves;
+  };
+  const std::vector<Case> cases = {
+      {"unturned, through zero and negative zero", QuatIdentity(), Vec3(1.0f),
+       {{0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, -0.1f}, {-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, -0.0f}, {1.5f, -2.0f, 3.0f}}},
+      {"turned, negative scale", Euler({10.0f, -35.0f, 80.0f}), Vec3(-1.0f, 2.0f, 0.5f),
+       {{0.25f, 0.0f, 0.3f}, {0.25f, 0.0f, 0.1f}, {-0.25f, 0.0f, 0.1f}, {-0.0f, -1e-30f, 1e30f}, {2.0f, 3.0f, -4.0f}}},
+      {"mirrored, a coordinate changing sign", QuatIdentity(), Vec3(1.0f, -1.0f, -1.0f),
+       {{0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, -0.0f}, {2.0f, -3.0f, -0.0f}}},
+      {"quarter turns leave exact zeros", Euler({0.0f, 90.0f, 0.0f}), Vec3(1.0f, 1.0f, -0.0f),
+       {{1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -0.0f}, {3.0f, -0.0f, 0.0f}}},
+      {"a non-finite step and back", Euler({0.0f, 0.0f, 45.0f}), Vec3(1.0f),
+       {{1.0f, 2.0f, 3.0f}, {inf, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 4.0f}}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Node& node = world.CreateNode("mover");
+    node.SetLocalRotation(c.rotation);
+    node.SetLocalScale(c.scale);
+    for (size_t i = 0; i < c.moves.size(); ++i) {
+      node.SetLocalPosition(c.moves[i]);
+      // Under the scene's own root, which stands at the origin unturned.
+      const Mat4 full = Mat4(1.0f) * (glm::translate(Mat4(1.0f), c.moves[i]) * glm::mat4_cast(c.rotation) *
+                                      glm::scale(Mat4(1.0f), c.scale));
+      const Mat4& kept = node.LocalToWorld();
+      for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+          EXPECT_EQ(std::bit_cast<uint32_t>(kept[col][row]), std::bit_cast<uint32_t>(full[col][row]))
+              << c.what << ", move " << i << ", column " << col << " row " << row;
+        }
+      }
+    }
+  }
 }
 
 TEST(Templates, KeepWorldPlacementOrLocalPlacementAsAsked) {
