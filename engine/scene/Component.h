@@ -15,9 +15,10 @@
 // Trigger notifications come during the physics step with the other shape; the application's quit
 // and pause notifications come from the host.
 //
-// A class that does not override Update or LateUpdate is not called for it: the empty step here,
-// run once, tells the World to pass the component by from then on. So a subclass never calls
-// Component::Update() or Component::LateUpdate() itself.
+// A class that does not override Update or LateUpdate is not called for it: AddComponent sees that
+// no class below Component declares the step, and the empty step here, should it run anyway, tells
+// the World to pass the component by from then on. So a subclass never calls Component::Update()
+// or Component::LateUpdate() itself.
 
 #include <cassert>
 #include <string>

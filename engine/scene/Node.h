@@ -105,6 +105,10 @@ class Node {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     static_cast<Component&>(ref)._type = TypeOf<T>();
+    // A class that declares no step of its own (the member found is Component's) is never called
+    // for it: the frame passes it by from the start, without reading the component.
+    static_cast<Component&>(ref)._noUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    static_cast<Component&>(ref)._noLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     Attach(std::move(component));
     return ref;
   }
