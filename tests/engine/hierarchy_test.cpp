@@ -90,6 +90,24 @@ TEST(HierarchyLookups, WorldLookupsSeeOnlyActiveNodes) {
   EXPECT_EQ(t.root->Find("a/zz"), nullptr);
 }
 
+// Asked again and again, a look-up by type must follow every change of the tree between asks.
+TEST(HierarchyLookups, ALookupByTypeFollowsTheTreeBetweenAsks) {
+  Tree t;
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), nullptr);
+  Other& late = t.root->Find("b1")->AddComponent<Other>();
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), nullptr) << "under an inactive node";
+  t.root->Find("b")->SetActive(true);
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &late);
+  Other& early = t.root->Find("a1")->AddComponent<Other>();
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &early) << "earlier in hierarchy order";
+  t.root->Find("a1")->SetParent(t.root->Find("c"));
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &late) << "moved after it";
+  t.root->Find("b1")->Destroy();
+  t.world.Frame(0.0f);
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &early);
+  EXPECT_EQ(t.world.FindObjectOfType<Named>()->name, "r");
+}
+
 // A button of the game's own, two classes below the declared look-up base (UiControl). Asking for
 // a UiButton would not find it, as UiButton does not declare itself: debug builds stop there.
 struct FancyButton : UiButton {};
