@@ -284,7 +284,13 @@ void Physics::Notify(Collider& listenerShape, Collider& other, EventKind kind, c
   Node& node = listenerShape.GetNode();
   // Components added by a handler hear from the next notification on.
   const size_t count = node.Components().size();
+  const uint8_t step = kind == EventKind::Enter  ? Component::TRIGGER_ENTER
+                       : kind == EventKind::Stay ? Component::TRIGGER_STAY
+                                                 : Component::TRIGGER_EXIT;
   for (size_t c = 0; c < count && c < node.Components().size(); ++c) {
+    // A class without this step would do nothing: passed by without a call (nor the checks below,
+    // which only read).
+    if ((node.Components()[c]->TriggerSteps() & step) == 0) continue;
     // A handler may have destroyed either shape outright; stop rather than name a dead one.
     if (!Live(pair.TriggerSlot, pair.TriggerSerial) || !Live(pair.OtherSlot, pair.OtherSerial)) return;
     if (node.IsDestroying()) return;

@@ -21,6 +21,7 @@
 // or Component::LateUpdate() itself.
 
 #include <cassert>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -53,6 +54,12 @@ class Component {
   [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
   // The type it was added as (see ComponentType.h).
   [[nodiscard]] const ComponentType* Type() const { return _type; }
+  // Which trigger steps its class declares (TRIGGER_ENTER, TRIGGER_STAY, TRIGGER_EXIT together):
+  // the physics step does not call the empty ones here.
+  static constexpr uint8_t TRIGGER_ENTER = 1;
+  static constexpr uint8_t TRIGGER_STAY = 2;
+  static constexpr uint8_t TRIGGER_EXIT = 4;
+  [[nodiscard]] uint8_t TriggerSteps() const { return _triggerSteps; }
 
   // Runs the task at once up to its first wait, then once per frame in the task phase. It stops
   // when it ends, when stopped, or when this component's node is deactivated or destroyed.
@@ -89,7 +96,8 @@ class Component {
   bool _destroyed = false;
   bool _noUpdate = false;      // its class has no Update of its own
   bool _noLateUpdate = false;  // nor LateUpdate
-  size_t _worldIndex = 0;      // place in the World's update list
+  uint8_t _triggerSteps = TRIGGER_ENTER | TRIGGER_STAY | TRIGGER_EXIT;
+  size_t _worldIndex = 0;  // place in the World's update list
 };
 
 // The component as a T when a look-up for T finds it (see ComponentType.h), else nullptr; its

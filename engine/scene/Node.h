@@ -109,6 +109,11 @@ class Node {
     // for it: the frame passes it by from the start, without reading the component.
     static_cast<Component&>(ref)._noUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     static_cast<Component&>(ref)._noLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using TriggerStep = void (Component::*)(Collider&);
+    static_cast<Component&>(ref)._triggerSteps = static_cast<uint8_t>(
+        (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ? 0 : Component::TRIGGER_ENTER) |
+        (std::is_same_v<decltype(&T::OnTriggerStay), TriggerStep> ? 0 : Component::TRIGGER_STAY) |
+        (std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep> ? 0 : Component::TRIGGER_EXIT));
     Attach(std::move(component));
     return ref;
   }

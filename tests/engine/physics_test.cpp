@@ -281,6 +281,35 @@ TEST(Triggers, ADisabledListenerHearsNothingButTheShapeStillCounts) {
   EXPECT_EQ(second.Enters, 0);
 }
 
+// Listeners that declare only some of the steps, one of them through the class it derives from:
+// each hears exactly the steps its class has, the others' being passed by changes nothing.
+struct HearsEntersOnly : Component {
+  int Enters = 0;
+  void OnTriggerEnter(Collider& /*other*/) override { ++Enters; }
+};
+struct HearsStaysToo : HearsEntersOnly {
+  int Stays = 0;
+  void OnTriggerStay(Collider& /*other*/) override { ++Stays; }
+};
+struct KeepsTheStepsOfItsBase : HearsStaysToo {};
+
+TEST(Triggers, EachListenerHearsTheStepsItsClassDeclares) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 1});
+  Node& gateNode = gate.GetNode();
+  auto& entersOnly = gateNode.AddComponent<HearsEntersOnly>();
+  auto& inherited = gateNode.AddComponent<KeepsTheStepsOfItsBase>();
+  TriggerLog& last = gateNode.AddComponent<TriggerLog>();  // after the passed-by ones
+  f.Arrow({0, 0, 0});
+  for (int i = 0; i < 3; ++i) f.host.RunFrame();
+  EXPECT_EQ(entersOnly.Enters, 1);
+  EXPECT_EQ(inherited.Enters, 1);
+  EXPECT_EQ(inherited.Stays, 2) << "a step declared by the class it derives from";
+  EXPECT_EQ(last.Enters, 1);
+  EXPECT_EQ(last.Stays, 2);
+  EXPECT_EQ(gate.Stays, 2);
+}
+
 // [SECTION] placement
 
 struct PlacementCase {
