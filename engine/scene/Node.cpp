@@ -11,6 +11,26 @@
 
 namespace quiver {
 
+namespace {
+
+// The sign bit of each coordinate once -0 is taken as +0.
+uint8_t SignsOf(Vec3 p) {
+  return static_cast<uint8_t>((std::signbit(p.x + 0.0f) ? 1 : 0) | (std::signbit(p.y + 0.0f) ? 2 : 0) |
+                              (std::signbit(p.z + 0.0f) ? 4 : 0));
+}
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// parent * local as the maths library forms it, column by column with the same sums in the same
+// order (so the same bits), but inline: every moving arrow needs one per frame.
+Mat4 Product(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2] + a[3] * b[c][3];
+  return r;
+}
+
+}  // namespace
+
 Node::Node(World& world, Scene* scene, std::string name) : _world(&world), _scene(scene), _name(std::move(name)) {}
 
 Node::~Node() = default;
@@ -190,24 +210,12 @@ const Mat4& Node::LocalToWorld() const {
       BuildLocalMatrix();
       _localMatrixDirty = false;
     }
-    _localToWorld = _parent ? _parent->LocalToWorld() * _localMatrix : _localMatrix;
+    _localToWorld = _parent ? Product(_parent->LocalToWorld(), _localMatrix) : _localMatrix;
     _worldDirty = false;
     ++_worldStamp;
   }
   return _localToWorld;
 }
-
-namespace {
-
-// The sign bit of each coordinate once -0 is taken as +0.
-uint8_t SignsOf(Vec3 p) {
-  return static_cast<uint8_t>((std::signbit(p.x + 0.0f) ? 1 : 0) | (std::signbit(p.y + 0.0f) ? 2 : 0) |
-                              (std::signbit(p.z + 0.0f) ? 4 : 0));
-}
-
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
 
 void Node::BuildLocalMatrix() const {
   // translate * rotate * scale, bit for bit. In that product the position reaches the rotation and

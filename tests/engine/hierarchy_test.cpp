@@ -203,20 +203,30 @@ TEST(Placement, AMoveGivesTheFullProductBitForBit) {
        {{1.0f, 2.0f, 3.0f}, {inf, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 4.0f}}},
   };
   for (const Case& c : cases) {
-    World world;
-    Node& node = world.CreateNode("mover");
-    node.SetLocalRotation(c.rotation);
-    node.SetLocalScale(c.scale);
-    for (size_t i = 0; i < c.moves.size(); ++i) {
-      node.SetLocalPosition(c.moves[i]);
-      // Under the scene's own root, which stands at the origin unturned.
-      const Mat4 full = Mat4(1.0f) * (glm::translate(Mat4(1.0f), c.moves[i]) * glm::mat4_cast(c.rotation) *
-                                      glm::scale(Mat4(1.0f), c.scale));
-      const Mat4& kept = node.LocalToWorld();
-      for (int col = 0; col < 4; ++col) {
-        for (int row = 0; row < 4; ++row) {
-          EXPECT_EQ(std::bit_cast<uint32_t>(kept[col][row]), std::bit_cast<uint32_t>(full[col][row]))
-              << c.what << ", move " << i << ", column " << col << " row " << row;
+    for (const bool underAParent : {false, true}) {
+      World world;
+      // Either the scene's own root (at the origin, unturned) or a turned, mirrored, moving parent.
+      Node* parent = underAParent ? &world.CreateNode("parent") : nullptr;
+      if (parent) {
+        parent->SetLocalRotation(Euler({0.0f, 30.0f, 5.0f}));
+        parent->SetLocalScale({1.0f, -2.0f, 1.0f});
+      }
+      Node& node = world.CreateNode("mover", parent);
+      node.SetLocalRotation(c.rotation);
+      node.SetLocalScale(c.scale);
+      for (size_t i = 0; i < c.moves.size(); ++i) {
+        if (parent) parent->SetLocalPosition({-1.0f + static_cast<float>(i), 0.0f, 40.0f * static_cast<float>(i)});
+        node.SetLocalPosition(c.moves[i]);
+        const Mat4 above = parent ? parent->LocalToWorld() : Mat4(1.0f);
+        const Mat4 full = above * (glm::translate(Mat4(1.0f), c.moves[i]) * glm::mat4_cast(c.rotation) *
+                                   glm::scale(Mat4(1.0f), c.scale));
+        const Mat4& kept = node.LocalToWorld();
+        for (int col = 0; col < 4; ++col) {
+          for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(kept[col][row]), std::bit_cast<uint32_t>(full[col][row]))
+                << c.what << (parent ? ", under a parent" : "") << ", move " << i << ", column " << col << " row "
+                << row;
+          }
         }
       }
     }
