@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+#include <type_traits>
 
 #include "engine/physics/ConvexOverlap.h"
 #include "engine/scene/Node.h"
@@ -95,7 +97,9 @@ void Physics::RefreshShapes() {
     const ColliderParams params = e.Shape->Params();
     const bool same = e.HasShape && stamp == e.WorldStamp && params == e.Params;
     if (!same) {
-      e.Now = e.Shape->WorldShape();
+      // Made in place rather than made and copied over: most shapes (the swarm's) move every step.
+      static_assert(std::is_trivially_destructible_v<ColliderShape>);
+      ::new (static_cast<void*>(&e.Now)) ColliderShape(e.Shape->WorldShape());
       e.HasShape = true;
       e.WorldStamp = stamp;
       e.Params = params;
