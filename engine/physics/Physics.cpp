@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+#include <type_traits>
 
 #include "engine/physics/ConvexOverlap.h"
 #include "engine/scene/Node.h"
@@ -20,11 +22,14 @@ void Physics::Register(Collider& shape) {
   } else {
     slot = static_cast<uint32_t>(_entries.size());
     _entries.emplace_back();
+    _boxes.emplace_back();
   }
   Entry& e = _entries[slot];
   e = Entry{};
   e.Shape = &shape;
   e.Serial = _nextSerial++;
+  _boxes[slot] = Box{};
+  _boxes[slot].Serial = e.Serial;
   shape._slot = slot;
 }
 
@@ -33,6 +38,7 @@ void Physics::Unregister(Collider& shape) {
   if (slot == 0 || slot >= _entries.size() || _entries[slot].Shape != &shape) return;
   // Pairs naming this slot go stale (the serial no longer matches) and end silently.
   _entries[slot] = Entry{};
+  _boxes[slot] = Box{};
   _free.push_back(slot);
   shape._slot = 0;
 }
@@ -79,18 +85,21 @@ void Physics::RefreshShapes() {
   const float maxJump2 = MaxSweepDistance * MaxSweepDistance;
   for (size_t slot = 1; slot < _entries.size(); ++slot) {
     Entry& e = _entries[slot];
-    e.Takes = e.Shape != nullptr && e.Shape->TakesPart();
-    if (!e.Takes) {
+    Box& box = _boxes[slot];
+    box.Takes = e.Shape != nullptr && e.Shape->TakesPart();
+    if (!box.Takes) {
       e.TookPart = false;
       continue;
     }
-    e.Trigger = e.Shape->IsTrigger;
+    box.Trigger = e.Shape->IsTrigger;
     // An unmoved, unchanged shape gives the same world shape: keep it.
     const uint32_t stamp = e.Shape->GetNode().WorldStamp();
     const ColliderParams params = e.Shape->Params();
     const bool same = e.HasShape && stamp == e.WorldStamp && params == e.Params;
     if (!same) {
-      e.Now = e.Shape->WorldShape();
+      // Made in place rather than made and copied over: most shapes (the swarm's) move every step.
+      static_assert(std::is_trivially_destructible_v<ColliderShape>);
+      ::new (static_cast<void*>(&e.Now)) ColliderShape(e.Shape->WorldShape());
       e.HasShape = true;
       e.WorldStamp = stamp;
       e.Params = params;
@@ -103,9 +112,9 @@ void Physics::RefreshShapes() {
     e.LastCenter = e.Now.Center;
     if (stillLastStep && e.Motion == Vec3(0.0f)) continue;
 
-    e.Now.Bounds(e.Min, e.Max);
-    e.Min = glm::min(e.Min, e.Min - e.Motion);
-    e.Max = glm::max(e.Max, e.Max - e.Motion);
+    e.Now.Bounds(box.Min, box.Max);
+    box.Min = glm::min(box.Min, box.Min - e.Motion);
+    box.Max = glm::max(box.Max, box.Max - e.Motion);
   }
 }
 
@@ -114,24 +123,24 @@ bool Physics::ListShapes(int axis) {
   ++_step;
   size_t kept = 0;
   for (const Proxy& p : _proxies) {
-    Entry& e = _entries[p.Slot];
-    if (!e.Takes || e.Serial != p.Serial || e.ListedAt == _step) continue;
-    e.ListedAt = _step;
+    Box& b = _boxes[p.Slot];
+    if (!b.Takes || b.Serial != p.Serial || b.ListedAt == _step) continue;
+    b.ListedAt = _step;
     _proxies[kept++] = p;
   }
   _proxies.resize(kept);
-  for (size_t slot = 1; slot < _entries.size(); ++slot) {
-    Entry& e = _entries[slot];
-    if (!e.Takes || e.ListedAt == _step) continue;
-    e.ListedAt = _step;
-    _proxies.push_back({0.0f, 0.0f, static_cast<uint32_t>(slot), e.Serial, false});
+  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
+    Box& b = _boxes[slot];
+    if (!b.Takes || b.ListedAt == _step) continue;
+    b.ListedAt = _step;
+    _proxies.push_back({0.0f, 0.0f, static_cast<uint32_t>(slot), b.Serial, false});
   }
   bool anyTrigger = false, anyOther = false;
   for (Proxy& p : _proxies) {
-    const Entry& e = _entries[p.Slot];
-    p.Min = e.Min[axis];
-    p.Max = e.Max[axis];
-    p.Trigger = e.Trigger;
+    const Box& b = _boxes[p.Slot];
+    p.Min = b.Min[axis];
+    p.Max = b.Max[axis];
+    p.Trigger = b.Trigger;
     (p.Trigger ? anyTrigger : anyOther) = true;
   }
   const auto before = [](const Proxy& x, const Proxy& y) {
@@ -158,10 +167,10 @@ void Physics::FindTouchingPairs() {
   // Sweep along the axis on which the shapes spread the most.
   Vec3 sum{0.0f}, sumSquares{0.0f};
   int count = 0;
-  for (size_t slot = 1; slot < _entries.size(); ++slot) {
-    const Entry& e = _entries[slot];
-    if (!e.Takes) continue;
-    const Vec3 c = (e.Min + e.Max) * 0.5f;
+  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
+    const Box& b = _boxes[slot];
+    if (!b.Takes) continue;
+    const Vec3 c = (b.Min + b.Max) * 0.5f;
     sum += c;
     sumSquares += c * c;
     ++count;
@@ -178,17 +187,20 @@ void Physics::FindTouchingPairs() {
   _openOthers.clear();
   for (const Proxy& p : _proxies) {
     std::vector<uint32_t>& opposite = p.Trigger ? _openOthers : _openTriggers;
-    const Entry& pe = _entries[p.Slot];
+    const Box& pb = _boxes[p.Slot];
     for (size_t i = 0; i < opposite.size();) {
-      const Entry& qe = _entries[opposite[i]];
-      if (qe.Max[axis] < p.Min) {  // closed behind the sweep for good
+      const uint32_t q = opposite[i];
+      const Box& qb = _boxes[q];
+      if (qb.Max[axis] < p.Min) {  // closed behind the sweep for good
         opposite[i] = opposite.back();
         opposite.pop_back();
         continue;
       }
       ++i;
-      if (qe.Max[axisB] < pe.Min[axisB] || pe.Max[axisB] < qe.Min[axisB]) continue;
-      if (qe.Max[axisC] < pe.Min[axisC] || pe.Max[axisC] < qe.Min[axisC]) continue;
+      if (qb.Max[axisB] < pb.Min[axisB] || pb.Max[axisB] < qb.Min[axisB]) continue;
+      if (qb.Max[axisC] < pb.Min[axisC] || pb.Max[axisC] < qb.Min[axisC]) continue;
+      const Entry& pe = _entries[p.Slot];
+      const Entry& qe = _entries[q];
       const Entry& trigger = p.Trigger ? pe : qe;
       const Entry& other = p.Trigger ? qe : pe;
       if (&trigger.Shape->GetNode() == &other.Shape->GetNode()) continue;
@@ -276,7 +288,13 @@ void Physics::Notify(Collider& listenerShape, Collider& other, EventKind kind, c
   Node& node = listenerShape.GetNode();
   // Components added by a handler hear from the next notification on.
   const size_t count = node.Components().size();
+  const uint8_t step = kind == EventKind::Enter  ? Component::TRIGGER_ENTER
+                       : kind == EventKind::Stay ? Component::TRIGGER_STAY
+                                                 : Component::TRIGGER_EXIT;
   for (size_t c = 0; c < count && c < node.Components().size(); ++c) {
+    // A class without this step would do nothing: passed by without a call (nor the checks below,
+    // which only read).
+    if ((node.Components()[c]->TriggerSteps() & step) == 0) continue;
     // A handler may have destroyed either shape outright; stop rather than name a dead one.
     if (!Live(pair.TriggerSlot, pair.TriggerSerial) || !Live(pair.OtherSlot, pair.OtherSerial)) return;
     if (node.IsDestroying()) return;

@@ -80,13 +80,18 @@ class Physics : public WorldSystem {
     bool HasShape = false;
     uint32_t WorldStamp = 0;
     ColliderParams Params{};
-    uint32_t ListedAt = 0;  // the step that last found it in the sorted list
     // this step
-    bool Takes = false;
-    bool Trigger = false;  // its IsTrigger, read with the rest of it
     ColliderShape Now;
     Vec3 Motion{0.0f};
-    Vec3 Min{0.0f}, Max{0.0f};
+  };
+  // What the sort and the sweep read of each shape, in an array of its own beside the entries (same
+  // slots): a few hundred of them stay in the nearest cache while the list is sorted and swept.
+  struct Box {
+    Vec3 Min{0.0f}, Max{0.0f};  // bounds swept along this step's motion
+    uint32_t Serial = 0;        // the entry's
+    uint32_t ListedAt = 0;      // the step that last found it in the sorted list
+    bool Takes = false;         // takes part in this step
+    bool Trigger = false;       // its IsTrigger, read with the rest of it
   };
   struct Pair {
     uint32_t TriggerSerial = 0, OtherSerial = 0;
@@ -115,6 +120,7 @@ class Physics : public WorldSystem {
   void ForgetPair(const Pair& pair);
 
   std::vector<Entry> _entries = std::vector<Entry>(1);  // slot 0 stays empty
+  std::vector<Box> _boxes = std::vector<Box>(1);
   std::vector<uint32_t> _free;
   uint32_t _nextSerial = 1;
 

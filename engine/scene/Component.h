@@ -15,11 +15,13 @@
 // Trigger notifications come during the physics step with the other shape; the application's quit
 // and pause notifications come from the host.
 //
-// A class that does not override Update or LateUpdate is not called for it: the empty step here,
-// run once, tells the World to pass the component by from then on. So a subclass never calls
-// Component::Update() or Component::LateUpdate() itself.
+// A class that does not override Update or LateUpdate is not called for it: AddComponent sees that
+// no class below Component declares the step, and the empty step here, should it run anyway, tells
+// the World to pass the component by from then on. So a subclass never calls Component::Update()
+// or Component::LateUpdate() itself.
 
 #include <cassert>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -52,6 +54,12 @@ class Component {
   [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
   // The type it was added as (see ComponentType.h).
   [[nodiscard]] const ComponentType* Type() const { return _type; }
+  // Which trigger steps its class declares (TRIGGER_ENTER, TRIGGER_STAY, TRIGGER_EXIT together):
+  // the physics step does not call the empty ones here.
+  static constexpr uint8_t TRIGGER_ENTER = 1;
+  static constexpr uint8_t TRIGGER_STAY = 2;
+  static constexpr uint8_t TRIGGER_EXIT = 4;
+  [[nodiscard]] uint8_t TriggerSteps() const { return _triggerSteps; }
 
   // Runs the task at once up to its first wait, then once per frame in the task phase. It stops
   // when it ends, when stopped, or when this component's node is deactivated or destroyed.
@@ -88,7 +96,8 @@ class Component {
   bool _destroyed = false;
   bool _noUpdate = false;      // its class has no Update of its own
   bool _noLateUpdate = false;  // nor LateUpdate
-  size_t _worldIndex = 0;      // place in the World's update list
+  uint8_t _triggerSteps = TRIGGER_ENTER | TRIGGER_STAY | TRIGGER_EXIT;
+  size_t _worldIndex = 0;  // place in the World's update list
 };
 
 // The component as a T when a look-up for T finds it (see ComponentType.h), else nullptr; its

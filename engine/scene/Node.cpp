@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,26 @@
 #include "engine/scene/World.h"
 
 namespace quiver {
+
+namespace {
+
+// The sign bit of each coordinate once -0 is taken as +0.
+uint8_t SignsOf(Vec3 p) {
+  return static_cast<uint8_t>((std::signbit(p.x + 0.0f) ? 1 : 0) | (std::signbit(p.y + 0.0f) ? 2 : 0) |
+                              (std::signbit(p.z + 0.0f) ? 4 : 0));
+}
+
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// parent * local as the maths library forms it, column by column with the same sums in the same
+// order (so the same bits), but inline: every moving arrow needs one per frame.
+Mat4 Product(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2] + a[3] * b[c][3];
+  return r;
+}
+
+}  // namespace
 
 Node::Node(World& world, Scene* scene, std::string name) : _world(&world), _scene(scene), _name(std::move(name)) {}
 
@@ -88,6 +109,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
     _localScale = safeDiv(worldScale, parentScale);
     _localMatrixDirty = true;
+    _localTurnDirty = true;
     ++_placementStamp;
   }
   MarkWorldDirty();
@@ -140,6 +162,7 @@ void Node::SetLocalRotation(Quat rotation) {
   if (std::memcmp(&_localRotation, &rotation, sizeof(rotation)) == 0) return;
   _localRotation = rotation;
   _localMatrixDirty = true;
+  _localTurnDirty = true;
   ++_placementStamp;
   MarkWorldDirty();
 }
@@ -148,6 +171,7 @@ void Node::SetLocalScale(Vec3 scale) {
   if (std::memcmp(&_localScale, &scale, sizeof(scale)) == 0) return;
   _localScale = scale;
   _localMatrixDirty = true;
+  _localTurnDirty = true;
   ++_placementStamp;
   MarkWorldDirty();
 }
@@ -183,15 +207,35 @@ const Mat4& Node::LocalToWorld() const {
   if (_worldDirty) {
     // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
     if (_localMatrixDirty) {
-      _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1.0f), _localScale);
+      BuildLocalMatrix();
       _localMatrixDirty = false;
     }
-    _localToWorld = _parent ? _parent->LocalToWorld() * _localMatrix : _localMatrix;
+    _localToWorld = _parent ? Product(_parent->LocalToWorld(), _localMatrix) : _localMatrix;
     _worldDirty = false;
     ++_worldStamp;
   }
   return _localToWorld;
+}
+
+void Node::BuildLocalMatrix() const {
+  // translate * rotate * scale, bit for bit. In that product the position reaches the rotation and
+  // scale columns only through terms multiplied by an exact zero, which can only give a zero its
+  // sign; and the translation column comes out as the position itself (-0 read as +0). So while
+  // the rotation and scale stay and every number is finite, a move that keeps each coordinate's
+  // sign leaves the first three columns as they are and writes the fourth alone.
+  const uint8_t signs = SignsOf(_localPosition);
+  if (!_localTurnDirty && signs == _localSigns && IsFinite(_localPosition)) {
+    _localMatrix[3] = Vec4(_localPosition.x + 0.0f, _localPosition.y + 0.0f, _localPosition.z + 0.0f, 1.0f);
+    return;
+  }
+  _localMatrix = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                 glm::scale(Mat4(1.0f), _localScale);
+  bool finite = true;  // an overflow or a non-finite number spreads through every column
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) finite = finite && std::isfinite(_localMatrix[c][r]);
+  }
+  _localTurnDirty = !finite;  // then build in full every time
+  _localSigns = signs;
 }
 
 void Node::MarkWorldDirty() {

@@ -105,6 +105,15 @@ class Node {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     static_cast<Component&>(ref)._type = TypeOf<T>();
+    // A class that declares no step of its own (the member found is Component's) is never called
+    // for it: the frame passes it by from the start, without reading the component.
+    static_cast<Component&>(ref)._noUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    static_cast<Component&>(ref)._noLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using TriggerStep = void (Component::*)(Collider&);
+    static_cast<Component&>(ref)._triggerSteps = static_cast<uint8_t>(
+        (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ? 0 : Component::TRIGGER_ENTER) |
+        (std::is_same_v<decltype(&T::OnTriggerStay), TriggerStep> ? 0 : Component::TRIGGER_STAY) |
+        (std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep> ? 0 : Component::TRIGGER_EXIT));
     Attach(std::move(component));
     return ref;
   }
@@ -208,6 +217,7 @@ class Node {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkWorldDirty();
+  void BuildLocalMatrix() const;
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();
 
@@ -233,6 +243,10 @@ class Node {
   mutable Mat4 _localToWorld{1.0f};
   mutable Mat4 _localMatrix{1.0f};  // position, rotation and scale alone
   mutable bool _localMatrixDirty = true;
+  // Rotation or scale changed since _localMatrix was last built in full (a wiggling arrow only
+  // moves): while clear, a move rewrites the translation column alone (see BuildLocalMatrix).
+  mutable bool _localTurnDirty = true;
+  mutable uint8_t _localSigns = 0;  // the position's sign bits when last built in full
   mutable bool _worldDirty = true;  // when set, every descendant is dirty too
   mutable uint32_t _worldStamp = 0;
 };

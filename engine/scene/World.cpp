@@ -214,7 +214,8 @@ Node* World::FindByName(std::string_view name) const {
 void World::RegisterComponent(Component& component) {
   component._worldIndex = _components.size();
   _components.push_back(&component);
-  _passBy.push_back(0);
+  _passBy.push_back(static_cast<uint8_t>((component._noUpdate ? PASS_BY_UPDATE : 0) |
+                                         (component._noLateUpdate ? PASS_BY_LATE_UPDATE : 0)));
   if (!Building()) SyncComponent(component);
 }
 

@@ -73,10 +73,20 @@ class World {
   [[nodiscard]] Node* FindByName(std::string_view name) const;  // first active node with the name
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {
-    for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
-      if (T* t = _scenes.LoadedSceneAt(i).Root().GetComponentInChildren<T>(false)) return t;
+    // Some ask every frame (a camera's followers): the answer holds while the tree keeps its shape.
+    const ComponentType* type = TypeOf<T>();
+    for (TypeLookup& kept : _typeLookups) {
+      if (kept.Type == type) {
+        if (kept.Stamp != _structureStamp) {
+          kept.Found = WalkForType<T>();
+          kept.Stamp = _structureStamp;
+        }
+        return static_cast<T*>(kept.Found);
+      }
     }
-    return nullptr;
+    T* found = WalkForType<T>();
+    if (_typeLookups.size() < MAX_TYPE_LOOKUPS) _typeLookups.push_back({type, _structureStamp, found});
+    return found;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
@@ -141,6 +151,19 @@ class World {
     Node* Found = nullptr;
   };
   static constexpr size_t MAX_TAG_LOOKUPS = 32;
+  struct TypeLookup {
+    const ComponentType* Type = nullptr;
+    uint64_t Stamp = 0;
+    Component* Found = nullptr;
+  };
+  static constexpr size_t MAX_TYPE_LOOKUPS = 32;
+  template <class T>
+  [[nodiscard]] T* WalkForType() const {
+    for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
+      if (T* t = _scenes.LoadedSceneAt(i).Root().GetComponentInChildren<T>(false)) return t;
+    }
+    return nullptr;
+  }
 
   [[nodiscard]] Node* WalkForTag(std::string_view tag) const;
   std::unique_ptr<Node> NewNode(Scene* scene, std::string name);
@@ -177,6 +200,7 @@ class World {
   std::vector<Component*> _startQueue;
   std::vector<NodeRef> _destroyQueue;
   mutable std::vector<TagLookup> _tagLookups;  // FindWithTag's answers, as of a StructureStamp
+  mutable std::vector<TypeLookup> _typeLookups;  // FindObjectOfType's, the same way
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;            // in Order()
   std::vector<WorldSystem*> _systemOrder;                        // the same, as the hooks walk them

@@ -30,37 +30,41 @@ struct SequenceEntry {
 };
 
 struct TweenRecord {
+  // What the tween step reads every frame comes first, together (a swarm wiggles hundreds of these);
+  // callbacks, custom accessors and a sequence's timeline follow.
   uint32_t Generation = 1;
   bool InUse = false;
 
   // -- what it is --
   TweenKind Kind = TweenKind::Property;
   TweenTarget Target = TweenTarget::None;
-  NodeRef Owner;
-  std::function<Vec3()> Getter;
-  std::function<void(Vec3)> Setter;
-  Vec3 From{0.0f};
-  Vec3 To{0.0f};
 
   // -- options, set before it starts running --
-  float DurationOrSpeed = 0.0f;  // seconds, or units per second when SpeedBased
-  float Delay = 0.0f;
-  int Loops = 1;  // ENDLESS_LOOPS for no end
   LoopType Loop = LoopType::Restart;
   Ease Easing = DEFAULT_EASE;
   bool SpeedBased = false;
   bool RealTime = false;
-  std::function<void()> OnComplete;
-  std::function<void()> OnUpdate;
 
   // -- run state --
   bool Stepped = false;  // the system has advanced it at least once (too late for a sequence)
   bool Started = false;  // the delay is over and From holds the value it started from
   bool Done = false;     // completed or killed: it never runs again
-  double DelayLeft = 0.0;
-  double Elapsed = 0.0;       // running time since it started (after the delay)
-  float Duration = 0.0f;      // one pass, in seconds, once known
+
+  NodeRef Owner;
+  int Loops = 1;                 // ENDLESS_LOOPS for no end
+  float Duration = 0.0f;         // one pass, in seconds, once known
+  float DurationOrSpeed = 0.0f;  // seconds, or units per second when SpeedBased
+  float Delay = 0.0f;
   uint32_t Parent = NO_SLOT;  // the sequence that drives it, if any
+  Vec3 From{0.0f};
+  Vec3 To{0.0f};
+  double DelayLeft = 0.0;
+  double Elapsed = 0.0;  // running time since it started (after the delay)
+
+  std::function<void()> OnUpdate;
+  std::function<void()> OnComplete;
+  std::function<Vec3()> Getter;
+  std::function<void(Vec3)> Setter;
 
   // -- sequence only --
   std::vector<SequenceEntry> Entries;

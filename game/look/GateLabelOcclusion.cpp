@@ -40,6 +40,7 @@ void GateLabelOcclusion::LateUpdate() {
   if (!brain) return;
   const CameraState& camera = brain->State();
   const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
+  const ScreenProjection view(camera, screen);
   const std::vector<Door*>& doors = _doors;
 
   std::vector<Cover>& covers = _covers;
@@ -47,8 +48,8 @@ void GateLabelOcclusion::LateUpdate() {
   for (const Door* door : doors) {
     if (!door->GetNode().ActiveInHierarchy()) continue;
     UiRect rect;
-    const float depth = DepthAhead(camera, door->GetNode().Position());
-    if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), camera, screen, rect)) covers.push_back({rect, depth});
+    const float depth = view.Depth(door->GetNode().Position());
+    if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), view, rect)) covers.push_back({rect, depth});
   }
   std::vector<Cover>& enemyCovers = _enemyCovers;
   enemyCovers.clear();
@@ -56,19 +57,18 @@ void GateLabelOcclusion::LateUpdate() {
     if (!enemy->GetNode().ActiveInHierarchy()) continue;
     if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way
     UiRect rect;
-    const float depth = DepthAhead(camera, enemy->GetNode().Position());
-    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), camera, screen, rect))
+    const float depth = view.Depth(enemy->GetNode().Position());
+    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), view, rect))
       enemyCovers.push_back({rect, depth});
   }
 
   // Whether a number at this world point is inside a nearer cover, as the camera sees it.
   const auto covered = [&](const TextLabel& label, const std::vector<Cover>& by) {
     const Vec3 at = label.GetNode().Position();
-    const float depth = DepthAhead(camera, at);
+    const float depth = view.Depth(at);
     Vec2 pixel;
     Vec2 top;
-    if (!ProjectToScreen(camera, screen, at, pixel) ||
-        !ProjectToScreen(camera, screen, at + Vec3(0.0f, label.FontSize * 0.5f, 0.0f), top)) {
+    if (!view.Project(at, pixel) || !view.Project(at + Vec3(0.0f, label.FontSize * 0.5f, 0.0f), top)) {
       return false;
     }
     // The number's own half height on screen: a number reaching into the cover counts as covered.

@@ -58,13 +58,13 @@ std::vector<UiRect> CrossPromoPlacer::Obstacles() const {
   std::vector<UiRect> rects;
   const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
   if (!brain) return rects;
-  const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
+  const ScreenProjection view(brain->State(), GetWorld().GetSystem<UiSystem>().ScreenSize());
   UiRect rect;
   for (const Door* door : GetWorld().FindObjectsOfType<Door>()) {
-    if (BoxOnScreen(door->GetNode(), brain->State(), screen, rect)) rects.push_back(rect);
+    if (BoxOnScreen(door->GetNode(), view, rect)) rects.push_back(rect);
   }
   for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) {
-    if (BoxOnScreen(enemy->GetNode(), brain->State(), screen, rect)) rects.push_back(rect);
+    if (BoxOnScreen(enemy->GetNode(), view, rect)) rects.push_back(rect);
   }
   return rects;
 }

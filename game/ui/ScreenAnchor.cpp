@@ -14,14 +14,23 @@
 namespace quiver {
 
 bool ProjectToScreen(const CameraState& camera, Vec2 screenPixels, Vec3 world, Vec2& pixel) {
+  return ScreenProjection(camera, screenPixels).Project(world, pixel);
+}
+
+ScreenProjection::ScreenProjection(const CameraState& camera, Vec2 screenPixels)
+    : _undoTurn(glm::conjugate(glm::normalize(camera.Rotation))),
+      _position(camera.Position),
+      _forward(camera.Rotation * Vec3(0.0f, 0.0f, 1.0f)),
+      _screen(screenPixels),
+      _tanHalf(std::tan(glm::radians(std::clamp(camera.FieldOfView, 1.0f, 179.0f)) * 0.5f)),
+      _aspect(screenPixels.x / std::max(screenPixels.y, 1.0f)) {}
+
+bool ScreenProjection::Project(Vec3 world, Vec2& pixel) const {
   // Into the camera's frame: it looks along its own +z, +x to the right of the picture, +y up.
-  const Vec3 view = glm::conjugate(glm::normalize(camera.Rotation)) * (world - camera.Position);
+  const Vec3 view = _undoTurn * (world - _position);
   if (view.z <= 1e-4f) return false;
-  const float fov = glm::radians(std::clamp(camera.FieldOfView, 1.0f, 179.0f));
-  const float tanHalf = std::tan(fov * 0.5f);
-  const float aspect = screenPixels.x / std::max(screenPixels.y, 1.0f);
-  const Vec2 ndc(view.x / (view.z * tanHalf * aspect), view.y / (view.z * tanHalf));
-  pixel = (ndc * 0.5f + 0.5f) * screenPixels;
+  const Vec2 ndc(view.x / (view.z * _tanHalf * _aspect), view.y / (view.z * _tanHalf));
+  pixel = (ndc * 0.5f + 0.5f) * _screen;
   return std::isfinite(pixel.x) && std::isfinite(pixel.y);
 }
 

@@ -31,6 +31,27 @@ class Node;
 // False when the point is at or behind the camera.
 bool ProjectToScreen(const CameraState& camera, Vec2 screenPixels, Vec3 world, Vec2& pixel);
 
+// The same projection for many points of one frame: the camera's turn and its lens are worked out
+// once (the looks that test every gate's box each frame), each point then costs what remains.
+// Every point lands on exactly the pixel ProjectToScreen gives it.
+class ScreenProjection {
+ public:
+  ScreenProjection(const CameraState& camera, Vec2 screenPixels);
+
+  bool Project(Vec3 world, Vec2& pixel) const;
+  // How far ahead of the camera a world point lies, along its view (as DepthAhead).
+  [[nodiscard]] float Depth(Vec3 world) const { return glm::dot(world - _position, _forward); }
+  [[nodiscard]] Vec2 Screen() const { return _screen; }
+
+ private:
+  Quat _undoTurn;
+  Vec3 _position;
+  Vec3 _forward;
+  Vec2 _screen;
+  float _tanHalf;
+  float _aspect;
+};
+
 class ScreenAnchor : public Component {
  public:
   Vec3 WorldOffset{0.0f};   // added to the target's world position (metres)

@@ -9,6 +9,11 @@
 namespace quiver {
 
 bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out) {
+  return BoxOnScreen(node, ScreenProjection(camera, screen), out);
+}
+
+bool BoxOnScreen(const Node& node, const ScreenProjection& view, UiRect& out) {
+  const Vec2 screen = view.Screen();
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) return false;
   Vec2 lo(std::numeric_limits<float>::max());
@@ -16,7 +21,7 @@ bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRec
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
     Vec2 pixel;
-    if (!ProjectToScreen(camera, screen, node.TransformPoint(box->Center + box->Size * sign), pixel)) return false;
+    if (!view.Project(node.TransformPoint(box->Center + box->Size * sign), pixel)) return false;
     lo = glm::min(lo, pixel);
     hi = glm::max(hi, pixel);
   }

@@ -5,6 +5,7 @@
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ui/ScreenAnchor.h"
 
 namespace quiver {
 
@@ -13,6 +14,7 @@ class Node;
 // The screen rectangle (pixels, y up) of node's BoxCollider as the camera shows it. False when the
 // node has no box, any of it is at or behind the camera, or it lies wholly off the screen.
 bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out);
+bool BoxOnScreen(const Node& node, const ScreenProjection& view, UiRect& out);
 
 // How far ahead of the camera a world point lies, along its view.
 [[nodiscard]] float DepthAhead(const CameraState& camera, Vec3 world);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,24 @@ TEST(HierarchyLookups, WorldLookupsSeeOnlyActiveNodes) {
   EXPECT_EQ(t.root->Find("a/zz"), nullptr);
 }
 
+// Asked again and again, a look-up by type must follow every change of the tree between asks.
+TEST(HierarchyLookups, ALookupByTypeFollowsTheTreeBetweenAsks) {
+  Tree t;
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), nullptr);
+  Other& late = t.root->Find("b1")->AddComponent<Other>();
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), nullptr) << "under an inactive node";
+  t.root->Find("b")->SetActive(true);
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &late);
+  Other& early = t.root->Find("a1")->AddComponent<Other>();
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &early) << "earlier in hierarchy order";
+  t.root->Find("a1")->SetParent(t.root->Find("c"));
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &late) << "moved after it";
+  t.root->Find("b1")->Destroy();
+  t.world.Frame(0.0f);
+  EXPECT_EQ(t.world.FindObjectOfType<Other>(), &early);
+  EXPECT_EQ(t.world.FindObjectOfType<Named>()->name, "r");
+}
+
 // A button of the game's own, two classes below the declared look-up base (UiControl). Asking for
 // a UiButton would not find it, as UiButton does not declare itself: debug builds stop there.
 struct FancyButton : UiButton {};
@@ -157,6 +178,59 @@ TEST(Placement, SetPositionInWorldSpaceUnderAMovedParent) {
   EXPECT_NEAR(glm::distance(child.LocalPosition(), Vec3(1, 2, -97)), 0.0f, 1e-4f);
   parent.SetLocalPosition({0, 0, 0});
   EXPECT_NEAR(glm::distance(child.Position(), Vec3(1, 2, -97)), 0.0f, 1e-4f) << "world cache refreshed";
+}
+
+// A node that only moves keeps the rotation and scale columns of its matrix: every move must still
+// give, bit for bit, the full product of translation, rotation and scale (zeros keep their sign).
+TEST(Placement, AMoveGivesTheFullProductBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Quat rotation;
+    Vec3 scale;
+    std::vector<Vec3> moves;
+  };
+  const std::vector<Case> cases = {
+      {"unturned, through zero and negative zero", QuatIdentity(), Vec3(1.0f),
+       {{0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, -0.1f}, {-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, -0.0f}, {1.5f, -2.0f, 3.0f}}},
+      {"turned, negative scale", Euler({10.0f, -35.0f, 80.0f}), Vec3(-1.0f, 2.0f, 0.5f),
+       {{0.25f, 0.0f, 0.3f}, {0.25f, 0.0f, 0.1f}, {-0.25f, 0.0f, 0.1f}, {-0.0f, -1e-30f, 1e30f}, {2.0f, 3.0f, -4.0f}}},
+      {"mirrored, a coordinate changing sign", QuatIdentity(), Vec3(1.0f, -1.0f, -1.0f),
+       {{0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, -0.0f}, {2.0f, -3.0f, -0.0f}}},
+      {"quarter turns leave exact zeros", Euler({0.0f, 90.0f, 0.0f}), Vec3(1.0f, 1.0f, -0.0f),
+       {{1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -0.0f}, {3.0f, -0.0f, 0.0f}}},
+      {"a non-finite step and back", Euler({0.0f, 0.0f, 45.0f}), Vec3(1.0f),
+       {{1.0f, 2.0f, 3.0f}, {inf, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 4.0f}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool underAParent : {false, true}) {
+      World world;
+      // Either the scene's own root (at the origin, unturned) or a turned, mirrored, moving parent.
+      Node* parent = underAParent ? &world.CreateNode("parent") : nullptr;
+      if (parent) {
+        parent->SetLocalRotation(Euler({0.0f, 30.0f, 5.0f}));
+        parent->SetLocalScale({1.0f, -2.0f, 1.0f});
+      }
+      Node& node = world.CreateNode("mover", parent);
+      node.SetLocalRotation(c.rotation);
+      node.SetLocalScale(c.scale);
+      for (size_t i = 0; i < c.moves.size(); ++i) {
+        if (parent) parent->SetLocalPosition({-1.0f + static_cast<float>(i), 0.0f, 40.0f * static_cast<float>(i)});
+        node.SetLocalPosition(c.moves[i]);
+        const Mat4 above = parent ? parent->LocalToWorld() : Mat4(1.0f);
+        const Mat4 full = above * (glm::translate(Mat4(1.0f), c.moves[i]) * glm::mat4_cast(c.rotation) *
+                                   glm::scale(Mat4(1.0f), c.scale));
+        const Mat4& kept = node.LocalToWorld();
+        for (int col = 0; col < 4; ++col) {
+          for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(kept[col][row]), std::bit_cast<uint32_t>(full[col][row]))
+                << c.what << (parent ? ", under a parent" : "") << ", move " << i << ", column " << col << " row "
+                << row;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(Templates, KeepWorldPlacementOrLocalPlacementAsAsked) {

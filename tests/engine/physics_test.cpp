@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,7 +283,57 @@ TEST(Triggers, ADisabledListenerHearsNothingButTheShapeStillCounts) {
   EXPECT_EQ(second.Enters, 0);
 }
 
+// Listeners that declare only some of the steps, one of them through the class it derives from:
+// each hears exactly the steps its class has, the others' being passed by changes nothing.
+struct HearsEntersOnly : Component {
+  int Enters = 0;
+  void OnTriggerEnter(Collider& /*other*/) override { ++Enters; }
+};
+struct HearsStaysToo : HearsEntersOnly {
+  int Stays = 0;
+  void OnTriggerStay(Collider& /*other*/) override { ++Stays; }
+};
+struct KeepsTheStepsOfItsBase : HearsStaysToo {};
+
+TEST(Triggers, EachListenerHearsTheStepsItsClassDeclares) {
+  PhysicsFixture f;
+  TriggerLog& gate = f.Gate({0, 0, 0}, {4, 3, 1});
+  Node& gateNode = gate.GetNode();
+  auto& entersOnly = gateNode.AddComponent<HearsEntersOnly>();
+  auto& inherited = gateNode.AddComponent<KeepsTheStepsOfItsBase>();
+  TriggerLog& last = gateNode.AddComponent<TriggerLog>();  // after the passed-by ones
+  f.Arrow({0, 0, 0});
+  for (int i = 0; i < 3; ++i) f.host.RunFrame();
+  EXPECT_EQ(entersOnly.Enters, 1);
+  EXPECT_EQ(inherited.Enters, 1);
+  EXPECT_EQ(inherited.Stays, 2) << "a step declared by the class it derives from";
+  EXPECT_EQ(last.Enters, 1);
+  EXPECT_EQ(last.Stays, 2);
+  EXPECT_EQ(gate.Stays, 2);
+}
+
 // [SECTION] placement
+
+// The swept centre must not drift by a rounding step from the matrix product, whatever the centre.
+TEST(Triggers, ACapsulesCentreIsItsNodesMatrixTimesItsOwnCentreBitForBit) {
+  PhysicsFixture f;
+  Node& parent = f.world.CreateNode("Holder");
+  parent.SetLocalPosition({0.3f, -1.7f, 123.456f});
+  parent.SetLocalRotation(Euler({3.0f, 41.0f, -7.0f}));
+  Node& node = f.world.CreateNode("Arrow", &parent);
+  node.SetLocalPosition({0.77f, 0.0f, -0.21f});
+  node.SetLocalScale({1.0f, 1.0f, -1.5f});
+  auto& capsule = node.AddComponent<CapsuleCollider>();
+  for (const Vec3 centre : {Vec3(0.0f), Vec3(-0.0f, 0.0f, 0.45f), Vec3(1e-3f, -2.5f, 7.0f), Vec3(-1e6f, 3.0f, -0.1f)}) {
+    capsule.Center = centre;
+    const Vec3 expected = Vec3(node.LocalToWorld() * Vec4(centre, 1.0f));
+    const Vec3 centreNow = capsule.WorldShape().Center;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(centreNow[i]), std::bit_cast<uint32_t>(expected[i]))
+          << "centre " << centre.x << ", " << centre.y << ", " << centre.z << ", axis " << i;
+    }
+  }
+}
 
 struct PlacementCase {
   const char* Name;

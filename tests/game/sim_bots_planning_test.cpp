@@ -135,6 +135,30 @@ TEST(SimBotsPlacing, TheMoverPlacesForAGateTouchItAndNoOther) {
   EXPECT_TRUE(swarm.SpanAt(0.5f, 0).Empty);
 }
 
+// The planner asks for a whole grid at once: each answer must be the one asked for alone, and a
+// formation changed between two asks must not be answered from the old one.
+TEST(SimBotsPlacing, AGridOfSpansIsTheSpanOfEachPlaceEvenAfterTheFormationChanges) {
+  sim::SwarmShape grid = SmallSwarm();
+  const std::vector<float> movers = {-1.0f, -0.35f, 0.0f, -0.0f, 0.5f, 1.0f};
+  for (int round = 0; round < 2; ++round) {
+    for (int32_t count : {0, 3, 10, 1000}) {
+      std::vector<sim::SwarmSpan> spans;
+      grid.SpansAt(movers, count, spans);
+      ASSERT_EQ(spans.size(), movers.size());
+      sim::SwarmShape alone;  // nothing kept: works each one out afresh
+      alone.FormationX = grid.FormationX;
+      alone.Curve = grid.Curve;
+      for (size_t i = 0; i < movers.size(); ++i) {
+        const sim::SwarmSpan expected = alone.SpanAt(movers[i], count);
+        EXPECT_EQ(spans[i].Empty, expected.Empty) << "round " << round << ", count " << count << ", at " << i;
+        EXPECT_EQ(spans[i].Left, expected.Left) << "round " << round << ", count " << count << ", at " << i;
+        EXPECT_EQ(spans[i].Right, expected.Right) << "round " << round << ", count " << count << ", at " << i;
+      }
+    }
+    for (float& x : grid.FormationX) x *= 2.0f;  // the same shape, wider
+  }
+}
+
 TEST(SimBotsPlacing, RightOfTheCentreTheSwarmFansRightAndLeftOfItLeft) {
   const sim::SwarmShape swarm = SmallSwarm();
   const sim::SwarmSpan right = swarm.SpanAt(0.6f, 5);

@@ -162,7 +162,7 @@ class Planner {
     auto it = _spans.find(key);
     if (it != _spans.end()) return it->second;
     std::vector<SwarmSpan> spans;
-    for (float m : _grid) spans.push_back(_map.Swarm.SpanAt(m, key));
+    _map.Swarm.SpansAt(_grid, key, spans);
     return _spans.emplace(key, std::move(spans)).first->second;
   }
 
@@ -344,15 +344,19 @@ MoverRange PlacesForGate(const MapRow& row, int32_t gate, const SwarmShape& swar
                          const PlanSettings& settings, const std::vector<float>* liveX) {
   if (liveX && liveX->size() != row.Gates.size()) liveX = nullptr;
   const std::vector<float> grid = Grid(settings);
+  std::vector<SwarmSpan> spans;
+  swarm.SpansAt(grid, count, spans);
   return GatePlaces(
-      grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, row, gate, settings.Margin, liveX);
+      grid, [&](size_t at) { return spans[at]; }, row, gate, settings.Margin, liveX);
 }
 
 MoverRange PlacesForEnemy(const MapEnemy& enemy, bool strike, const SwarmShape& swarm, int32_t count,
                           const PlanSettings& settings) {
   const std::vector<float> grid = Grid(settings);
+  std::vector<SwarmSpan> spans;
+  swarm.SpansAt(grid, count, spans);
   return EnemyPlaces(
-      grid, [&](size_t at) { return swarm.SpanAt(grid[at], count); }, enemy, strike, settings.Margin);
+      grid, [&](size_t at) { return spans[at]; }, enemy, strike, settings.Margin);
 }
 
 int32_t PickGreedyGate(const MapRow& row, int32_t count) {

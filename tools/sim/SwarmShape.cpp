@@ -18,18 +18,37 @@ bool SwarmShape::KeptSpansHold() const {
          std::equal(keys.begin(), keys.end(), _keptCurve.begin(), sameKey);
 }
 
-SwarmSpan SwarmShape::SpanAt(float moverX, int32_t count) const {
-  const size_t shown = std::min(FormationX.size(), static_cast<size_t>(std::max(count, 0)));
-  if (shown == 0) return {};
-  if (!KeptSpansHold()) {
-    _kept.clear();
-    _keptFormation = FormationX;
-    _keptCurve = Curve.Keys();
-  }
+void SwarmShape::KeepSpansFresh() const {
+  if (KeptSpansHold()) return;
+  _kept.clear();
+  _keptFormation = FormationX;
+  _keptCurve = Curve.Keys();
+}
+
+SwarmSpan SwarmShape::KeptSpan(float moverX, size_t shown) const {
   const uint64_t key = (uint64_t{__builtin_bit_cast(uint32_t, moverX)} << 32) | static_cast<uint32_t>(shown);
   auto it = _kept.find(key);
   if (it == _kept.end()) it = _kept.emplace(key, WorkOutSpan(moverX, shown)).first;
   return it->second;
+}
+
+SwarmSpan SwarmShape::SpanAt(float moverX, int32_t count) const {
+  const size_t shown = std::min(FormationX.size(), static_cast<size_t>(std::max(count, 0)));
+  if (shown == 0) return {};
+  KeepSpansFresh();
+  return KeptSpan(moverX, shown);
+}
+
+void SwarmShape::SpansAt(const std::vector<float>& movers, int32_t count, std::vector<SwarmSpan>& spans) const {
+  spans.clear();
+  const size_t shown = std::min(FormationX.size(), static_cast<size_t>(std::max(count, 0)));
+  if (shown == 0) {
+    spans.resize(movers.size());
+    return;
+  }
+  KeepSpansFresh();
+  spans.reserve(movers.size());
+  for (float m : movers) spans.push_back(KeptSpan(m, shown));
 }
 
 SwarmSpan SwarmShape::WorkOutSpan(float moverX, size_t shown) const {

@@ -32,10 +32,14 @@ struct SwarmShape {
   // asks for the same few places and counts over and over: each answer is kept, and all of them are
   // dropped when the formation or the curve is found changed.
   [[nodiscard]] SwarmSpan SpanAt(float moverX, int32_t count) const;
+  // SpanAt for each of movers, in order (the formation and curve checked once for them all).
+  void SpansAt(const std::vector<float>& movers, int32_t count, std::vector<SwarmSpan>& spans) const;
 
  private:
   [[nodiscard]] SwarmSpan WorkOutSpan(float moverX, size_t shown) const;
   [[nodiscard]] bool KeptSpansHold() const;
+  void KeepSpansFresh() const;
+  [[nodiscard]] SwarmSpan KeptSpan(float moverX, size_t shown) const;
 
   mutable std::unordered_map<uint64_t, SwarmSpan> _kept;  // by moverX's bits and the shown count
   mutable std::vector<float> _keptFormation;              // what they were worked out from
