@@ -22,7 +22,7 @@ namespace quiver {
 
 class GlState {
  public:
-  static constexpr int MAX_ATTRIBUTES = 8;
+  static constexpr int MAX_ATTRIBUTES = 4;  // the locations every program is linked with (ShaderProgram)
 
   void Forget() { *this = GlState{}; }
 

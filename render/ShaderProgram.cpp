@@ -66,6 +66,10 @@ void ShaderProgram::Start(const char* name, bool desktopGl, const std::string& d
   glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_normal");
   glBindAttribLocation(_pending, ATTRIBUTE_COLOR, "a_color");
   glBindAttribLocation(_pending, ATTRIBUTE_INSTANCE, "a_instance");
+  // The interface's and the particles' own second attribute take the slot their programs leave
+  // free, so every program draws from the same four locations.
+  glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_mode");
+  glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_corner");
   glLinkProgram(_pending);
 }
 

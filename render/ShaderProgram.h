@@ -12,7 +12,8 @@
 
 namespace quiver {
 
-// The attribute slots every mesh program uses (bound before linking, so all programs agree).
+// The attribute slots every program uses (bound before linking, so all programs agree; the
+// interface's a_mode and the particles' a_corner take the normal's slot, which they leave free).
 enum VertexAttribute : GLuint {
   ATTRIBUTE_POSITION = 0,
   ATTRIBUTE_NORMAL = 1,
