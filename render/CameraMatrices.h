@@ -17,4 +17,18 @@ namespace quiver {
 // when the point is behind the camera.
 bool WorldToScreen(const CameraState& camera, Vec2 pictureSize, Vec3 world, Vec3& screen);
 
+// Pixels of a buffer, GL's way: from the bottom left.
+struct PixelBox {
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The pixels of a width x height buffer whose view ray (through the far plane, as the sky draws
+// it) points above the horizon: the only ones where the sky differs from its horizon colour.
+// False when none does (the camera looks down enough to see only ground and haze). The box may
+// be larger than that part (whole pixels, a pixel to spare at each edge), never smaller.
+bool SkyBox(const Mat4& inverseViewProjection, Vec3 cameraPosition, int width, int height, PixelBox& box);
+
 }  // namespace quiver

@@ -5,8 +5,9 @@
 // GL state when a pass starts: the target's framebuffer bound, viewport = the whole buffer,
 // blending on (src alpha, one minus src alpha for colour; alpha kept), depth test OFF with the
 // world's depth still in the buffer (enable GL_DEPTH_TEST to hide behind the world), depth writes
-// off, culling off. Programs, buffers and textures bound are unspecified: bind your own. A pass may
-// change any state; the renderer sets its own again before the next one.
+// off, culling off, no scissor. Programs, buffers and textures bound are unspecified: bind your own.
+// A pass may change any state, through frame.Gl (so the record stays true); the renderer sets its
+// own again before the next one, each call only if the value differs.
 
 #include <functional>
 
@@ -38,7 +39,11 @@ struct RenderTarget {
   [[nodiscard]] int ViewportHeight() const { return BufferHeight > 0 ? BufferHeight : Height; }
 };
 
-// Everything a pass may need about the frame being drawn.
+class GlState;
+
+// Everything a pass may need about the frame being drawn. Gl is the renderer's record of the GL
+// state: a pass that sets state through it keeps the record true and skips repeated calls (null
+// when a pass is drawn by hand, without a renderer).
 struct RenderFrame {
   World& TheWorld;
   const CameraState& Camera;
@@ -46,6 +51,7 @@ struct RenderFrame {
   Mat4 View;
   Mat4 Projection;
   Mat4 ViewProjection;
+  GlState* Gl = nullptr;
 };
 
 using RenderPassFunction = std::function<void(const RenderFrame&)>;

@@ -1,7 +1,9 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -25,8 +27,9 @@ struct Renderer::GpuMesh {
   std::weak_ptr<const MeshData> Source;  // custom meshes: gone or changed means upload again
   uint32_t Revision = 0;
   int64_t LastUsed = 0;
+  GlState& Gl;
 
-  GpuMesh(const MeshData& mesh, int copies) {
+  GpuMesh(GlState& gl, const MeshData& mesh, int copies) : Gl(gl) {
     const size_t count = mesh.Positions.size();
     Copies = std::max(1, std::min(copies, static_cast<int>(65536 / std::max<size_t>(count, 1))));
     IndicesPerCopy = static_cast<GLsizei>(mesh.Indices.size());
@@ -58,31 +61,33 @@ struct Renderer::GpuMesh {
       }
     }
     glGenBuffers(1, &Vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, Vertices);
+    Gl.BindArrayBuffer(Vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &Indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Indices);
+    Gl.BindElementBuffer(Indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
   }
   ~GpuMesh() {
+    Gl.ForgetBuffer(Vertices);
+    Gl.ForgetBuffer(Indices);
     glDeleteBuffers(1, &Vertices);
     glDeleteBuffers(1, &Indices);
   }
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
-  // Points the four attributes at this mesh's buffers; the caller enables the arrays it draws
+  // Points the attributes of mask at this mesh's buffers; the caller enables the arrays it draws
   // with, once for all its meshes (on the web each GL call is a call out to the page).
-  void Bind() const {
-    glBindBuffer(GL_ARRAY_BUFFER, Vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Indices);
+  void Bind(uint32_t mask) const {
+    Gl.BindArrayBuffer(Vertices);
+    Gl.BindElementBuffer(Indices);
     constexpr GLsizei STRIDE = 32;
-    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(12));
-    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, STRIDE, reinterpret_cast<const void*>(24));
-    glVertexAttribPointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, GL_FALSE, STRIDE, reinterpret_cast<const void*>(28));
+    Gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
+    if (mask & (1u << ATTRIBUTE_NORMAL)) Gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
+    if (mask & (1u << ATTRIBUTE_COLOR)) Gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
+    Gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
   }
 };
 
@@ -123,11 +128,12 @@ Renderer::Renderer() {
 
   for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) {
     const auto kind = static_cast<MeshKind>(k);
-    _builtIn.push_back(std::make_unique<GpuMesh>(mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
+    _builtIn.push_back(
+        std::make_unique<GpuMesh>(_gl, mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
   }
   const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};  // one triangle over the whole screen
   glGenBuffers(1, &_skyBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, _skyBuffer);
+  _gl.BindArrayBuffer(_skyBuffer);
   glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
   Log::Info("Renderer: ", version, ", ", _batch, " instances per draw",
             _valid ? "" : " (shaders failed: drawing nothing)");
@@ -160,13 +166,14 @@ void Renderer::RunPasses(const RenderFrame& frame) {
   for (int id : ids) {
     auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.Id == id; });
     if (it == _passes.end() || !it->Function) continue;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.Target.Framebuffer);
-    glViewport(0, 0, frame.Target.ViewportWidth(), frame.Target.ViewportHeight());
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    _gl.Framebuffer(frame.Target.Framebuffer);
+    _gl.Viewport(0, 0, frame.Target.ViewportWidth(), frame.Target.ViewportHeight());
+    _gl.Set(GL_BLEND, true);
+    _gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    _gl.Set(GL_DEPTH_TEST, false);
+    _gl.DepthMask(false);
+    _gl.Set(GL_CULL_FACE, false);
+    _gl.Set(GL_SCISSOR_TEST, false);
     RenderPassFunction function = it->Function;  // a copy: the pass may remove itself
     function(frame);
   }
@@ -178,7 +185,7 @@ Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
   if (batch.Kind != MeshKind::Custom) return _builtIn[static_cast<size_t>(batch.Kind)].get();
   auto& slot = _custom[batch.Mesh.get()];
   if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision) {
-    slot = std::make_unique<GpuMesh>(*batch.Mesh, _batch);
+    slot = std::make_unique<GpuMesh>(_gl, *batch.Mesh, _batch);
     slot->Source = batch.Mesh;
   }
   slot->LastUsed = _frame;
@@ -186,61 +193,72 @@ Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
 }
 
 void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env) {
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glUseProgram(_skyProgram.Id());
   const Mat4 inverse = glm::inverse(frame.ViewProjection);
-  glUniformMatrix4fv(_skyProgram.Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(_skyProgram.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.Camera.Position));
-  glUniform3fv(_skyProgram.Uniform("u_top"), 1, glm::value_ptr(env.SkyTopColor));
-  glUniform3fv(_skyProgram.Uniform("u_horizon"), 1, glm::value_ptr(env.SkyHorizonColor));
-  glBindBuffer(GL_ARRAY_BUFFER, _skyBuffer);
-  for (GLuint a : {ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_INSTANCE}) glDisableVertexAttribArray(a);
-  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-  glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, 12, reinterpret_cast<const void*>(0));
+  // Below the horizon the sky is its horizon colour, which the clear has already laid down: only
+  // the pixels above it are drawn (on a software renderer the sky is a whole screen of fragments).
+  PixelBox box;
+  if (!SkyBox(inverse, frame.Camera.Position, frame.Target.ViewportWidth(), frame.Target.ViewportHeight(), box)) {
+    return;
+  }
+  const bool whole = box.Width == frame.Target.ViewportWidth() && box.Height == frame.Target.ViewportHeight();
+  _gl.Set(GL_SCISSOR_TEST, !whole);
+  if (!whole) _gl.Scissor(box.X, box.Y, box.Width, box.Height);
+  _gl.Set(GL_DEPTH_TEST, false);
+  _gl.DepthMask(false);
+  _gl.Set(GL_BLEND, false);
+  _gl.UseProgram(_skyProgram.Id());
+  _skyProgram.SetMatrix(_skyProgram.Uniform("u_inverseViewProjection"), glm::value_ptr(inverse));
+  _skyProgram.SetFloats(_skyProgram.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
+  _skyProgram.SetFloats(_skyProgram.Uniform("u_top"), 3, glm::value_ptr(env.SkyTopColor));
+  _skyProgram.SetFloats(_skyProgram.Uniform("u_horizon"), 3, glm::value_ptr(env.SkyHorizonColor));
+  _gl.BindArrayBuffer(_skyBuffer);
+  _gl.Attributes(1u << ATTRIBUTE_POSITION);
+  _gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, 12, 0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  _gl.Set(GL_SCISSOR_TEST, false);
 }
 
 void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame,
-                           const EnvironmentSettings& env) {
+                           const EnvironmentSettings& env, bool anyOrder) {
   if (batches.empty()) return;
-  glUseProgram(_meshProgram.Id());
-  glUniformMatrix4fv(_meshProgram.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
-  glUniform3fv(_meshProgram.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.Camera.Position));
+  // Opaque batches may go in any order (the depth test sorts them out): those of one mesh go
+  // together, so its buffers and attribute pointers are set once. Glass keeps its far-to-near order.
+  _order.clear();
+  for (const DrawBatch& batch : batches) _order.push_back(&batch);
+  if (anyOrder) {
+    std::stable_sort(_order.begin(), _order.end(), [](const DrawBatch* a, const DrawBatch* b) {
+      if (a->Kind != b->Kind) return a->Kind < b->Kind;
+      return std::less<const MeshData*>()(a->Mesh.get(), b->Mesh.get());
+    });
+  }
+  // Uniforms stay in the program: each is uploaded only when it differs from what it holds.
+  ShaderProgram& p = _meshProgram;
+  _gl.UseProgram(p.Id());
+  p.SetMatrix(p.Uniform("u_viewProjection"), glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(p.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
   const Vec3 toSun = glm::length(env.SunDirection) > 0.0f ? -glm::normalize(env.SunDirection) : Vec3(0, 1, 0);
-  glUniform3fv(_meshProgram.Uniform("u_toSun"), 1, glm::value_ptr(toSun));
-  glUniform3fv(_meshProgram.Uniform("u_sunColor"), 1, glm::value_ptr(env.SunColor));
-  glUniform3fv(_meshProgram.Uniform("u_ambient"), 1, glm::value_ptr(env.AmbientColor));
-  glUniform3fv(_meshProgram.Uniform("u_fogColor"), 1, glm::value_ptr(env.SkyHorizonColor));
-  glUniform2f(_meshProgram.Uniform("u_fog"), env.FogStart, env.FogEnd);
-  const GLint colorAt = _meshProgram.Uniform("u_color");
-  const GLint litAt = _meshProgram.Uniform("u_lit");
-  const GLint instancesAt = _meshProgram.Uniform("u_instances");
+  p.SetFloats(p.Uniform("u_toSun"), 3, glm::value_ptr(toSun));
+  p.SetFloats(p.Uniform("u_sunColor"), 3, glm::value_ptr(env.SunColor));
+  p.SetFloats(p.Uniform("u_ambient"), 3, glm::value_ptr(env.AmbientColor));
+  p.SetFloats(p.Uniform("u_fogColor"), 3, glm::value_ptr(env.SkyHorizonColor));
+  const Vec2 fog(env.FogStart, env.FogEnd);
+  p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
+  const GLint colorAt = p.Uniform("u_color");
+  const GLint litAt = p.Uniform("u_lit");
+  const GLint instancesAt = p.Uniform("u_instances");
 
-  for (GLuint a : {ATTRIBUTE_POSITION, ATTRIBUTE_NORMAL, ATTRIBUTE_COLOR, ATTRIBUTE_INSTANCE})
-    glEnableVertexAttribArray(a);
-  // Consecutive batches often share a mesh or a surface: set only what changes.
-  const GpuMesh* bound = nullptr;
-  Vec4 color(-1.0f);
-  float lit = -1.0f;
-  for (const DrawBatch& batch : batches) {
+  constexpr uint32_t ATTRIBUTES =
+      1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
+  _gl.Attributes(ATTRIBUTES);
+  for (const DrawBatch* each : _order) {
+    const DrawBatch& batch = *each;
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    if (mesh != bound) {
-      mesh->Bind();
-      bound = mesh;
-    }
-    const Vec4 wantedColor(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
-    if (wantedColor != color) {
-      glUniform4f(colorAt, wantedColor.r, wantedColor.g, wantedColor.b, wantedColor.a);
-      color = wantedColor;
-    }
-    const float wantedLit = batch.Surface.Lit ? 1.0f : 0.0f;
-    if (wantedLit != lit) {
-      glUniform1f(litAt, wantedLit);
-      lit = wantedLit;
-    }
+    mesh->Bind(ATTRIBUTES);
+    const Vec4 color(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
+    p.SetFloats(colorAt, 4, glm::value_ptr(color));
+    const float lit = batch.Surface.Lit ? 1.0f : 0.0f;
+    p.SetFloats(litAt, 1, &lit);
     const size_t total = batch.Instances.size();
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
@@ -255,18 +273,19 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   const std::vector<ShadowBlob>& blobs = list.Shadows();
   if (blobs.empty()) return;
   const EnvironmentSettings& env = list.Environment();
-  glUseProgram(_shadowProgram.Id());
-  glUniformMatrix4fv(_shadowProgram.Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(frame.ViewProjection));
-  glUniform3fv(_shadowProgram.Uniform("u_cameraPosition"), 1, glm::value_ptr(frame.Camera.Position));
-  glUniform1f(_shadowProgram.Uniform("u_groundY"), env.GroundHeight + 0.02f);
-  glUniform2f(_shadowProgram.Uniform("u_fog"), env.FogStart, env.FogEnd);
-  const GLint blobsAt = _shadowProgram.Uniform("u_blobs");
+  ShaderProgram& p = _shadowProgram;
+  _gl.UseProgram(p.Id());
+  p.SetMatrix(p.Uniform("u_viewProjection"), glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(p.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
+  const float groundY = env.GroundHeight + 0.02f;
+  p.SetFloats(p.Uniform("u_groundY"), 1, &groundY);
+  const Vec2 fog(env.FogStart, env.FogEnd);
+  p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
+  const GLint blobsAt = p.Uniform("u_blobs");
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
-  quad.Bind();
-  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-  glEnableVertexAttribArray(ATTRIBUTE_INSTANCE);
-  glDisableVertexAttribArray(ATTRIBUTE_NORMAL);
-  glDisableVertexAttribArray(ATTRIBUTE_COLOR);
+  constexpr uint32_t ATTRIBUTES = 1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_INSTANCE;
+  _gl.Attributes(ATTRIBUTES);
+  quad.Bind(ATTRIBUTES);
   static_assert(sizeof(ShadowBlob) == 4 * sizeof(float));
   for (size_t first = 0; first < blobs.size(); first += static_cast<size_t>(quad.Copies)) {
     const auto n = static_cast<GLsizei>(std::min(blobs.size() - first, static_cast<size_t>(quad.Copies)));
@@ -284,48 +303,58 @@ void Renderer::Render(World& world, const CameraState& camera, const RenderTarge
 void Renderer::Draw(World& world, const DrawList& list, const CameraState& camera, const RenderTarget& target) {
   ++_frame;
   _drawCalls = 0;
+  // Between frames anyone may have used GL (a host reading pixels, a test drawing by hand): the
+  // record starts afresh each frame, and within the frame nothing is set twice.
+  _gl.Forget();
   const Mat4 view = ViewMatrix(camera);
   const Mat4 projection = ProjectionMatrix(camera, target.Aspect());
-  const RenderFrame frame{world, camera, target, view, projection, projection * view};
+  const RenderFrame frame{world, camera, target, view, projection, projection * view, &_gl};
   const EnvironmentSettings& env = list.Environment();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
-  glDepthMask(GL_TRUE);
-  glClearColor(env.SkyHorizonColor.r, env.SkyHorizonColor.g, env.SkyHorizonColor.b, 1.0f);
+  _gl.Framebuffer(target.Framebuffer);
+  _gl.Viewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
+  _gl.Set(GL_SCISSOR_TEST, false);
+  _gl.DepthMask(true);
+  // The clear is the sky below the horizon (see DrawSky), so it is the byte the sky's own pixels
+  // round the horizon colour to: the nearest to the exact product (in float, 0.9 * 255 comes out
+  // as 229.5 and would round up where the sky rounds down).
+  const auto byte = [](float channel) {
+    return static_cast<float>(std::round(std::clamp(static_cast<double>(channel), 0.0, 1.0) * 255.0) / 255.0);
+  };
+  glClearColor(byte(env.SkyHorizonColor.r), byte(env.SkyHorizonColor.g), byte(env.SkyHorizonColor.b), 1.0f);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (_valid) {
     DrawSky(frame, env);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    _gl.Set(GL_DEPTH_TEST, true);
+    _gl.DepthFunc(GL_LEQUAL);
+    _gl.DepthMask(true);
+    _gl.Set(GL_BLEND, false);
+    _gl.Set(GL_CULL_FACE, true);
+    _gl.CullFace(GL_BACK);
     // Meshes wind counter-clockwise around their outward normals in our left-handed world, which
     // shows on screen as clockwise.
-    glFrontFace(GL_CW);
-    DrawBatches(list.Opaque(), frame, env);
+    _gl.FrontFace(GL_CW);
+    DrawBatches(list.Opaque(), frame, env, true);
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
+    _gl.Set(GL_BLEND, true);
+    _gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    _gl.DepthMask(false);
+    _gl.Set(GL_CULL_FACE, false);
+    _gl.Set(GL_POLYGON_OFFSET_FILL, true);
+    _gl.PolygonOffset(-1.0f, -2.0f);
     DrawShadows(list, frame);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    _gl.Set(GL_POLYGON_OFFSET_FILL, false);
 
-    DrawBatches(list.Transparent(), frame, env);
+    DrawBatches(list.Transparent(), frame, env, false);
   }
   // Custom meshes nobody drew for a few seconds are let go.
   if (_frame % 240 == 0) {
     std::erase_if(_custom, [this](const auto& entry) { return _frame - entry.second->LastUsed > 240; });
   }
   RunPasses(frame);
-  glDepthMask(GL_TRUE);
+  _gl.DepthMask(true);
 }
 
 // [SECTION] reading pictures back
@@ -378,13 +407,14 @@ Image Renderer::CaptureWith(int width, int height, float devicePixelRatio,
                         height);
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  _gl.Forget();  // bound behind its back: the texture, the render buffer, the framebuffer
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
 
   Image image;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     draw(RenderTarget{width, height, devicePixelRatio, framebuffer});
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    _gl.Framebuffer(framebuffer);
     image = ReadPixels(width, height);
   } else {
     Log::Error("Renderer::Capture: the GPU cannot make a ", width, " x ", height,
@@ -394,6 +424,7 @@ Image Renderer::CaptureWith(int width, int height, float devicePixelRatio,
   glDeleteFramebuffers(1, &framebuffer);
   glDeleteRenderbuffers(1, &depth);
   glDeleteTextures(1, &texture);
+  _gl.Forget();
   return image;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "render/DrawList.h"
+#include "render/GlState.h"
 #include "render/Image.h"
 #include "render/RenderPass.h"
 #include "render/ShaderProgram.h"
@@ -62,6 +63,8 @@ class Renderer {
   [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
   // Draw calls of the last frame (world only), for tests and the bench's figures.
   [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
+  // What GL state the renderer and its passes last set this frame (see GlState).
+  [[nodiscard]] GlState& Gl() { return _gl; }
 
  private:
   struct GpuMesh;
@@ -74,10 +77,12 @@ class Renderer {
 
   GpuMesh* MeshFor(const DrawBatch& batch);
   void DrawSky(const RenderFrame& frame, const EnvironmentSettings& env);
-  void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env);
+  void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env,
+                   bool anyOrder);
   void DrawShadows(const DrawList& list, const RenderFrame& frame);
   void RunPasses(const RenderFrame& frame);
 
+  GlState _gl;  // first: the meshes forget their buffers in it as they go
   bool _valid = false;
   bool _desktopGl = false;
   bool _depth24 = false;
@@ -93,7 +98,7 @@ class Renderer {
   std::vector<std::shared_ptr<void>> _keptAlive;
   int _nextPassId = 1;
   DrawList _list;
-  std::vector<float> _scratch;  // uniform uploads
+  std::vector<const DrawBatch*> _order;  // the batches as drawn
   int _drawCalls = 0;
   int64_t _frame = 0;
 };

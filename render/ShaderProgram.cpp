@@ -1,5 +1,7 @@
 #include "render/ShaderProgram.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -64,6 +66,10 @@ void ShaderProgram::Start(const char* name, bool desktopGl, const std::string& d
   glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_normal");
   glBindAttribLocation(_pending, ATTRIBUTE_COLOR, "a_color");
   glBindAttribLocation(_pending, ATTRIBUTE_INSTANCE, "a_instance");
+  // The interface's and the particles' own second attribute take the slot their programs leave
+  // free, so every program draws from the same four locations.
+  glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_mode");
+  glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_corner");
   glLinkProgram(_pending);
 }
 
@@ -88,6 +94,7 @@ bool ShaderProgram::Finish() {
   _pending = 0;
   Forget();  // the shaders: the linked program keeps what it needs
   _uniforms.clear();
+  _sent.clear();
   return true;
 }
 
@@ -98,6 +105,45 @@ GLint ShaderProgram::Uniform(const char* name) const {
   const GLint location = glGetUniformLocation(_program, name);
   _uniforms.emplace_back(name, location);
   return location;
+}
+
+bool ShaderProgram::Unchanged(GLint location, int count, const float* values) {
+  const size_t bytes = static_cast<size_t>(count) * sizeof(float);
+  for (Sent& sent : _sent) {
+    if (sent.Location != location) continue;
+    if (sent.Count == count && std::memcmp(sent.Values, values, bytes) == 0) return true;
+    sent.Count = count;
+    std::memcpy(sent.Values, values, bytes);
+    return false;
+  }
+  Sent& sent = _sent.emplace_back();
+  sent.Location = location;
+  sent.Count = count;
+  std::memcpy(sent.Values, values, bytes);
+  return false;
+}
+
+void ShaderProgram::SetFloats(GLint location, int count, const float* v) {
+  if (location < 0 || count < 1 || count > 4 || Unchanged(location, count, v)) return;
+  switch (count) {
+    case 1:
+      glUniform1f(location, v[0]);
+      break;
+    case 2:
+      glUniform2f(location, v[0], v[1]);
+      break;
+    case 3:
+      glUniform3f(location, v[0], v[1], v[2]);
+      break;
+    default:
+      glUniform4f(location, v[0], v[1], v[2], v[3]);
+      break;
+  }
+}
+
+void ShaderProgram::SetMatrix(GLint location, const float* values) {
+  if (location < 0 || Unchanged(location, 16, values)) return;
+  glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
 }  // namespace quiver

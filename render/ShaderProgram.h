@@ -12,7 +12,8 @@
 
 namespace quiver {
 
-// The attribute slots every mesh program uses (bound before linking, so all programs agree).
+// The attribute slots every program uses (bound before linking, so all programs agree; the
+// interface's a_mode and the particles' a_corner take the normal's slot, which they leave free).
 enum VertexAttribute : GLuint {
   ATTRIBUTE_POSITION = 0,
   ATTRIBUTE_NORMAL = 1,
@@ -38,6 +39,10 @@ class ShaderProgram {
   // A uniform's location, asked of GL once per name and kept: on the web every GL query is a call
   // out to the page, and the frame sets a dozen uniforms.
   [[nodiscard]] GLint Uniform(const char* name) const;
+  // Uniform values stay in the program between draws and frames: these upload a value only when
+  // it differs from the one this program last got at that location (the program must be in use).
+  void SetFloats(GLint location, int count, const float* values);  // 1 to 4 floats: glUniform{1..4}f
+  void SetMatrix(GLint location, const float* values);                // a 4 x 4, column by column
 
  private:
   void Forget();  // drops a started, unfinished build
@@ -48,6 +53,13 @@ class ShaderProgram {
   GLuint _fragment = 0;
   std::string _name;
   mutable std::vector<std::pair<std::string, GLint>> _uniforms;  // name -> location, for _program
+  struct Sent {
+    GLint Location;
+    int Count;
+    float Values[16];
+  };
+  std::vector<Sent> _sent;  // the values last uploaded, by location
+  bool Unchanged(GLint location, int count, const float* values);
 };
 
 }  // namespace quiver

@@ -2,7 +2,8 @@
 # Builds what it needs and prints one table of Quiver's performance: the native benchmarks
 # (quiver-bench), the headless speed (scripts/headless-speed.sh, when there is one), the players'
 # download (gzip -9 and brotli -q 11) and the browser figures of the game's players' page beside the
-# floor page's (web/floor/: a WebGL 1 canvas that only clears, same flags), with their ratios.
+# floor page's (web/floor/: a WebGL 1 canvas that only clears, same flags), with their ratios, and
+# how many WebGL calls (and draw calls) a frame of each makes.
 # Browser figures come from Debian's Chromium as a phone (390 x 844, ratio 3, software renderer),
 # the two pages taking turns, medians of RUNS runs (3 unless told). Nothing here judges a figure.
 #   scripts/perf-report.sh [--runs N] [--no-bench]
@@ -98,6 +99,8 @@ row("  of which the game's own start-up (context, boot, renderer)", f"{g['startu
 row("page's own work a frame (median)", f"{g['workMs']:.2f} ms", f"{f['workMs']:.2f} ms", "goal 0.5 ms")
 row(f"frame interval, ratio {ratio:g} (median)", f"{g['intervalMs']:.1f} ms ({g['fps']:.1f} fps)",
     f"{f['intervalMs']:.1f} ms ({f['fps']:.1f} fps)", f"{g['fps'] / f['fps']:.2f}x the floor's fps; goal 1.0x")
+row("WebGL calls a frame (median; of which draw calls)", f"{g['glCalls']:.0f} ({g['drawCalls']:.0f})",
+    f"{f['glCalls']:.0f} ({f['drawCalls']:.0f})", "")
 
 print(f"| measure | game | floor page / more | ratio, goal |")
 print("|---|---|---|---|")

@@ -5,6 +5,8 @@
 //   startup: the game's own start-up work (window.quiver.startupMs; the floor page has none);
 //   work:  the median time inside one animation-frame callback: the page's own work a frame;
 //   interval: the median time between animation frames, over `seconds` of frames after the first.
+// Then each page is opened once more with every WebGL call counted (the counting itself costs time,
+// so these frames are not timed): the median number of GL calls and of draw calls a frame.
 // Each page is opened `runs` times, the pages taking turns, so both see the same machine; the
 // figures are the medians over the runs. Prints one JSON line per page.
 //   node perf-measure.mjs [--runs N] [--seconds S] [--ratio R] NAME=URL ...
@@ -19,7 +21,8 @@ for (let i = 0; i < args.length; i++) {
   else if (args[i] === "--ratio") ratio = Number(args[++i]);
   else {
     const at = args[i].indexOf("=");
-    pages.push({ name: args[i].slice(0, at), url: args[i].slice(at + 1), first: [], startup: [], work: [], interval: [] });
+    pages.push({ name: args[i].slice(0, at), url: args[i].slice(at + 1), first: [], startup: [], work: [], interval: [],
+                 glCalls: NaN, drawCalls: NaN });
   }
 }
 
@@ -41,6 +44,53 @@ const timing = () => {
     window.quiverPerf.at.push(start);
   });
 };
+
+// Counts the calls on every WebGL context, frame by frame (one animation-frame callback a frame).
+const counting = () => {
+  const counts = { gl: [], draw: [] };
+  let gl = 0, draw = 0;
+  window.quiverGlCounts = counts;
+  const proto = WebGLRenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const descriptor = Object.getOwnPropertyDescriptor(proto, name);
+    if (typeof descriptor.value !== "function" || name === "constructor") continue;
+    const call = descriptor.value;
+    const draws = name === "drawElements" || name === "drawArrays";
+    proto[name] = function (...values) {
+      ++gl;
+      if (draws) ++draw;
+      return call.apply(this, values);
+    };
+  }
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => ask((time) => {
+    gl = 0;
+    draw = 0;
+    callback(time);
+    counts.gl.push(gl);
+    counts.draw.push(draw);
+  });
+};
+
+async function count(page) {
+  const phone = await openPhone({ deviceScaleFactor: ratio });
+  try {
+    const tab = phone.context.pages()[0] || (await phone.context.newPage());
+    await tab.addInitScript(counting);
+    await tab.goto(page.url);
+    await tab.waitForFunction(() => window.quiver && window.quiver.ready, null, { timeout: 60000 });
+    await tab.waitForTimeout(2000);
+    const counts = await tab.evaluate(() => {
+      const { gl, draw } = window.quiverGlCounts;
+      const from = Math.min(5, gl.length);  // past the start-up's frames, as the timing is
+      return { gl: gl.slice(from), draw: draw.slice(from) };
+    });
+    page.glCalls = median(counts.gl);
+    page.drawCalls = median(counts.draw);
+  } finally {
+    await phone.close();
+  }
+}
 
 async function measure(page) {
   const phone = await openPhone({ deviceScaleFactor: ratio });
@@ -70,10 +120,11 @@ async function measure(page) {
 for (let run = 0; run < runs; run++) {
   for (const page of pages) await measure(page);
 }
+for (const page of pages) await count(page);
 for (const page of pages) {
   console.log(JSON.stringify({
     page: page.name, ratio, runs,
     firstFrameMs: median(page.first), startupMs: median(page.startup), workMs: median(page.work), intervalMs: median(page.interval),
-    fps: 1000 / median(page.interval),
+    fps: 1000 / median(page.interval), glCalls: page.glCalls, drawCalls: page.drawCalls,
   }));
 }

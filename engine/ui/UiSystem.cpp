@@ -271,8 +271,9 @@ void UiSystem::RemoveLabel(Node& node) {
   if (!stillOn) Remove(_labels, node.Ref());
 }
 
-std::vector<const TextLabel*> UiSystem::WorldLabels() const {
-  std::vector<const TextLabel*> labels;
+const std::vector<const TextLabel*>& UiSystem::WorldLabels() const {
+  std::vector<const TextLabel*>& labels = _worldLabels;
+  labels.clear();
   for (NodeRef ref : _labels) {
     const Node* node = GetWorld().Resolve(ref);
     if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) continue;

@@ -77,7 +77,8 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   [[nodiscard]] UiControl* PressedControl() const;
 
   // -- labels standing in the world (not below a canvas), for the renderer --
-  [[nodiscard]] std::vector<const TextLabel*> WorldLabels() const;
+  // (valid until the next call; the list keeps its capacity, so a steady scene asks no memory)
+  [[nodiscard]] const std::vector<const TextLabel*>& WorldLabels() const;
 
   // -- frame --
   void BeginFrame() override;
@@ -121,6 +122,7 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   std::vector<NodeRef> _labels;
   mutable std::vector<UiElement> _elements;
   mutable std::vector<const UiCanvas*> _sortedCanvases;  // kept to spare an allocation a layout
+  mutable std::vector<const TextLabel*> _worldLabels;
   // What the elements were made from.
   mutable std::vector<Watched> _watched;
   mutable bool _laidOut = false;

@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "render/Gl.h"
+#include "render/GlState.h"
 #include "render/Renderer.h"
 
 namespace quiver {
@@ -96,6 +97,7 @@ void BuildParticleVertices(const ParticleSystem& particles, const CameraState& c
 ParticleRenderer::ParticleRenderer() {
   if (!_program.Build("particles", IsDesktopGl(), "", VERTEX_SHADER, FRAGMENT_SHADER)) return;
   _cornerAttribute = glGetAttribLocation(_program.Id(), "a_corner");
+  if (_cornerAttribute >= GlState::MAX_ATTRIBUTES) _cornerAttribute = -1;  // not one the record counts
   GLuint buffers[2] = {0, 0};
   glGenBuffers(2, buffers);
   _vertexBuffer = buffers[0];
@@ -111,7 +113,7 @@ void ParticleRenderer::Install(Renderer& renderer) {
   renderer.AddPass("particles", PASS_ORDER_PARTICLES, [this](const RenderFrame& f) { Draw(f); });
 }
 
-void ParticleRenderer::GrowIndices(size_t quads) {
+void ParticleRenderer::GrowIndices(GlState& gl, size_t quads) {
   // One index list serves every draw: quad q of a draw uses vertices 4q .. 4q + 3.
   quads = std::min(quads, QUADS_PER_DRAW);
   if (quads <= _indexQuads) return;
@@ -127,7 +129,7 @@ void ParticleRenderer::GrowIndices(size_t quads) {
       indices.push_back(i);
     }
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  gl.BindElementBuffer(_indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
   _indexQuads = size;
@@ -141,48 +143,40 @@ void ParticleRenderer::Draw(const RenderFrame& frame) {
   const size_t quads = _vertices.size() / 4;
   if (quads == 0) return;
 
-  glUseProgram(_program.Id());
-  glUniformMatrix4fv(_program.Uniform("u_viewProjection"), 1, GL_FALSE, &frame.ViewProjection[0][0]);
+  GlState own;  // drawn without a renderer: nothing known
+  GlState& gl = frame.Gl ? *frame.Gl : own;
+  gl.UseProgram(_program.Id());
+  _program.SetMatrix(_program.Uniform("u_viewProjection"), &frame.ViewProjection[0][0]);
   const Vec3 right = frame.Camera.Rotation * Vec3(1.0f, 0.0f, 0.0f);
   const Vec3 up = frame.Camera.Rotation * Vec3(0.0f, 1.0f, 0.0f);
-  glUniform3f(_program.Uniform("u_right"), right.x, right.y, right.z);
-  glUniform3f(_program.Uniform("u_up"), up.x, up.y, up.z);
+  _program.SetFloats(_program.Uniform("u_right"), 3, &right.x);
+  _program.SetFloats(_program.Uniform("u_up"), 3, &up.x);
   // Hidden behind the world, but never hiding one another: blending does the rest, far to near.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  gl.Set(GL_DEPTH_TEST, true);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.DepthMask(false);
+  gl.Set(GL_CULL_FACE, false);
+  gl.Set(GL_BLEND, true);
+  gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
-  GrowIndices(quads);
-  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+  GrowIndices(gl, quads);
+  gl.BindArrayBuffer(_vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(ParticleVertex)), _vertices.data(),
                GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  gl.BindElementBuffer(_indexBuffer);
   const auto corner = static_cast<GLuint>(_cornerAttribute);
-  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-  glEnableVertexAttribArray(corner);
-  glEnableVertexAttribArray(ATTRIBUTE_COLOR);
+  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << corner | 1u << ATTRIBUTE_COLOR);
   for (size_t first = 0; first < quads; first += QUADS_PER_DRAW) {
     const size_t count = std::min(QUADS_PER_DRAW, quads - first);
-    const auto at = [first](size_t field) {
-      return reinterpret_cast<const void*>(first * 4 * sizeof(ParticleVertex) + field);
-    };
-    glVertexAttribPointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          at(offsetof(ParticleVertex, X)));
-    glVertexAttribPointer(corner, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), at(offsetof(ParticleVertex, U)));
-    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleVertex),
-                          at(offsetof(ParticleVertex, R)));
+    const size_t base = first * 4 * sizeof(ParticleVertex);
+    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(ParticleVertex));
+    gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, X));
+    gl.AttributePointer(corner, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, U));
+    gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, base + offsetof(ParticleVertex, R));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_lastDrawCalls;
   }
-  glDisableVertexAttribArray(ATTRIBUTE_POSITION);
-  glDisableVertexAttribArray(corner);
-  glDisableVertexAttribArray(ATTRIBUTE_COLOR);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glDepthMask(GL_TRUE);
+  gl.DepthMask(true);
   _lastParticles = static_cast<int>(quads);
 }
 

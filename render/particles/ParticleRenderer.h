@@ -20,6 +20,8 @@
 
 namespace quiver {
 
+class GlState;
+
 class ParticleSystem;
 class Renderer;
 
@@ -54,7 +56,7 @@ class ParticleRenderer {
   [[nodiscard]] int LastDrawCalls() const { return _lastDrawCalls; }
 
  private:
-  void GrowIndices(size_t quads);
+  void GrowIndices(GlState& gl, size_t quads);
 
   ShaderProgram _program;
   unsigned _vertexBuffer = 0;

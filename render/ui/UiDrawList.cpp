@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -28,20 +29,35 @@ struct LineItem {
   int SpriteIndex = -1;
 };
 
-std::vector<std::vector<LineItem>> SplitLines(const std::vector<RichTextRun>& runs) {
-  std::vector<std::vector<LineItem>> lines(1);
+// The items of every line, one after another: line k is Items[Starts[k]] up to the next start.
+struct Lines {
+  std::vector<LineItem> Items;
+  std::vector<size_t> Starts;
+  [[nodiscard]] size_t Count() const { return Starts.size(); }
+  [[nodiscard]] const LineItem* Begin(size_t k) const { return Items.data() + Starts[k]; }
+  [[nodiscard]] const LineItem* End(size_t k) const {
+    return Items.data() + (k + 1 < Starts.size() ? Starts[k + 1] : Items.size());
+  }
+};
+
+// Splits the runs into lines, in a list kept from call to call: every label of every frame is laid
+// out through it, and a kept list asks no memory once it is large enough.
+const Lines& SplitLines(const std::vector<RichTextRun>& runs) {
+  thread_local Lines lines;
+  lines.Items.clear();
+  lines.Starts.assign(1, 0);
   for (const RichTextRun& run : runs) {
     if (run.Type == RichTextRun::Kind::Sprite) {
-      lines.back().push_back({true, 0, run.SpriteIndex});
+      lines.Items.push_back({true, 0, run.SpriteIndex});
       continue;
     }
     size_t i = 0;
     while (i < run.Text.size()) {
       const char32_t cp = DecodeUtf8(run.Text, i);
       if (cp == U'\n') {
-        lines.emplace_back();
+        lines.Starts.push_back(lines.Items.size());
       } else if (cp != U'\r') {
-        lines.back().push_back({false, cp, -1});
+        lines.Items.push_back({false, cp, -1});
       }
     }
   }
@@ -92,12 +108,13 @@ float UiDrawListBuilder::MeasureLine(const std::vector<RichTextRun>& runs, bool 
   float width = 0.0f;
   const FontFace face = bold ? FontFace::Bold : FontFace::Regular;
   const float scale = _font.Valid() ? lineHeight / _font.PixelHeight() : 0.0f;
-  for (const auto& line : SplitLines(runs)) {
+  const Lines& lines = SplitLines(runs);
+  for (size_t k = 0; k < lines.Count(); ++k) {
     float w = 0.0f;
-    for (const LineItem& item : line) {
-      if (item.Sprite) {
+    for (const LineItem* item = lines.Begin(k); item != lines.End(k); ++item) {
+      if (item->Sprite) {
         w += lineHeight * (SPRITE_HEIGHT + 2.0f * SPRITE_GAP);
-      } else if (const Glyph* g = _font.Find(face, item.CodePoint)) {
+      } else if (const Glyph* g = _font.Find(face, item->CodePoint)) {
         w += g->Advance * scale;
       }
     }
@@ -118,17 +135,18 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
   const float ascent = _font.Valid() ? metrics.Ascent * scale : metrics.Ascent;
   const float descent = _font.Valid() ? metrics.Descent * scale : metrics.Descent;
 
-  const auto lines = SplitLines(label.Runs());
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const Lines& lines = SplitLines(label.Runs());
+  const float blockHeight = lineHeight * static_cast<float>(lines.Count());
   float top = rect.Max.y;
   if (label.VerticalAlign == TextVerticalAlign::Middle) top = rect.Center().y + blockHeight * 0.5f;
   if (label.VerticalAlign == TextVerticalAlign::Bottom) top = rect.Min.y + blockHeight;
 
-  for (size_t li = 0; li < lines.size(); ++li) {
-    const auto& line = lines[li];
+  for (size_t li = 0; li < lines.Count(); ++li) {
+    const LineItem* const begin = lines.Begin(li);
+    const LineItem* const end = lines.End(li);
     // Line width, for the alignment.
     float width = 0.0f;
-    for (const LineItem& item : line) {
+    for (const LineItem& item : std::span(begin, end)) {
       if (item.Sprite)
         width += lineHeight * (SPRITE_HEIGHT + 2.0f * SPRITE_GAP);
       else if (const Glyph* g = _font.Find(face, item.CodePoint))
@@ -142,7 +160,7 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
     const float baseline = lineTop - lineHeight * (ascent / std::max(ascent - descent, 1e-3f));
 
     TextRunBox textBox{false, {{pen, lineTop - lineHeight}, {pen, lineTop}}};
-    for (const LineItem& item : line) {
+    for (const LineItem& item : std::span(begin, end)) {
       if (item.Sprite) {
         if (textBox.Box.Width() > 0.0f) boxes.push_back(textBox);
         const float h = lineHeight * SPRITE_HEIGHT;
@@ -196,7 +214,8 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
     float LineHeight;
     float Alpha;
   };
-  std::vector<Placed> placed;
+  thread_local std::vector<Placed> placed;  // kept from frame to frame, as the lines are
+  placed.clear();
   const float focal = screen.y * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
   const float minimum =
       CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiCanvas.h"
 #include "render/Gl.h"
+#include "render/GlState.h"
 #include "render/Renderer.h"
 
 namespace quiver {
@@ -68,6 +69,13 @@ UiRenderer::UiRenderer() {
   _valid = _program.Build("interface", IsDesktopGl(), "", VERTEX_SHADER, FRAGMENT_SHADER);
   if (!_valid) return;
   _modeAttribute = glGetAttribLocation(_program.Id(), "a_mode");
+  // The attribute record counts a few locations; a linker placing the mode elsewhere is not one
+  // this interface draws with.
+  if (_modeAttribute < 0 || _modeAttribute >= GlState::MAX_ATTRIBUTES) {
+    Log::Error("UiRenderer: the interface shader's a_mode landed at location ", _modeAttribute);
+    _valid = false;
+    return;
+  }
 
   _pictureTexture = MakeTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -84,10 +92,11 @@ UiRenderer::UiRenderer() {
                               base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
     std::memcpy(&indices[q * 6], quad, sizeof quad);
   }
-  GLuint buffers[2] = {};
-  glGenBuffers(2, buffers);
-  _vertexBuffer = buffers[0];
-  _indexBuffer = buffers[1];
+  GLuint buffers[3] = {};
+  glGenBuffers(3, buffers);
+  _layers[0].Buffer = buffers[0];
+  _layers[1].Buffer = buffers[1];
+  _indexBuffer = buffers[2];
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
@@ -96,9 +105,9 @@ UiRenderer::UiRenderer() {
 
 UiRenderer::~UiRenderer() {
   const GLuint textures[2] = {_pictureTexture, _fontTexture};
-  const GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
+  const GLuint buffers[3] = {_layers[0].Buffer, _layers[1].Buffer, _indexBuffer};
   if (_pictureTexture) glDeleteTextures(2, textures);
-  if (_vertexBuffer) glDeleteBuffers(2, buffers);
+  if (_indexBuffer) glDeleteBuffers(3, buffers);
 }
 
 void UiRenderer::Install(Renderer& renderer) {
@@ -107,30 +116,41 @@ void UiRenderer::Install(Renderer& renderer) {
 }
 
 void UiRenderer::Draw(World& world, const CameraState& camera, const RenderTarget& target) {
-  const RenderFrame frame{world, camera, target, Mat4(1.0f), Mat4(1.0f), Mat4(1.0f)};
+  _ownGl.Forget();  // drawn by hand: whatever GL was left in
+  const RenderFrame frame{world, camera, target, Mat4(1.0f), Mat4(1.0f), Mat4(1.0f), &_ownGl};
   DrawWorldLabels(frame);
   DrawInterface(frame);
 }
 
+GlState& UiRenderer::StateFor(const RenderFrame& frame) {
+  if (frame.Gl) return *frame.Gl;
+  _ownGl.Forget();
+  return _ownGl;
+}
+
 void UiRenderer::DrawWorldLabels(const RenderFrame& frame) {
-  Prepare(frame.Target);
-  _list.Clear();
+  GlState& gl = StateFor(frame);
+  Prepare(gl, frame.Target);
+  Layer& layer = _layers[0];
+  layer.List.Clear();
   UiDrawListBuilder(_font, _pictures)
       .BuildWorldLabels(frame.TheWorld, frame.Camera,
-                        {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, _list);
-  Submit(frame.Target);
+                        {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, layer.List);
+  Submit(gl, frame.Target, layer);
 }
 
 void UiRenderer::DrawInterface(const RenderFrame& frame) {
-  Prepare(frame.Target);
-  _list.Clear();
+  GlState& gl = StateFor(frame);
+  Prepare(gl, frame.Target);
+  Layer& layer = _layers[1];
+  layer.List.Clear();
   UiDrawListBuilder(_font, _pictures)
       .BuildInterface(frame.TheWorld, {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)},
-                      _list);
-  Submit(frame.Target);
+                      layer.List);
+  Submit(gl, frame.Target, layer);
 }
 
-void UiRenderer::Prepare(const RenderTarget& target) {
+void UiRenderer::Prepare(GlState& gl, const RenderTarget& target) {
   if (!_valid) return;
   if (!_fontLoaded) {
     _regularBytes = LoadFontBytes(FontFace::Regular);
@@ -150,59 +170,79 @@ void UiRenderer::Prepare(const RenderTarget& target) {
       !_font.Valid() ? _font.Generation() == 0 : std::abs(wanted - _font.PixelHeight()) > _font.PixelHeight() * 0.25f;
   if (stale && !_regularBytes.empty()) _font.Bake(_regularBytes, _boldBytes, wanted);
   if (_font.Valid() && _uploadedFont != _font.Generation()) {
-    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    gl.BindTexture(1, _fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  _font.Pixels().data());
     _uploadedFont = _font.Generation();
+    // Quads placed with the old glyphs' coordinates must not be taken for unchanged.
+    for (Layer& layer : _layers) layer.Uploaded.clear();
   }
 }
 
-void UiRenderer::Submit(const RenderTarget& target) {
-  _drawCalls = 0;
-  if (!_valid || _list.Vertices.empty() || target.Width <= 0 || target.Height <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
-  glViewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
-  glUseProgram(_program.Id());
-  glUniform2f(_program.Uniform("u_screen"), static_cast<float>(target.Width), static_cast<float>(target.Height));
-  glUniform1i(_program.Uniform("u_pictures"), 0);
-  glUniform1i(_program.Uniform("u_font"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, _pictureTexture);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, _fontTexture);
-  glActiveTexture(GL_TEXTURE0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+void UiRenderer::Upload(GlState& gl, Layer& layer) {
+  gl.BindArrayBuffer(layer.Buffer);
+  const std::vector<UiVertex>& now = layer.List.Vertices;
+  std::vector<UiVertex>& before = layer.Uploaded;
+  if (now.size() > layer.Capacity) {
+    // Room for some growth, so a label gaining a digit does not make a new buffer.
+    layer.Capacity = std::max(now.size() + now.size() / 2, static_cast<size_t>(256));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer.Capacity * sizeof(UiVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    before.clear();
+  }
+  // Most frames change a few quads or none (a counter ticking, a hand moving): only the vertices
+  // from the first changed one to the last are sent.
+  const size_t common = std::min(now.size(), before.size());
+  size_t first = 0;
+  while (first < common && std::memcmp(&now[first], &before[first], sizeof(UiVertex)) == 0) ++first;
+  size_t last = now.size();
+  if (now.size() == before.size()) {
+    while (last > first && std::memcmp(&now[last - 1], &before[last - 1], sizeof(UiVertex)) == 0) --last;
+  }
+  if (last > first) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(UiVertex)),
+                    static_cast<GLsizeiptr>((last - first) * sizeof(UiVertex)), now.data() + first);
+  }
+  before = now;
+}
 
-  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_list.Vertices.size() * sizeof(UiVertex)),
-               _list.Vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-  glEnableVertexAttribArray(ATTRIBUTE_POSITION);
-  glEnableVertexAttribArray(ATTRIBUTE_COLOR);
-  if (_modeAttribute >= 0) glEnableVertexAttribArray(static_cast<GLuint>(_modeAttribute));
-  const size_t quads = _list.QuadCount();
+void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
+  _drawCalls = 0;
+  _last = &layer.List;
+  if (!_valid || layer.List.Vertices.empty() || target.Width <= 0 || target.Height <= 0) return;
+  gl.Framebuffer(target.Framebuffer);
+  gl.Viewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
+  gl.UseProgram(_program.Id());
+  const float screen[2] = {static_cast<float>(target.Width), static_cast<float>(target.Height)};
+  _program.SetFloats(_program.Uniform("u_screen"), 2, screen);
+  if (!_samplersSet) {
+    glUniform1i(_program.Uniform("u_pictures"), 0);
+    glUniform1i(_program.Uniform("u_font"), 1);
+    _samplersSet = true;
+  }
+  gl.BindTexture(1, _fontTexture);
+  gl.BindTexture(0, _pictureTexture);
+  gl.Set(GL_DEPTH_TEST, false);
+  gl.Set(GL_CULL_FACE, false);
+  gl.Set(GL_BLEND, true);
+  gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+
+  Upload(gl, layer);
+  gl.BindElementBuffer(_indexBuffer);
+  const auto mode = static_cast<GLuint>(_modeAttribute);
+  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_COLOR | 1u << mode);
+  const size_t quads = layer.List.QuadCount();
   for (size_t first = 0; first < quads; first += QUADS_PER_DRAW) {
     const size_t count = std::min(QUADS_PER_DRAW, quads - first);
     const size_t base = first * 4 * sizeof(UiVertex);
-    const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glVertexAttribPointer(ATTRIBUTE_POSITION, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, X)));
-    glVertexAttribPointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), at(offsetof(UiVertex, R)));
-    if (_modeAttribute >= 0) {
-      glVertexAttribPointer(static_cast<GLuint>(_modeAttribute), 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                            at(offsetof(UiVertex, Mode)));
-    }
+    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(UiVertex));
+    gl.AttributePointer(ATTRIBUTE_POSITION, 4, GL_FLOAT, false, STRIDE, base + offsetof(UiVertex, X));
+    gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, base + offsetof(UiVertex, R));
+    gl.AttributePointer(mode, 1, GL_FLOAT, false, STRIDE, base + offsetof(UiVertex, Mode));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_drawCalls;
   }
-  glDisableVertexAttribArray(ATTRIBUTE_POSITION);
-  glDisableVertexAttribArray(ATTRIBUTE_COLOR);
-  if (_modeAttribute >= 0) glDisableVertexAttribArray(static_cast<GLuint>(_modeAttribute));
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 }  // namespace quiver

@@ -7,11 +7,13 @@
 //
 // At the first frame (and whenever the canvas scale moves the bake size) it bakes the font atlas
 // from DejaVu Sans (see FontFile.h for where the bytes come from) and uploads it with the picture
-// atlas. All quads of a pass go out in one draw call per 16384 quads.
+// atlas. All quads of a pass go out in one draw call per 16384 quads. Each pass keeps its own
+// vertex buffer and sends only the vertices that changed since its last frame.
 
 #include <memory>
 
 #include "render/RenderPass.h"
+#include "render/GlState.h"
 #include "render/ShaderProgram.h"
 #include "render/ui/FontAtlas.h"
 #include "render/ui/PictureAtlas.h"
@@ -39,12 +41,23 @@ class UiRenderer {
 
   [[nodiscard]] const FontAtlas& Font() const { return _font; }
   [[nodiscard]] const PictureAtlas& Pictures() const { return _pictures; }
-  [[nodiscard]] const UiDrawList& LastList() const { return _list; }
+  // The list of the pass drawn last.
+  [[nodiscard]] const UiDrawList& LastList() const { return *_last; }
   [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
 
  private:
-  void Prepare(const RenderTarget& target);
-  void Submit(const RenderTarget& target);
+  // A pass's list and what of it is on the GPU.
+  struct Layer {
+    UiDrawList List;
+    std::vector<UiVertex> Uploaded;  // the buffer's contents
+    unsigned Buffer = 0;
+    size_t Capacity = 0;  // vertices the buffer holds
+  };
+
+  GlState& StateFor(const RenderFrame& frame);
+  void Prepare(GlState& gl, const RenderTarget& target);
+  void Upload(GlState& gl, Layer& layer);
+  void Submit(GlState& gl, const RenderTarget& target, Layer& layer);
 
   bool _valid = false;
   bool _fontLoaded = false;
@@ -56,10 +69,12 @@ class UiRenderer {
   ShaderProgram _program;
   unsigned _pictureTexture = 0;
   unsigned _fontTexture = 0;
-  unsigned _vertexBuffer = 0;
   unsigned _indexBuffer = 0;
   int _modeAttribute = -1;
-  UiDrawList _list;
+  bool _samplersSet = false;
+  Layer _layers[2];  // world labels, interface
+  const UiDrawList* _last = &_layers[1].List;
+  GlState _ownGl;  // when drawn by hand
   int _drawCalls = 0;
 };
 

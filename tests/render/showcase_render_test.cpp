@@ -127,6 +127,19 @@ TEST_F(ShowcaseRenderTest, ADragToTheRightCarriesTheArrowsToTheRight) {
   EXPECT_LT(Share(image, PixelOf(before), 6, IsArrow), Share(image, PixelOf(after), 6, IsArrow));
 }
 
+// The renderer and its passes skip GL calls that would repeat a value GL already holds, and send
+// only the interface vertices that changed: a frame drawn after another of a different size must
+// come out as if it were the first.
+TEST_F(ShowcaseRenderTest, APictureDrawnAgainAfterAnotherSizeIsTheSamePicture) {
+  const Image first = Picture();
+  ASSERT_FALSE(first.Empty());
+  const Image other = host.Capture(*app, WIDTH / 2, HEIGHT / 3);
+  ASSERT_FALSE(other.Empty());
+  const Image again = Picture();
+  ASSERT_EQ(again.Pixels.size(), first.Pixels.size());
+  EXPECT_TRUE(again.Pixels == first.Pixels);
+}
+
 TEST_F(ShowcaseRenderTest, PicturesComeAtTheSizeAskedFor) {
   const std::pair<int, int> sizes[] = {{64, 64}, {100, 300}, {1080, 1920}};
   for (const auto& [w, h] : sizes) {

@@ -1,0 +1,163 @@
+#include "render/GlState.h"
+
+#include <cstddef>
+
+namespace quiver {
+namespace {
+
+// Sets a cached value: true when GL has to hear of it.
+template <class T, class V>
+bool Changes(T& cached, V wanted) {
+  if (cached == static_cast<T>(wanted)) return false;
+  cached = static_cast<T>(wanted);
+  return true;
+}
+
+}  // namespace
+
+void GlState::Set(GLenum capability, bool on) {
+  int* cached = nullptr;
+  switch (capability) {
+    case GL_BLEND:
+      cached = &_blend;
+      break;
+    case GL_DEPTH_TEST:
+      cached = &_depthTest;
+      break;
+    case GL_CULL_FACE:
+      cached = &_cullFace;
+      break;
+    case GL_POLYGON_OFFSET_FILL:
+      cached = &_polygonOffsetFill;
+      break;
+    case GL_SCISSOR_TEST:
+      cached = &_scissor;
+      break;
+    default:
+      break;
+  }
+  if (cached && !Changes(*cached, on ? 1 : 0)) return;
+  if (on)
+    glEnable(capability);
+  else
+    glDisable(capability);
+}
+
+void GlState::DepthMask(bool write) {
+  if (Changes(_depthMask, write ? 1 : 0)) glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+void GlState::DepthFunc(GLenum function) {
+  if (Changes(_depthFunc, function)) glDepthFunc(function);
+}
+
+void GlState::BlendFunc(GLenum sourceColor, GLenum destinationColor, GLenum sourceAlpha, GLenum destinationAlpha) {
+  const std::array<int64_t, 4> wanted{sourceColor, destinationColor, sourceAlpha, destinationAlpha};
+  if (wanted == _blendFunc) return;
+  _blendFunc = wanted;
+  glBlendFuncSeparate(sourceColor, destinationColor, sourceAlpha, destinationAlpha);
+}
+
+void GlState::CullFace(GLenum face) {
+  if (Changes(_cullFaceMode, face)) glCullFace(face);
+}
+
+void GlState::FrontFace(GLenum winding) {
+  if (Changes(_frontFace, winding)) glFrontFace(winding);
+}
+
+void GlState::PolygonOffset(float factor, float units) {
+  if (_polygonOffsetKnown && _polygonOffset[0] == factor && _polygonOffset[1] == units) return;
+  _polygonOffsetKnown = true;
+  _polygonOffset[0] = factor;
+  _polygonOffset[1] = units;
+  glPolygonOffset(factor, units);
+}
+
+void GlState::Framebuffer(GLuint framebuffer) {
+  if (Changes(_framebuffer, framebuffer)) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void GlState::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  if (_viewportKnown && _viewport[0] == x && _viewport[1] == y && _viewport[2] == width && _viewport[3] == height) {
+    return;
+  }
+  _viewportKnown = true;
+  _viewport[0] = x;
+  _viewport[1] = y;
+  _viewport[2] = width;
+  _viewport[3] = height;
+  glViewport(x, y, width, height);
+}
+
+void GlState::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  if (_scissorBoxKnown && _scissorBox[0] == x && _scissorBox[1] == y && _scissorBox[2] == width &&
+      _scissorBox[3] == height) {
+    return;
+  }
+  _scissorBoxKnown = true;
+  _scissorBox[0] = x;
+  _scissorBox[1] = y;
+  _scissorBox[2] = width;
+  _scissorBox[3] = height;
+  glScissor(x, y, width, height);
+}
+
+void GlState::UseProgram(GLuint program) {
+  if (Changes(_program, program)) glUseProgram(program);
+}
+
+void GlState::BindArrayBuffer(GLuint buffer) {
+  if (Changes(_arrayBuffer, buffer)) glBindBuffer(GL_ARRAY_BUFFER, buffer);
+}
+
+void GlState::BindElementBuffer(GLuint buffer) {
+  if (Changes(_elementBuffer, buffer)) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+}
+
+void GlState::ForgetBuffer(GLuint buffer) {
+  for (Pointer& p : _pointers) {
+    if (p.Buffer == buffer) p.Known = false;
+  }
+  if (_arrayBuffer == static_cast<int64_t>(buffer)) _arrayBuffer = UNKNOWN;
+  if (_elementBuffer == static_cast<int64_t>(buffer)) _elementBuffer = UNKNOWN;
+}
+
+void GlState::Attributes(uint32_t mask) {
+  const uint32_t change = _attributesKnown ? (mask ^ _attributes) : ((1u << MAX_ATTRIBUTES) - 1u);
+  for (GLuint i = 0; i < MAX_ATTRIBUTES; ++i) {
+    if ((change & (1u << i)) == 0) continue;
+    if (mask & (1u << i))
+      glEnableVertexAttribArray(i);
+    else
+      glDisableVertexAttribArray(i);
+  }
+  _attributesKnown = true;
+  _attributes = mask;
+}
+
+void GlState::AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+                               uintptr_t offset) {
+  const auto buffer = static_cast<GLuint>(_arrayBuffer < 0 ? 0 : _arrayBuffer);
+  if (index < MAX_ATTRIBUTES && _arrayBuffer >= 0) {
+    Pointer& p = _pointers[index];
+    const Pointer wanted{buffer, size, type, normalized, stride, offset, true};
+    if (p.Known && p.Buffer == wanted.Buffer && p.Size == size && p.Type == type && p.Normalized == normalized &&
+        p.Stride == stride && p.Offset == offset) {
+      return;
+    }
+    p = wanted;
+  }
+  glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+}
+
+void GlState::BindTexture(int unit, GLuint texture) {
+  if (Changes(_activeUnit, unit)) glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  const bool tracked = unit >= 0 && unit < static_cast<int>(_textures.size());
+  if (tracked && _textures[static_cast<size_t>(unit)] == static_cast<int64_t>(texture)) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (tracked) _textures[static_cast<size_t>(unit)] = texture;
+}
+
+}  // namespace quiver

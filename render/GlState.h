@@ -1,0 +1,83 @@
+#pragma once
+// GlState: what the renderer and its passes last set in GL, so a call that would set the same
+// value again is never made. On the web each GL call is a call out of the wasm into the page and
+// through the browser's checks; a frame used to repeat most of its state at every pass.
+//
+//   GlState& gl = ...;                      // one per GL context, shared by everything that draws
+//   gl.Set(GL_BLEND, true);                 // glEnable only if blending was off (or unknown)
+//   gl.UseProgram(id); gl.BindArrayBuffer(buffer);
+//   gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_COLOR);  // exactly these arrays on
+//
+// It starts knowing nothing (every first call goes to GL). Whoever changes GL state behind its back
+// (a texture upload binding a texture, an offscreen picture binding its framebuffer) calls
+// Forget() afterwards. Vertex attribute pointers are kept per array buffer, so pointing attributes
+// at the mesh already pointed at costs nothing.
+
+#include <array>
+#include <cstdint>
+
+#include "render/Gl.h"
+
+namespace quiver {
+
+class GlState {
+ public:
+  static constexpr int MAX_ATTRIBUTES = 4;  // the locations every program is linked with (ShaderProgram)
+
+  void Forget() { *this = GlState{}; }
+
+  // GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL or GL_SCISSOR_TEST.
+  void Set(GLenum capability, bool on);
+  void DepthMask(bool write);
+  void DepthFunc(GLenum function);
+  void BlendFunc(GLenum sourceColor, GLenum destinationColor, GLenum sourceAlpha, GLenum destinationAlpha);
+  void CullFace(GLenum face);
+  void FrontFace(GLenum winding);
+  void PolygonOffset(float factor, float units);
+  void Framebuffer(GLuint framebuffer);
+  void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
+  void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
+  void UseProgram(GLuint program);
+  void BindArrayBuffer(GLuint buffer);
+  void BindElementBuffer(GLuint buffer);
+  // The array buffer bound now was deleted or replaced: forget the pointers into it.
+  void ForgetBuffer(GLuint buffer);
+  // Exactly the attribute arrays of mask (bit i: location i) are enabled afterwards.
+  void Attributes(uint32_t mask);
+  // glVertexAttribPointer into the array buffer bound now (offset in bytes).
+  void AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset);
+  // Binds texture to unit (0, 1, ...); leaves that unit active.
+  void BindTexture(int unit, GLuint texture);
+
+ private:
+  static constexpr int UNKNOWN = -1;
+  struct Pointer {
+    GLuint Buffer = 0;
+    GLint Size = 0;
+    GLenum Type = 0;
+    bool Normalized = false;
+    GLsizei Stride = 0;
+    uintptr_t Offset = 0;
+    bool Known = false;
+  };
+
+  // 0 off, 1 on, UNKNOWN: by capability
+  int _blend = UNKNOWN, _depthTest = UNKNOWN, _cullFace = UNKNOWN, _polygonOffsetFill = UNKNOWN, _scissor = UNKNOWN;
+  int _depthMask = UNKNOWN;
+  int64_t _depthFunc = UNKNOWN, _cullFaceMode = UNKNOWN, _frontFace = UNKNOWN;
+  std::array<int64_t, 4> _blendFunc{UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN};
+  bool _polygonOffsetKnown = false;
+  float _polygonOffset[2] = {0.0f, 0.0f};
+  int64_t _framebuffer = UNKNOWN, _program = UNKNOWN, _arrayBuffer = UNKNOWN, _elementBuffer = UNKNOWN;
+  bool _viewportKnown = false;
+  GLint _viewport[4] = {0, 0, 0, 0};
+  bool _scissorBoxKnown = false;
+  GLint _scissorBox[4] = {0, 0, 0, 0};
+  bool _attributesKnown = false;
+  uint32_t _attributes = 0;
+  std::array<Pointer, MAX_ATTRIBUTES> _pointers{};
+  int _activeUnit = UNKNOWN;
+  std::array<int64_t, 2> _textures{UNKNOWN, UNKNOWN};
+};
+
+}  // namespace quiver
