@@ -247,7 +247,9 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = options.Antialias ? EM_TRUE : EM_FALSE;
+  const double startRatio = emscripten_get_device_pixel_ratio();
+  const double bufferRatio = std::min(startRatio > 0.0 ? startRatio : 1.0, static_cast<double>(s->MaxBufferRatio));
+  attributes.antialias = options.Antialias && bufferRatio < options.SmoothEdgesBelowRatio ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
   // No WebGL extension is used: asking the browser for each of them costs tens of ms at start-up.
   attributes.enableExtensionsByDefault = EM_FALSE;

@@ -29,6 +29,10 @@ struct WebOptions {
   // positions (drags, the bonus run's widths, recorded traces) and its interface still count in the
   // screen's device pixels, the CSS size times the full ratio.
   float MaxBufferRatio = 2.0f;
+  // Edges are smoothed (multisampling, when Antialias) only on a buffer of fewer pixels a CSS
+  // pixel than this: at 2 and more a stair step is half a CSS pixel, hard to see, while the extra
+  // samples were the largest cost of a frame in a software-drawn browser (about half its rate).
+  float SmoothEdgesBelowRatio = 2.0f;
 };
 
 // Starts the frame loop and returns at once; the application and the host live until the page
