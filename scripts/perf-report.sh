@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds what it needs and prints one table of Quiver's performance: the native benchmarks
-# (quiver-bench), the headless speed (scripts/headless-speed.sh, when there is one), the players'
+# (quiver-bench), the headless speed (scripts/headless-speed.sh), the players'
 # download (gzip -9 and brotli -q 11) and the browser figures of the game's players' page beside the
 # floor page's (web/floor/: a WebGL 1 canvas that only clears, same flags), with their ratios, and
 # how many WebGL calls (and draw calls) a frame of each makes.
@@ -26,13 +26,12 @@ echo "perf-report: building (web pages, quiver-bench)" >&2
 scripts/web-build.sh >"$out/web-build.log" 2>&1 || { cat "$out/web-build.log" >&2; exit 1; }
 if [[ $bench == 1 ]]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default -j6 --target quiver-bench >"$out/bench-build.log" 2>&1 || { cat "$out/bench-build.log" >&2; exit 1; }
+  cmake --build --preset default -j6 --target quiver-bench quiver-sim >"$out/bench-build.log" 2>&1 || { cat "$out/bench-build.log" >&2; exit 1; }
   echo "perf-report: running quiver-bench" >&2
   build/bench/quiver-bench --benchmark_min_time=0.2 --benchmark_format=json >"$out/bench.json" 2>/dev/null
-  if [[ -x scripts/headless-speed.sh ]]; then
-    echo "perf-report: running scripts/headless-speed.sh" >&2
-    scripts/headless-speed.sh >"$out/headless.txt" 2>&1 || true
-  fi
+  echo "perf-report: running scripts/headless-speed.sh" >&2
+  scripts/headless-speed.sh build/app/quiver-sim/quiver-sim >"$out/headless.txt" 2>&1 ||
+    { cat "$out/headless.txt" >&2; echo "perf-report: the headless speed run failed" >&2; exit 1; }
 fi
 
 # The floor page's download, measured as the players' page is.
@@ -72,8 +71,13 @@ if os.path.exists(bench):
         row(f"bench {b['name']}", f"{b['real_time']:.1f} {unit}", extra, "")
 headless = os.path.join(out, "headless.txt")
 if os.path.exists(headless):
+    goals = {"straight": 1000, "planner": 500}
     for line in open(headless):
-        if line.strip(): row("headless speed", line.strip(), "", "")
+        cells = line.split()
+        if len(cells) != 6 or cells[0] == "bot": continue
+        bot, game_s, wall_s, cpu_s, x_wall, x_cpu = cells
+        goal = f"goal {goals[bot]}x" if bot in goals else ""
+        row(f"headless speed, {bot} bot (20 levels, {game_s} s of game)", f"{x_cpu} real time (CPU), {x_wall} (wall)", "", goal)
 
 files = ["quiver.wasm", "quiver.js", "index.html", "sw.js", "manifest.webmanifest"]
 def size(folder, ext): return sum(os.path.getsize(os.path.join(web, folder, f + ext)) for f in files)
