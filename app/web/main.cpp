@@ -26,8 +26,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game/GameApplication.h"
@@ -58,12 +60,42 @@
 
 namespace {
 
+// What the page was last told of each value: a value crosses into the page only when it changed
+// (each crossing costs more than the check), and window.quiver keeps the last one sent, so the
+// page always reads what is current. The names are the string literals of this file.
+class PageValues {
+ public:
+  void Publish(std::string_view name, double value) {
+    for (Sent& sent : _sent) {
+      if (sent.Name.data() != name.data() && sent.Name != name) continue;
+      if (std::memcmp(&sent.Value, &value, sizeof(value)) == 0) return;
+      sent.Value = value;
+      quiver::PublishToPage(name, value);
+      return;
+    }
+    _sent.push_back({name, value});
+    quiver::PublishToPage(name, value);
+  }
+
+ private:
+  struct Sent {
+    std::string_view Name;
+    double Value;
+  };
+  std::vector<Sent> _sent;
+};
+
+void Publish(std::string_view name, double value) {
+  static PageValues page;
+  page.Publish(name, value);
+}
+
 void PublishGame(const quiver::GameApplication& game) {
-  quiver::PublishToPage("moverX", static_cast<double>(game.MoverX()));
-  quiver::PublishToPage("inLevel", game.InLevel() ? 1.0 : 0.0);
-  quiver::PublishToPage("drags", static_cast<double>(game.Drags()));
-  quiver::PublishToPage("level", static_cast<double>(game.StoredLevel()));
-  quiver::PublishToPage("loadedLevel", static_cast<double>(game.LoadedLevel()));
+  Publish("moverX", static_cast<double>(game.MoverX()));
+  Publish("inLevel", game.InLevel() ? 1.0 : 0.0);
+  Publish("drags", static_cast<double>(game.Drags()));
+  Publish("level", static_cast<double>(game.StoredLevel()));
+  Publish("loadedLevel", static_cast<double>(game.LoadedLevel()));
 }
 
 class WebGame : public quiver::GameApplication {
@@ -91,42 +123,42 @@ class WebGame : public quiver::GameApplication {
     _hints.Read(world);
     const quiver::Input& input = world.GetSystem<quiver::Input>();
     const float ratio = input.DevicePixelRatio() > 0.0f ? input.DevicePixelRatio() : 1.0f;
-    quiver::PublishToPage("wantedX", static_cast<double>(_hints.Wanted));
-    quiver::PublishToPage("state", static_cast<double>(_hints.State));
-    quiver::PublishToPage("rideDistance", _hints.RideDistance);
+    Publish("wantedX", static_cast<double>(_hints.Wanted));
+    Publish("state", static_cast<double>(_hints.State));
+    Publish("rideDistance", _hints.RideDistance);
     // Per CSS pixel: the page's touches are in CSS pixels.
-    quiver::PublishToPage("dragUnitsPerPixel", static_cast<double>(_hints.DragUnitsPerPixel * ratio));
-    quiver::PublishToPage("spreading", _hints.Spreading ? 1.0 : 0.0);
-    quiver::PublishToPage("spreadPercent", static_cast<double>(_hints.SpreadPercent));
-    quiver::PublishToPage("nextReady", _hints.NextReady ? 1.0 : 0.0);
+    Publish("dragUnitsPerPixel", static_cast<double>(_hints.DragUnitsPerPixel * ratio));
+    Publish("spreading", _hints.Spreading ? 1.0 : 0.0);
+    Publish("spreadPercent", static_cast<double>(_hints.SpreadPercent));
+    Publish("nextReady", _hints.NextReady ? 1.0 : 0.0);
     // Screen pixels have y up from the bottom; the page's y runs down from the top.
     const quiver::UiRect& next = _hints.NextRect;
-    quiver::PublishToPage("nextLeft", static_cast<double>(next.Min.x / ratio));
-    quiver::PublishToPage("nextTop", static_cast<double>((input.ScreenSize().y - next.Max.y) / ratio));
-    quiver::PublishToPage("nextWidth", static_cast<double>(next.Width() / ratio));
-    quiver::PublishToPage("nextHeight", static_cast<double>(next.Height() / ratio));
+    Publish("nextLeft", static_cast<double>(next.Min.x / ratio));
+    Publish("nextTop", static_cast<double>((input.ScreenSize().y - next.Max.y) / ratio));
+    Publish("nextWidth", static_cast<double>(next.Width() / ratio));
+    Publish("nextHeight", static_cast<double>(next.Height() / ratio));
     if (const auto* settings = world.FindObjectOfType<quiver::SettingsPanel>()) {
-      quiver::PublishToPage("settingsOpen", settings->IsOpen() ? 1.0 : 0.0);
+      Publish("settingsOpen", settings->IsOpen() ? 1.0 : 0.0);
       const bool shown = settings->Gear && settings->Gear->ActiveInHierarchy();
       const quiver::UiRect gear =
           shown ? settings->Gear->GetComponent<quiver::RectTransform>()->ScreenRect() : quiver::UiRect{};
-      quiver::PublishToPage("gearLeft", static_cast<double>(gear.Min.x / ratio));
-      quiver::PublishToPage("gearTop", static_cast<double>((input.ScreenSize().y - gear.Max.y) / ratio));
-      quiver::PublishToPage("gearWidth", static_cast<double>(gear.Width() / ratio));
-      quiver::PublishToPage("gearHeight", static_cast<double>(gear.Height() / ratio));
+      Publish("gearLeft", static_cast<double>(gear.Min.x / ratio));
+      Publish("gearTop", static_cast<double>((input.ScreenSize().y - gear.Max.y) / ratio));
+      Publish("gearWidth", static_cast<double>(gear.Width() / ratio));
+      Publish("gearHeight", static_cast<double>(gear.Height() / ratio));
     }
     // The cards over everything: whether each is up, and the rating card's "Not now" to tap.
     const auto* rating = world.FindObjectOfType<quiver::sdk::RatingCard>();
     const bool ratingUp = rating && rating->Card() && rating->Card()->ActiveInHierarchy();
-    quiver::PublishToPage("ratingCard", ratingUp ? 1.0 : 0.0);
+    Publish("ratingCard", ratingUp ? 1.0 : 0.0);
     if (ratingUp) {
       const quiver::UiRect notNow = rating->NotNowButton()->GetComponent<quiver::RectTransform>()->ScreenRect();
-      quiver::PublishToPage("notNowX", static_cast<double>(notNow.Center().x / ratio));
-      quiver::PublishToPage("notNowY", static_cast<double>((input.ScreenSize().y - notNow.Center().y) / ratio));
+      Publish("notNowX", static_cast<double>(notNow.Center().x / ratio));
+      Publish("notNowY", static_cast<double>((input.ScreenSize().y - notNow.Center().y) / ratio));
     }
     const auto* landscape = world.FindObjectOfType<quiver::LandscapeCard>();
     const bool landscapeUp = landscape && landscape->Card() && landscape->Card()->ActiveInHierarchy();
-    quiver::PublishToPage("landscapeCard", landscapeUp ? 1.0 : 0.0);
+    Publish("landscapeCard", landscapeUp ? 1.0 : 0.0);
   }
 
   quiver::PlayHints _hints;

@@ -72,11 +72,22 @@ UiRect UiSystem::SafeRectFor(Vec2 screen) const {
 
 // [SECTION] layout
 
+// Writes at the cursor: over an old entry while laying out again in place, else at the end.
+template <class T>
+void Put(std::vector<T>& list, uint32_t& at, const T& value) {
+  if (at < list.size()) {
+    list[at] = value;
+  } else {
+    list.push_back(value);
+  }
+  ++at;
+}
+
 template <class V>
 void UiSystem::Watch(const V& value) const {
   static_assert(sizeof(V) <= sizeof(uint64_t) && std::is_trivially_copyable_v<V>);
   static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
-  _watched.push_back({&value, Read(&value, sizeof(V)), static_cast<uint8_t>(sizeof(V))});
+  Put(_watched, _watchAt, Watched{&value, Read(&value, sizeof(V)), _currentVisit, static_cast<uint8_t>(sizeof(V))});
 }
 
 bool UiSystem::LayoutStillHolds(Vec2 screen) const {
@@ -89,10 +100,42 @@ bool UiSystem::LayoutStillHolds(Vec2 screen) const {
   return true;
 }
 
+bool UiSystem::LayOutChanged() const {
+  // With the tree's shape, the screen and the safe area as they were, a node is laid out from its
+  // parent's rectangle and walk state and its own values: a visit whose values held, below parents
+  // whose values held, makes what it made before. Each changed visit is laid out again with all
+  // below it, over its own stretch; the stretches keep their lengths, as the shape is the same.
+  if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
+  if (_laidOutScreen != _input.ScreenSize() || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
+  for (size_t i = 0; i < _watched.size(); ++i) {
+    const Watched& w = _watched[i];
+    if (Read(w.At, w.Size) == w.Bits) continue;
+    if (w.Visit == NO_VISIT) return false;
+    const Visit v = _visits[w.Visit];
+    _elementAt = v.Elements;
+    _watchAt = v.Watches;
+    _visitAt = w.Visit;
+    LayOut(*v.Target, v.ParentRect, v.State, v.CanvasRoot);
+    const Visit& again = _visits[w.Visit];
+    if (_elementAt != v.ElementsEnd || _watchAt != v.WatchesEnd || _visitAt != v.VisitsEnd ||
+        again.ElementsEnd != v.ElementsEnd || again.WatchesEnd != v.WatchesEnd) {
+      return false;
+    }
+    i = v.WatchesEnd - 1;  // all below it was read again too
+  }
+  return true;
+}
+
 const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
   if (LayoutStillHolds(screen)) return _elements;
+  if (screen == _input.ScreenSize() && LayOutChanged()) return _elements;
   _elements.clear();
   _watched.clear();
+  _visits.clear();
+  _elementAt = 0;
+  _watchAt = 0;
+  _visitAt = 0;
+  _currentVisit = NO_VISIT;
   std::vector<const UiCanvas*>& canvases = _sortedCanvases;
   canvases.clear();
   for (NodeRef ref : _canvases) {
@@ -127,6 +170,10 @@ const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
 
 void UiSystem::LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const {
   if (!node.ActiveSelf() || node.IsDestroying()) return;
+  const uint32_t visit = _visitAt;
+  Put(_visits, _visitAt, Visit{&node, parentRect, state, canvasRoot, _elementAt, 0, _watchAt, 0, 0});
+  const uint32_t parentVisit = _currentVisit;
+  _currentVisit = visit;
   RectTransform* rect = node.GetComponent<RectTransform>();
   UiRect r = parentRect;
   if (!canvasRoot && rect && rect->Enabled()) {
@@ -164,9 +211,14 @@ void UiSystem::LayOut(Node& node, const UiRect& parentRect, WalkState state, boo
     e.Alpha = state.Alpha;
     e.BlocksRaycasts = state.Blocks;
     e.HitTarget = (image && image->RaycastTarget) || (label && label->RaycastTarget);
-    _elements.push_back(e);
+    Put(_elements, _elementAt, e);
   }
   for (size_t i = 0; i < node.ChildCount(); ++i) LayOut(node.Child(i), r, state, false);
+  Visit& done = _visits[visit];
+  done.ElementsEnd = _elementAt;
+  done.WatchesEnd = _watchAt;
+  done.VisitsEnd = _visitAt;
+  _currentVisit = parentVisit;
 }
 
 // [SECTION] hits

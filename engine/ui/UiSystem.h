@@ -15,8 +15,10 @@
 // shape (World::StructureStamp), the screen or the safe area, or one of the values the last layout
 // read (each interface node's placement stamp, the rectangles' anchors, pivots and sizes, the fade
 // groups' alpha and raycast switch, the hit switches, the canvases' reference size, match and order).
-// So a frame lays out once, and a still interface not at all. Its elements point at nodes of this
-// frame: do not keep them across frames.
+// So a frame lays out once, and a still interface not at all. While the tree keeps its shape, only
+// the nodes whose own values changed are laid out again, each with what lies below it (the arrow
+// count following the swarm moves its own rectangle, not the whole interface's). Its elements point
+// at nodes of this frame: do not keep them across frames.
 
 #include <cstdint>
 #include <vector>
@@ -102,17 +104,33 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
     UiControl* Control = nullptr;
   };
 
-  // One value the layout read, as it was: its address and its bytes.
+  // One value the layout read, as it was: its address and its bytes, and the node visit that read it.
   struct Watched {
     const void* At = nullptr;
     uint64_t Bits = 0;
+    uint32_t Visit = NO_VISIT;  // NO_VISIT: read for the canvases' order, before any node
     uint8_t Size = 0;
   };
+  // One node laid out: what it was laid out from, and the stretches of elements, watched values and
+  // visits that it and the nodes below it made (so it can be laid out again in place).
+  struct Visit {
+    Node* Target = nullptr;
+    UiRect ParentRect;
+    WalkState State{};
+    bool CanvasRoot = false;
+    uint32_t Elements = 0, ElementsEnd = 0;
+    uint32_t Watches = 0, WatchesEnd = 0;
+    uint32_t VisitsEnd = 0;
+  };
+  static constexpr uint32_t NO_VISIT = 0xFFFFFFFFu;
 
   void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
   template <class V>
   void Watch(const V& value) const;
   [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
+  // Lays out again the visits whose own values changed, in place. False when that cannot stand for a
+  // whole layout (a canvas's own values changed), and the layout is to be worked out anew.
+  [[nodiscard]] bool LayOutChanged() const;
   void DispatchPointer();
   [[nodiscard]] UiControl* Resolve(const TrackedControl& tracked) const;
 
@@ -125,6 +143,12 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   mutable std::vector<const TextLabel*> _worldLabels;
   // What the elements were made from.
   mutable std::vector<Watched> _watched;
+  mutable std::vector<Visit> _visits;
+  // Where LayOut writes next: at the end for a whole layout, over the old ones for a partial one.
+  mutable uint32_t _elementAt = 0;
+  mutable uint32_t _watchAt = 0;
+  mutable uint32_t _visitAt = 0;
+  mutable uint32_t _currentVisit = NO_VISIT;
   mutable bool _laidOut = false;
   mutable uint64_t _laidOutStamp = 0;
   mutable Vec2 _laidOutScreen{0.0f};

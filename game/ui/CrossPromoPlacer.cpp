@@ -54,16 +54,28 @@ size_t CrossPromoPlacer::PickFreeSpot(const std::vector<UiRect>& candidates, con
   return best;
 }
 
+void CrossPromoPlacer::List() const {
+  const uint64_t stamp = GetWorld().StructureStamp();
+  if (_listed && _listedStamp == stamp) return;
+  _doors.clear();
+  _enemies.clear();
+  for (const Door* door : GetWorld().FindObjectsOfType<Door>()) _doors.push_back(door);
+  for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) _enemies.push_back(enemy);
+  _listed = true;
+  _listedStamp = stamp;
+}
+
 std::vector<UiRect> CrossPromoPlacer::Obstacles() const {
   std::vector<UiRect> rects;
   const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
   if (!brain) return rects;
   const ScreenProjection view(brain->State(), GetWorld().GetSystem<UiSystem>().ScreenSize());
+  List();
   UiRect rect;
-  for (const Door* door : GetWorld().FindObjectsOfType<Door>()) {
+  for (const Door* door : _doors) {
     if (BoxOnScreen(door->GetNode(), view, rect)) rects.push_back(rect);
   }
-  for (const Enemy* enemy : GetWorld().FindObjectsOfType<Enemy>()) {
+  for (const Enemy* enemy : _enemies) {
     if (BoxOnScreen(enemy->GetNode(), view, rect)) rects.push_back(rect);
   }
   return rects;

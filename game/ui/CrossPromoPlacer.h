@@ -10,6 +10,7 @@
 //                 through the shown camera and puts the tile on the first free spot of SPOTS
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,8 @@
 
 namespace quiver {
 
+class Door;
+class Enemy;
 class Node;
 
 struct CrossPromoSpot {
@@ -43,7 +46,15 @@ class CrossPromoPlacer : public Component {
   [[nodiscard]] size_t ChosenSpot() const { return _chosen; }
 
  private:
+  // The level's active gates and enemies, as of a World::StructureStamp: the tree keeps its shape
+  // for most frames the tile shows, and a search of every scene each frame was most of the cost.
+  void List() const;
+
   size_t _chosen = 0;
+  mutable uint64_t _listedStamp = 0;
+  mutable bool _listed = false;
+  mutable std::vector<const Door*> _doors;
+  mutable std::vector<const Enemy*> _enemies;
 };
 
 }  // namespace quiver

@@ -39,7 +39,11 @@ void EnemyHitPoints::Update() {
     _label->GetNode().SetActive(false);
     return;
   }
-  std::string text = std::to_string(_health->maxHealth);
+  // The number is written out only when it changes: most frames it stands still.
+  if (_written && _health->maxHealth == _shown) return;
+  _shown = _health->maxHealth;
+  _written = true;
+  std::string text = std::to_string(_shown);
   if (text != _label->GetText()) _label->SetText(std::move(text));
 }
 

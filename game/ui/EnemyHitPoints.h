@@ -29,6 +29,8 @@ class EnemyHitPoints : public Component {
  private:
   EnemyHealth* _health = nullptr;
   TextLabel* _label = nullptr;
+  int _shown = 0;          // the hit points the label says, once _written
+  bool _written = false;
 };
 
 }  // namespace quiver

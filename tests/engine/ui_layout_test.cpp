@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/SafeAreaFitter.h"
 #include "ui_fixture.h"
 
@@ -276,6 +278,65 @@ TEST(LayoutKept, EveryChangeToWhatItWasMadeFromShowsAtOnce) {
     }
     EXPECT_FLOAT_EQ(width, c.widthAfter);
     EXPECT_FLOAT_EQ(alpha, c.alphaAfter);
+  }
+}
+
+// While the tree keeps its shape only the changed nodes are laid out again, with what lies below
+// them: the result must be the whole layout worked out anew, whichever node changed, and however many.
+TEST(LayoutKept, ALayoutRedoneInPartsEqualsOneWorkedOutAnew) {
+  struct Parts {
+    Node* panel;
+    FadeGroup* group;
+    Node* child;
+    Node* grandchild;
+    Node* sibling;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(const Parts& p);
+  };
+  const Case cases[] = {
+      {"a parent moved", [](const Parts& p) { p.panel->SetLocalPosition({300, 400, 0}); }},
+      {"a parent's group faded", [](const Parts& p) { p.group->Alpha = 0.5f; }},
+      {"a parent's group lets taps through", [](const Parts& p) { p.group->BlocksRaycasts = false; }},
+      {"a child resized", [](const Parts& p) { p.child->GetComponent<RectTransform>()->SizeDelta = {30, 40}; }},
+      {"a grandchild and the sibling after moved",
+       [](const Parts& p) {
+         p.grandchild->SetLocalPosition({5, 6, 0});
+         p.sibling->SetLocalScale({2, 2, 1});
+       }},
+      {"a child and its parent changed",
+       [](const Parts& p) {
+         p.child->SetLocalPosition({-20, 10, 0});
+         p.panel->GetComponent<RectTransform>()->AnchorMax = {1.0f, 1.0f};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::UiFixture f;
+    Node& panel = f.AddImage(*f.canvasNode, "Panel", {540, 960}, {600, 600});
+    Parts parts{&panel, &panel.AddComponent<FadeGroup>(), nullptr, nullptr, nullptr};
+    parts.child = &f.AddImage(panel, "Child", {100, 100}, {120, 80});
+    parts.grandchild = &f.AddImage(*parts.child, "Grandchild", {10, 10}, {20, 20});
+    parts.sibling = &f.AddImage(*f.canvasNode, "Sibling", {200, 300}, {100, 100});
+    f.host.RunFrame();
+    c.change(parts);
+    f.host.RunFrame();
+    const std::vector<UiElement> kept = f.ui.Layout();
+    std::vector<UiRect> keptRects;
+    for (const UiElement& e : kept) keptRects.push_back(e.Target->GetComponent<RectTransform>()->ScreenRect());
+    f.world.NoteStructureChange();  // worked out anew
+    const std::vector<UiElement>& anew = f.ui.Layout();
+    ASSERT_EQ(kept.size(), anew.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].Target, anew[i].Target);
+      EXPECT_EQ(kept[i].Rect.Min, anew[i].Rect.Min);
+      EXPECT_EQ(kept[i].Rect.Max, anew[i].Rect.Max);
+      EXPECT_EQ(keptRects[i].Min, anew[i].Target->GetComponent<RectTransform>()->ScreenRect().Min);
+      EXPECT_EQ(kept[i].Alpha, anew[i].Alpha);
+      EXPECT_EQ(kept[i].BlocksRaycasts, anew[i].BlocksRaycasts);
+      EXPECT_EQ(kept[i].HitTarget, anew[i].HitTarget);
+    }
   }
 }
 
