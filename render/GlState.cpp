@@ -1,5 +1,6 @@
 #include "render/GlState.h"
 
+#include <array>
 #include <cstddef>
 
 namespace quiver {
@@ -67,11 +68,7 @@ void GlState::FrontFace(GLenum winding) {
 }
 
 void GlState::PolygonOffset(float factor, float units) {
-  if (_polygonOffsetKnown && _polygonOffset[0] == factor && _polygonOffset[1] == units) return;
-  _polygonOffsetKnown = true;
-  _polygonOffset[0] = factor;
-  _polygonOffset[1] = units;
-  glPolygonOffset(factor, units);
+  if (Changes(_polygonOffset, std::array<float, 2>{factor, units})) glPolygonOffset(factor, units);
 }
 
 void GlState::Framebuffer(GLuint framebuffer) {
@@ -79,28 +76,11 @@ void GlState::Framebuffer(GLuint framebuffer) {
 }
 
 void GlState::Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  if (_viewportKnown && _viewport[0] == x && _viewport[1] == y && _viewport[2] == width && _viewport[3] == height) {
-    return;
-  }
-  _viewportKnown = true;
-  _viewport[0] = x;
-  _viewport[1] = y;
-  _viewport[2] = width;
-  _viewport[3] = height;
-  glViewport(x, y, width, height);
+  if (Changes(_viewport, Box{x, y, width, height})) glViewport(x, y, width, height);
 }
 
 void GlState::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
-  if (_scissorBoxKnown && _scissorBox[0] == x && _scissorBox[1] == y && _scissorBox[2] == width &&
-      _scissorBox[3] == height) {
-    return;
-  }
-  _scissorBoxKnown = true;
-  _scissorBox[0] = x;
-  _scissorBox[1] = y;
-  _scissorBox[2] = width;
-  _scissorBox[3] = height;
-  glScissor(x, y, width, height);
+  if (Changes(_scissorBox, Box{x, y, width, height})) glScissor(x, y, width, height);
 }
 
 void GlState::UseProgram(GLuint program) {

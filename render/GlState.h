@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "render/Gl.h"
 
@@ -66,13 +67,11 @@ class GlState {
   int _depthMask = UNKNOWN;
   int64_t _depthFunc = UNKNOWN, _cullFaceMode = UNKNOWN, _frontFace = UNKNOWN;
   std::array<int64_t, 4> _blendFunc{UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN};
-  bool _polygonOffsetKnown = false;
-  float _polygonOffset[2] = {0.0f, 0.0f};
+  std::optional<std::array<float, 2>> _polygonOffset;
   int64_t _framebuffer = UNKNOWN, _program = UNKNOWN, _arrayBuffer = UNKNOWN, _elementBuffer = UNKNOWN;
-  bool _viewportKnown = false;
-  GLint _viewport[4] = {0, 0, 0, 0};
-  bool _scissorBoxKnown = false;
-  GLint _scissorBox[4] = {0, 0, 0, 0};
+  using Box = std::array<GLint, 4>;  // x, y, width, height
+  std::optional<Box> _viewport;
+  std::optional<Box> _scissorBox;
   bool _attributesKnown = false;
   uint32_t _attributes = 0;
   std::array<Pointer, MAX_ATTRIBUTES> _pointers{};
