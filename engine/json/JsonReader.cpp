@@ -125,44 +125,7 @@ void AppendInteger(std::string& out, const Value& value) {
 }
 
 void AppendQuoted(std::string& out, const Value& value) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  out.push_back('"');
-  const char* text = value.GetString();
-  for (size_t i = 0; i < value.GetStringLength(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out.push_back(HEX[(static_cast<unsigned char>(c) >> 4) & 0xF]);
-          out.push_back(HEX[static_cast<unsigned char>(c) & 0xF]);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
+  AppendJsonString(out, std::string_view(value.GetString(), value.GetStringLength()));
 }
 
 // A plain value as JSON writes it (true, 12, 1.5, "text").
@@ -279,6 +242,45 @@ const Value* FindMember(const Value& object, std::string_view name) {
 }
 
 }  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out.push_back(HEX[(static_cast<unsigned char>(c) >> 4) & 0xF]);
+          out.push_back(HEX[static_cast<unsigned char>(c) & 0xF]);
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
 
 std::string JsonNumberText(double value) {
   // Written as the library we used to write with did: the shortest digits that read back the same

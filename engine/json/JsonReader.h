@@ -173,4 +173,8 @@ bool ReadJsonMembers(std::string_view text, std::string& topKind, const std::fun
 // the same double ("0.1", "1.5e+20", "100.0").
 std::string JsonNumberText(double value);
 
+// Appends text as a JSON string: quoted, with the quote, the backslash and every control character
+// escaped (so a line written with it never breaks); other bytes pass through as they are.
+void AppendJsonString(std::string& out, std::string_view text);
+
 }  // namespace quiver

@@ -1,46 +1,10 @@
 #include "sdk/analytics/AnalyticsEvent.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "engine/json/JsonReader.h"
+
 namespace quiver::sdk {
-namespace {
-
-// A JSON string literal. Event names and tokens are plain ASCII in practice; other bytes pass
-// through unchanged, control characters are escaped so a line never breaks.
-void AppendJsonString(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
-}
-
-}  // namespace
 
 AnalyticsEvent AnalyticsEvent::ForLevel(AnalyticsEventKind kind, int32_t level) {
   AnalyticsEvent event;
