@@ -29,7 +29,6 @@ void Physics::Register(Collider& shape) {
   e.Shape = &shape;
   e.Serial = _nextSerial++;
   _boxes[slot] = Box{};
-  _boxes[slot].Serial = e.Serial;
   shape._slot = slot;
 }
 
@@ -118,71 +117,91 @@ void Physics::RefreshShapes() {
   }
 }
 
-bool Physics::ListShapes(int axis) {
-  // Keep the shapes still taking part in last step's order, then add the ones new to the list.
-  ++_step;
-  size_t kept = 0;
-  for (const Proxy& p : _proxies) {
-    Box& b = _boxes[p.Slot];
-    if (!b.Takes || b.Serial != p.Serial || b.ListedAt == _step) continue;
-    b.ListedAt = _step;
-    _proxies[kept++] = p;
-  }
-  _proxies.resize(kept);
-  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
-    Box& b = _boxes[slot];
-    if (!b.Takes || b.ListedAt == _step) continue;
-    b.ListedAt = _step;
-    _proxies.push_back({0.0f, 0.0f, static_cast<uint32_t>(slot), b.Serial, false});
-  }
-  bool anyTrigger = false, anyOther = false;
-  for (Proxy& p : _proxies) {
-    const Box& b = _boxes[p.Slot];
-    p.Min = b.Min[axis];
-    p.Max = b.Max[axis];
-    p.Trigger = b.Trigger;
-    (p.Trigger ? anyTrigger : anyOther) = true;
-  }
-  const auto before = [](const Proxy& x, const Proxy& y) {
-    return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot);
-  };
-  if (axis != _sortAxis) {
-    std::sort(_proxies.begin(), _proxies.end(), before);
-    _sortAxis = axis;
-  } else {
-    for (size_t i = 1; i < _proxies.size(); ++i) {
-      if (!before(_proxies[i], _proxies[i - 1])) continue;
-      const Proxy moving = _proxies[i];
-      size_t j = i;
-      for (; j > 0 && before(moving, _proxies[j - 1]); --j) _proxies[j] = _proxies[j - 1];
-      _proxies[j] = moving;
-    }
-  }
-  return anyTrigger && anyOther;
+namespace {
+
+// Whether two boxes meet, faces touching included.
+bool BoxesMeet(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
+  return !(aMax.x < bMin.x || bMax.x < aMin.x || aMax.y < bMin.y || bMax.y < aMin.y || aMax.z < bMin.z ||
+           bMax.z < aMin.z);
 }
+
+}  // namespace
 
 void Physics::FindTouchingPairs() {
   _found.clear();
 
-  // Sweep along the axis on which the shapes spread the most.
-  Vec3 sum{0.0f}, sumSquares{0.0f};
-  int count = 0;
+  // Only a trigger that meets the bounds of all the plain shapes together can touch one of them, and
+  // only a plain shape that meets the bounds of those triggers together: on a ride that leaves the
+  // gate or enemy the swarm is passing (or none) and the arrows near it.
+  Vec3 othersMin{0.0f}, othersMax{0.0f};
+  bool anyOther = false;
   for (size_t slot = 1; slot < _boxes.size(); ++slot) {
     const Box& b = _boxes[slot];
-    if (!b.Takes) continue;
-    const Vec3 c = (b.Min + b.Max) * 0.5f;
-    sum += c;
-    sumSquares += c * c;
-    ++count;
+    if (!b.Takes || b.Trigger) continue;
+    othersMin = anyOther ? glm::min(othersMin, b.Min) : b.Min;
+    othersMax = anyOther ? glm::max(othersMax, b.Max) : b.Max;
+    anyOther = true;
   }
-  if (count < 2) return;
-  const Vec3 mean = sum / static_cast<float>(count);
-  const Vec3 spread = sumSquares / static_cast<float>(count) - mean * mean;
+  if (!anyOther) return;
+  _nearTriggers.clear();
+  Vec3 triggersMin{0.0f}, triggersMax{0.0f};
+  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
+    const Box& b = _boxes[slot];
+    if (!b.Takes || !b.Trigger || !BoxesMeet(b.Min, b.Max, othersMin, othersMax)) continue;
+    triggersMin = _nearTriggers.empty() ? b.Min : glm::min(triggersMin, b.Min);
+    triggersMax = _nearTriggers.empty() ? b.Max : glm::max(triggersMax, b.Max);
+    _nearTriggers.push_back(static_cast<uint32_t>(slot));
+  }
+  if (_nearTriggers.empty()) return;
+  _nearOthers.clear();
+  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
+    const Box& b = _boxes[slot];
+    if (b.Takes && !b.Trigger && BoxesMeet(b.Min, b.Max, triggersMin, triggersMax)) {
+      _nearOthers.push_back(static_cast<uint32_t>(slot));
+    }
+  }
+
+  // A few triggers (the usual case) are each checked against every plain shape left; many of both
+  // go through a sort and sweep instead, whose cost grows with the pairs actually near each other.
+  const size_t triggers = _nearTriggers.size(), others = _nearOthers.size();
+  if (triggers * others <= 16 * (triggers + others)) {
+    for (const uint32_t t : _nearTriggers) {
+      const Box& tb = _boxes[t];
+      for (const uint32_t o : _nearOthers) {
+        const Box& ob = _boxes[o];
+        if (BoxesMeet(tb.Min, tb.Max, ob.Min, ob.Max)) TestPair(t, o);
+      }
+    }
+  } else {
+    SweepNearShapes();
+  }
+  const auto less = [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); };
+  if (!std::is_sorted(_found.begin(), _found.end(), less)) std::sort(_found.begin(), _found.end(), less);
+}
+
+void Physics::SweepNearShapes() {
+  // Along the world axis on which the shapes spread the most.
+  Vec3 sum{0.0f}, sumSquares{0.0f};
+  _proxies.clear();
+  for (const std::vector<uint32_t>* list : {&_nearTriggers, &_nearOthers}) {
+    for (const uint32_t slot : *list) {
+      const Box& b = _boxes[slot];
+      const Vec3 c = (b.Min + b.Max) * 0.5f;
+      sum += c;
+      sumSquares += c * c;
+      _proxies.push_back({0.0f, slot, b.Trigger});
+    }
+  }
+  const float count = static_cast<float>(_proxies.size());
+  const Vec3 mean = sum / count;
+  const Vec3 spread = sumSquares / count - mean * mean;
   const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  for (Proxy& p : _proxies) p.Min = _boxes[p.Slot].Min[axis];
+  std::sort(_proxies.begin(), _proxies.end(),
+            [](const Proxy& x, const Proxy& y) { return x.Min < y.Min || (x.Min == y.Min && x.Slot < y.Slot); });
 
-  if (!ListShapes(axis)) return;
-
-  const int axisB = (axis + 1) % 3, axisC = (axis + 2) % 3;
+  // One pass keeps the triggers and the plain shapes whose bounds are open at the current position
+  // and pairs each new entry with the open ones of the other kind.
   _openTriggers.clear();
   _openOthers.clear();
   for (const Proxy& p : _proxies) {
@@ -197,24 +216,23 @@ void Physics::FindTouchingPairs() {
         continue;
       }
       ++i;
-      if (qb.Max[axisB] < pb.Min[axisB] || pb.Max[axisB] < qb.Min[axisB]) continue;
-      if (qb.Max[axisC] < pb.Min[axisC] || pb.Max[axisC] < qb.Min[axisC]) continue;
-      const Entry& pe = _entries[p.Slot];
-      const Entry& qe = _entries[q];
-      const Entry& trigger = p.Trigger ? pe : qe;
-      const Entry& other = p.Trigger ? qe : pe;
-      if (&trigger.Shape->GetNode() == &other.Shape->GetNode()) continue;
-      if (!Touch(trigger, other)) continue;
-      Pair pair;
-      pair.TriggerSerial = trigger.Serial;
-      pair.OtherSerial = other.Serial;
-      pair.TriggerSlot = trigger.Shape->_slot;
-      pair.OtherSlot = other.Shape->_slot;
-      _found.push_back(pair);
+      if (BoxesMeet(pb.Min, pb.Max, qb.Min, qb.Max)) TestPair(p.Trigger ? p.Slot : q, p.Trigger ? q : p.Slot);
     }
     (p.Trigger ? _openTriggers : _openOthers).push_back(p.Slot);
   }
-  std::sort(_found.begin(), _found.end(), [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
+}
+
+void Physics::TestPair(uint32_t triggerSlot, uint32_t otherSlot) {
+  const Entry& trigger = _entries[triggerSlot];
+  const Entry& other = _entries[otherSlot];
+  if (&trigger.Shape->GetNode() == &other.Shape->GetNode()) return;
+  if (!Touch(trigger, other)) return;
+  Pair pair;
+  pair.TriggerSerial = trigger.Serial;
+  pair.OtherSerial = other.Serial;
+  pair.TriggerSlot = triggerSlot;
+  pair.OtherSlot = otherSlot;
+  _found.push_back(pair);
 }
 
 bool Physics::Touch(const Entry& trigger, const Entry& other) const {

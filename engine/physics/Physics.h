@@ -24,16 +24,17 @@
 // - A destroyed shape leaves silently: its pairs end without an exit, since there is no shape left
 //   to name. A shape created or woken during a step joins at the next one.
 //
-// Broad phase: sort and sweep. Every shape's bounds (swept along its motion) are sorted along the
-// world axis on which the shapes are most spread out this step; one pass keeps the triggers and
-// the plain shapes whose bounds are open at the current position and pairs each new entry only
-// with open ones of the other kind, checked on the other two axes before the exact test. Cost:
-// the sort plus the pairs that are actually near each other.
+// Broad phase: every shape's bounds are swept along its motion. Only a trigger that meets the
+// bounds of all the plain shapes together can touch one, and only a plain shape that meets the
+// bounds of those triggers together; on a ride that leaves the gate or enemy the swarm is passing,
+// or none. A few such triggers are each checked against every plain shape left; many of both go
+// through a sort and sweep along the axis on which they are most spread out. Either way a pair
+// goes to the exact test only when its bounds meet on all three axes, and the pairs found are put
+// in their fixed order (trigger, then shape, by when they first woke), so the way they were found
+// never shows.
 //
 // Between steps: a shape whose node's world placement (Node::WorldStamp) and own numbers
-// (Collider::Params) are unchanged keeps its world shape and bounds; the sorted list is kept and
-// put in order again by insertion (shapes move little in a step, so it is nearly sorted), giving
-// exactly the order a fresh sort would: bounds' low end, then slot.
+// (Collider::Params) are unchanged keeps its world shape and bounds.
 
 #include <cstdint>
 #include <vector>
@@ -84,12 +85,10 @@ class Physics : public WorldSystem {
     ColliderShape Now;
     Vec3 Motion{0.0f};
   };
-  // What the sort and the sweep read of each shape, in an array of its own beside the entries (same
-  // slots): a few hundred of them stay in the nearest cache while the list is sorted and swept.
+  // What the broad phase reads of each shape, in an array of its own beside the entries (same
+  // slots): a few hundred of them stay in the nearest cache while they are gone through.
   struct Box {
     Vec3 Min{0.0f}, Max{0.0f};  // bounds swept along this step's motion
-    uint32_t Serial = 0;        // the entry's
-    uint32_t ListedAt = 0;      // the step that last found it in the sorted list
     bool Takes = false;         // takes part in this step
     bool Trigger = false;       // its IsTrigger, read with the rest of it
   };
@@ -103,15 +102,15 @@ class Physics : public WorldSystem {
     EventKind Kind = EventKind::Enter;
   };
   struct Proxy {
-    float Min = 0.0f, Max = 0.0f;
+    float Min = 0.0f;  // its bounds' low end along the sweep's axis
     uint32_t Slot = 0;
-    uint32_t Serial = 0;  // the shape it was listed for (a slot may be taken by another since)
     bool Trigger = false;
   };
 
   void RefreshShapes();
   void FindTouchingPairs();
-  [[nodiscard]] bool ListShapes(int axis);  // false: no trigger or no plain shape takes part
+  void SweepNearShapes();
+  void TestPair(uint32_t triggerSlot, uint32_t otherSlot);  // adds the pair to _found if they touch
   [[nodiscard]] bool Touch(const Entry& trigger, const Entry& other) const;
   void CollectEvents();
   void Deliver();
@@ -127,9 +126,9 @@ class Physics : public WorldSystem {
   std::vector<Pair> _touching;  // as of the last step, sorted by Key
   std::vector<Pair> _found;     // this step
   std::vector<Event> _events;
-  std::vector<Proxy> _proxies;  // sorted along _sortAxis as of the last step
-  int _sortAxis = -1;
-  uint32_t _step = 0;
+  // this step's broad phase
+  std::vector<uint32_t> _nearTriggers, _nearOthers;
+  std::vector<Proxy> _proxies;
   std::vector<uint32_t> _openTriggers, _openOthers;
 };
 

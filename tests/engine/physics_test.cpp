@@ -413,6 +413,156 @@ TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
   EXPECT_EQ(f.physics.TouchingPairCount(), expected);
 }
 
+// Sphere triggers and plain spheres laid out by a case, checked pair by pair against their true
+// distance: the broad phase may pass a pair to the exact test or not, but never lose or invent one,
+// whether a few triggers meet a compact swarm or many are mixed in with many shapes.
+struct LayoutCase {
+  const char* Name;
+  int Triggers, Shapes;
+  Vec3 TriggerStep;  // from one trigger to the next (plus a wobble)
+  Vec3 ShapeStep;    // likewise for the shapes
+  Vec3 ShapeOrigin;
+  int AtLeast;       // overlapping pairs the layout is known to hold
+};
+
+class BroadPhaseLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BroadPhaseLayouts, FindExactlyThePairsThatOverlap) {
+  const LayoutCase& c = GetParam();
+  PhysicsFixture f;
+  std::vector<SphereCollider*> triggers, shapes;
+  for (int i = 0; i < c.Triggers; ++i) {
+    Node& node = f.world.CreateNode("T");
+    const float k = static_cast<float>(i);
+    node.SetPosition(c.TriggerStep * k + Vec3(std::sin(1.7f * k), 0.5f * std::cos(0.9f * k), std::sin(0.3f * k)));
+    auto& s = node.AddComponent<SphereCollider>();
+    s.Radius = 0.4f + 0.1f * static_cast<float>(i % 7);
+    s.IsTrigger = true;
+    triggers.push_back(&s);
+  }
+  for (int i = 0; i < c.Shapes; ++i) {
+    Node& node = f.world.CreateNode("S");
+    const float k = static_cast<float>(i);
+    node.SetPosition(c.ShapeOrigin + c.ShapeStep * k +
+                     Vec3(std::sin(2.3f * k) * 1.5f, std::sin(0.37f * k), std::cos(1.1f * k) * 0.5f));
+    auto& s = node.AddComponent<SphereCollider>();
+    s.Radius = 0.05f + 0.02f * static_cast<float>(i % 5);
+    shapes.push_back(&s);
+  }
+  f.host.RunFrame();
+  int expected = 0;
+  for (SphereCollider* t : triggers) {
+    for (SphereCollider* s : shapes) {
+      const float gap = glm::distance(t->GetNode().Position(), s->GetNode().Position()) - t->Radius - s->Radius;
+      if (std::abs(gap) < 1e-4f) continue;  // too close to call either way
+      const bool overlap = gap < 0.0f;
+      expected += overlap ? 1 : 0;
+      EXPECT_EQ(f.physics.AreTouching(*t, *s), overlap) << "gap " << gap;
+    }
+  }
+  EXPECT_GE(expected, c.AtLeast);
+  EXPECT_EQ(f.physics.TouchingPairCount(), expected);
+}
+
+const LayoutCase kLayoutCases[] = {
+    // a gate row and an enemy in the middle of a swarm of 400
+    {"AFewTriggersInASwarm", 3, 400, {0.5f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.015f}, {0.0f, 0.0f, -1.0f}, 10},
+    // triggers strewn past a swarm that has reached none of them
+    {"TriggersAheadOfTheSwarm", 30, 300, {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 0.01f}, {0.0f, 0.0f, -20.0f}, 0},
+    // many of both over the same stretch of track, then across it
+    {"ManyOfBothAlongTheTrack", 60, 600, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.1f}, {0.0f, 0.0f, 0.0f}, 100},
+    {"ManyOfBothAcrossTheTrack", 60, 600, {1.0f, 0.0f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100},
+    // both strung out far apart: the triggers meet the shapes' joint bounds but no shape
+    {"StrungOutFarApart", 12, 200, {0.0f, 0.0f, 40.0f}, {0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BroadPhaseLayouts, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.Name); });
+
+// Notifications go triggers first, then shapes, each in the order they woke, however the shapes
+// are laid out in the registry: some slots are freed and taken again by later shapes.
+struct WakeOrderCase {
+  const char* Name;
+  int Triggers, Shapes;
+};
+
+class NotificationOrder : public ::testing::TestWithParam<WakeOrderCase> {};
+
+// Tells a shared log what its node heard, by the names of the two nodes.
+struct OrderLog : Component {
+  std::vector<std::string>* Heard = nullptr;
+  void OnTriggerEnter(Collider& other) override { Heard->push_back(GetNode().Name() + ">" + other.GetNode().Name()); }
+};
+
+TEST_P(NotificationOrder, FollowsTheOrderTheShapesWoke) {
+  const WakeOrderCase& c = GetParam();
+  PhysicsFixture f;
+  std::vector<std::string> heard;
+  std::vector<Node*> triggers, shapes;
+  const auto addTrigger = [&](int id) {
+    Node& node = f.world.CreateNode("T" + std::to_string(id));
+    node.SetPosition({0.0f, 0.0f, 0.5f * static_cast<float>(id % 3)});
+    auto& s = node.AddComponent<SphereCollider>();
+    s.Radius = 3.0f;
+    s.IsTrigger = true;
+    node.AddComponent<OrderLog>().Heard = &heard;
+    triggers.push_back(&node);
+  };
+  const auto addShape = [&](int id) {
+    Node& node = f.world.CreateNode("S" + std::to_string(id));
+    node.SetPosition({0.0f, 100.0f, 0.0f});  // out of reach until all are made
+    node.AddComponent<SphereCollider>().Radius = 0.1f;
+    node.AddComponent<OrderLog>().Heard = &heard;
+    shapes.push_back(&node);
+  };
+  int next = 0;
+  for (int i = 0; i < c.Triggers; ++i) addTrigger(next++);
+  for (int i = 0; i < c.Shapes; ++i) addShape(next++);
+  // Free every third trigger's and every other shape's slot, then fill them with newer ones.
+  std::vector<Node*> keptTriggers, keptShapes;
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    if (i % 3 == 1) {
+      f.world.DestroyNow(*triggers[i]);
+    } else {
+      keptTriggers.push_back(triggers[i]);
+    }
+  }
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    if (i % 2 == 0) {
+      f.world.DestroyNow(*shapes[i]);
+    } else {
+      keptShapes.push_back(shapes[i]);
+    }
+  }
+  triggers = keptTriggers;
+  shapes = keptShapes;
+  for (int i = 0; i < c.Triggers / 2; ++i) addTrigger(next++);
+  for (int i = 0; i < c.Shapes / 2; ++i) addShape(next++);
+  f.host.RunFrame();
+  ASSERT_TRUE(heard.empty());
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    shapes[i]->SetPosition({0.05f * static_cast<float>(i % 10), 0.0f, 0.1f * static_cast<float>(i % 7)});
+  }
+  f.host.RunFrame();
+
+  std::vector<std::string> expected;
+  for (Node* t : triggers) {
+    for (Node* s : shapes) {
+      expected.push_back(t->Name() + ">" + s->Name());
+      expected.push_back(s->Name() + ">" + t->Name());
+    }
+  }
+  EXPECT_EQ(heard, expected);
+}
+
+const WakeOrderCase kWakeOrderCases[] = {
+    {"AFewTriggers", 3, 40},
+    {"ManyTriggers", 40, 40},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NotificationOrder, ::testing::ValuesIn(kWakeOrderCases),
+                         [](const ::testing::TestParamInfo<WakeOrderCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 // [SECTION] fast shapes
 
 struct SpeedCase {
