@@ -8,16 +8,6 @@
 
 namespace quiver {
 
-void ColliderShape::Bounds(Vec3& min, Vec3& max) const {
-  min = max = Count > 0 ? Points[0] : Center;
-  for (int i = 1; i < Count; ++i) {
-    min = glm::min(min, Points[static_cast<size_t>(i)]);
-    max = glm::max(max, Points[static_cast<size_t>(i)]);
-  }
-  min -= Vec3(Radius);
-  max += Vec3(Radius);
-}
-
 bool Collider::TakesPart() const { return IsActiveAndEnabled() && !GetNode().IsDestroying(); }
 
 void Collider::Awake() { GetWorld().GetSystem<Physics>().Register(*this); }

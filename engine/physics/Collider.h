@@ -36,7 +36,16 @@ struct ColliderShape {
   float Radius = 0.0f;
   Vec3 Center{0.0f};  // the point whose motion between steps is swept
 
-  void Bounds(Vec3& min, Vec3& max) const;
+  // Inline: the physics step takes the bounds of every moved shape each step.
+  void Bounds(Vec3& min, Vec3& max) const {
+    min = max = Count > 0 ? Points[0] : Center;
+    for (int i = 1; i < Count; ++i) {
+      min = glm::min(min, Points[static_cast<size_t>(i)]);
+      max = glm::max(max, Points[static_cast<size_t>(i)]);
+    }
+    min -= Vec3(Radius);
+    max += Vec3(Radius);
+  }
 };
 
 // A shape's own numbers (center, size, radius, ...), compared bit for bit: with the same numbers and

@@ -30,6 +30,7 @@ void Physics::Register(Collider& shape) {
   e.Serial = _nextSerial++;
   _boxes[slot] = Box{};
   shape._slot = slot;
+  _shapesChanged = true;
 }
 
 void Physics::Unregister(Collider& shape) {
@@ -40,6 +41,7 @@ void Physics::Unregister(Collider& shape) {
   _boxes[slot] = Box{};
   _free.push_back(slot);
   shape._slot = 0;
+  _shapesChanged = true;
 }
 
 void Physics::OnNodeDestroyed(Node& node) {
@@ -82,10 +84,16 @@ void Physics::PhysicsStep() {
 
 void Physics::RefreshShapes() {
   const float maxJump2 = MaxSweepDistance * MaxSweepDistance;
+  // Whether a shape takes part changes only with the world's structure (enabling, activating,
+  // destroying and re-parenting all move its stamp) or with the shapes registered.
+  const uint64_t structure = GetWorld().StructureStamp();
+  const bool recheck = _shapesChanged || structure != _takesStamp;
+  _shapesChanged = false;
+  _takesStamp = structure;
   for (size_t slot = 1; slot < _entries.size(); ++slot) {
     Entry& e = _entries[slot];
     Box& box = _boxes[slot];
-    box.Takes = e.Shape != nullptr && e.Shape->TakesPart();
+    if (recheck) box.Takes = e.Shape != nullptr && e.Shape->TakesPart();
     if (!box.Takes) {
       e.TookPart = false;
       continue;
@@ -285,6 +293,12 @@ void Physics::Deliver() {
     Collider* trigger = Live(pair.TriggerSlot, pair.TriggerSerial);
     Collider* other = Live(pair.OtherSlot, pair.OtherSerial);
     if (!trigger || !other) continue;
+    // A stay or an exit that no class on either node declares would change nothing: passed by (an
+    // enter is still checked below, since an unheard one of shapes switched off ends its pair).
+    if (event.Kind != EventKind::Enter && !AnyListens(trigger->GetNode(), event.Kind) &&
+        !AnyListens(other->GetNode(), event.Kind)) {
+      continue;
+    }
     if (event.Kind != EventKind::Exit && (!trigger->TakesPart() || !other->TakesPart())) {
       // Switched off by an earlier handler of this step: an enter nobody heard is dropped with its
       // pair; a stay is skipped and the pair exits at the next step.
@@ -302,13 +316,25 @@ void Physics::Deliver() {
   }
 }
 
+uint8_t Physics::StepOf(EventKind kind) {
+  return kind == EventKind::Enter  ? Component::TRIGGER_ENTER
+         : kind == EventKind::Stay ? Component::TRIGGER_STAY
+                                   : Component::TRIGGER_EXIT;
+}
+
+bool Physics::AnyListens(const Node& node, EventKind kind) {
+  const uint8_t step = StepOf(kind);
+  for (const auto& component : node.Components()) {
+    if ((component->TriggerSteps() & step) != 0) return true;
+  }
+  return false;
+}
+
 void Physics::Notify(Collider& listenerShape, Collider& other, EventKind kind, const Pair& pair) {
   Node& node = listenerShape.GetNode();
   // Components added by a handler hear from the next notification on.
   const size_t count = node.Components().size();
-  const uint8_t step = kind == EventKind::Enter  ? Component::TRIGGER_ENTER
-                       : kind == EventKind::Stay ? Component::TRIGGER_STAY
-                                                 : Component::TRIGGER_EXIT;
+  const uint8_t step = StepOf(kind);
   for (size_t c = 0; c < count && c < node.Components().size(); ++c) {
     // A class without this step would do nothing: passed by without a call (nor the checks below,
     // which only read).

@@ -34,7 +34,9 @@
 // never shows.
 //
 // Between steps: a shape whose node's world placement (Node::WorldStamp) and own numbers
-// (Collider::Params) are unchanged keeps its world shape and bounds.
+// (Collider::Params) are unchanged keeps its world shape and bounds, and while the world's
+// structure (World::StructureStamp) and the registered shapes stay the same, every shape still
+// takes part or not as it did.
 
 #include <cstdint>
 #include <vector>
@@ -115,6 +117,9 @@ class Physics : public WorldSystem {
   void CollectEvents();
   void Deliver();
   void Notify(Collider& listenerShape, Collider& other, EventKind kind, const Pair& pair);
+  [[nodiscard]] static uint8_t StepOf(EventKind kind);
+  // Whether a component on the node declares the step (see Component::TriggerSteps).
+  [[nodiscard]] static bool AnyListens(const Node& node, EventKind kind);
   [[nodiscard]] Collider* Live(uint32_t slot, uint32_t serial) const;
   void ForgetPair(const Pair& pair);
 
@@ -122,6 +127,9 @@ class Physics : public WorldSystem {
   std::vector<Box> _boxes = std::vector<Box>(1);
   std::vector<uint32_t> _free;
   uint32_t _nextSerial = 1;
+  // what the boxes' Takes were worked out from
+  uint64_t _takesStamp = 0;
+  bool _shapesChanged = true;
 
   std::vector<Pair> _touching;  // as of the last step, sorted by Key
   std::vector<Pair> _found;     // this step

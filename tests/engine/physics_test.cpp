@@ -312,6 +312,45 @@ TEST(Triggers, EachListenerHearsTheStepsItsClassDeclares) {
   EXPECT_EQ(gate.Stays, 2);
 }
 
+// Stays and exits reach the one side that declares them, whichever side that is, while the other
+// side's classes declare enters alone.
+struct OneSidedCase {
+  const char* Name;
+  bool TriggerListens;  // else the shape's node has the full listener
+};
+
+class OneSidedListeners : public ::testing::TestWithParam<OneSidedCase> {};
+
+TEST_P(OneSidedListeners, StillHearStaysAndExits) {
+  PhysicsFixture f;
+  Node& gate = f.world.CreateNode("Gate");
+  auto& box = gate.AddComponent<BoxCollider>();
+  box.Size = {4, 3, 1};
+  box.IsTrigger = true;
+  Node& arrow = f.world.CreateNode("Arrow");
+  auto& capsule = arrow.AddComponent<CapsuleCollider>();
+  capsule.Radius = 0.05f;
+  capsule.Height = 0.6f;
+  Node& listening = GetParam().TriggerListens ? gate : arrow;
+  Node& deaf = GetParam().TriggerListens ? arrow : gate;
+  auto& log = listening.AddComponent<TriggerLog>();
+  auto& entersOnly = deaf.AddComponent<HearsEntersOnly>();
+  f.host.RunFrames(3);
+  arrow.SetPosition({0, 10, 0});
+  f.physics.ForgetMotion(arrow);
+  f.host.RunFrames(2);
+  EXPECT_EQ(log.Enters, 1);
+  EXPECT_EQ(log.Stays, 2);
+  EXPECT_EQ(log.Exits, 1);
+  EXPECT_EQ(entersOnly.Enters, 1);
+}
+
+const OneSidedCase kOneSidedCases[] = {{"OnTheTrigger", true}, {"OnTheShape", false}};
+INSTANTIATE_TEST_SUITE_P(Cases, OneSidedListeners, ::testing::ValuesIn(kOneSidedCases),
+                         [](const ::testing::TestParamInfo<OneSidedCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 // [SECTION] placement
 
 // The swept centre must not drift by a rounding step from the matrix product, whatever the centre.
