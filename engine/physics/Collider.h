@@ -35,6 +35,7 @@ struct ColliderShape {
   int Count = 0;
   float Radius = 0.0f;
   Vec3 Center{0.0f};  // the point whose motion between steps is swept
+  Vec3 HalfSegment{0.0f};  // a capsule's, from Center to Points[1]
 
   // Inline: the physics step takes the bounds of every moved shape each step.
   void Bounds(Vec3& min, Vec3& max) const {
@@ -63,6 +64,14 @@ class Collider : public Component {
   [[nodiscard]] bool TakesPart() const;
   // The shape in world space, from its node's current placement.
   [[nodiscard]] virtual ColliderShape WorldShape() const = 0;
+  // The world shape made with a sibling's help: `like` came from WorldShape() of a shape of the same
+  // class with the same own numbers, on a node whose world placement turns and scales exactly as
+  // this one's does (the same first three columns), all bit for bit, as the arrows of one swarm
+  // are. Gives exactly what WorldShape() gives; a shape with no quicker way makes it afresh.
+  virtual void WorldShapeLike(const ColliderShape& like, ColliderShape& shape) const {
+    static_cast<void>(like);
+    shape = WorldShape();
+  }
   // Every number of its own that WorldShape() reads.
   [[nodiscard]] virtual ColliderParams Params() const = 0;
 

@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -73,6 +75,11 @@ bool Physics::AreTouching(const Collider& trigger, const Collider& other) const 
                             [](const Pair& x, const Pair& y) { return x.Key() < y.Key(); });
 }
 
+const ColliderShape* Physics::TestedShape(const Collider& shape) const {
+  if (shape._slot == 0 || !_entries[shape._slot].TookPart) return nullptr;
+  return &_entries[shape._slot].Now;
+}
+
 // [SECTION] the step
 
 void Physics::PhysicsStep() {
@@ -90,6 +97,13 @@ void Physics::RefreshShapes() {
   const bool recheck = _shapesChanged || structure != _takesStamp;
   _shapesChanged = false;
   _takesStamp = structure;
+  // The last shape made afresh this step, and what it was made from.
+  struct Made {
+    uint32_t Slot = 0;
+    const ComponentType* Type = nullptr;
+    ColliderParams Params{};
+    std::array<float, 12> Turn{};  // the first three columns of its node's world placement
+  } like;
   for (size_t slot = 1; slot < _entries.size(); ++slot) {
     Entry& e = _entries[slot];
     Box& box = _boxes[slot];
@@ -104,9 +118,22 @@ void Physics::RefreshShapes() {
     const ColliderParams params = e.Shape->Params();
     const bool same = e.HasShape && stamp == e.WorldStamp && params == e.Params;
     if (!same) {
-      // Made in place rather than made and copied over: most shapes (the swarm's) move every step.
-      static_assert(std::is_trivially_destructible_v<ColliderShape>);
-      ::new (static_cast<void*>(&e.Now)) ColliderShape(e.Shape->WorldShape());
+      // The arrows of a swarm turn and scale alike: the first made this step lends the rest what
+      // depends on that alone.
+      const float* turn = &e.Shape->GetNode().LocalToWorld()[0][0];
+      if (like.Slot != 0 && e.Shape->Type() == like.Type &&
+          std::memcmp(params.data(), like.Params.data(), sizeof(params)) == 0 &&
+          std::memcmp(turn, like.Turn.data(), sizeof(like.Turn)) == 0) {
+        e.Shape->WorldShapeLike(_entries[like.Slot].Now, e.Now);
+      } else {
+        // Made in place rather than made and copied over: most shapes (the swarm's) move every step.
+        static_assert(std::is_trivially_destructible_v<ColliderShape>);
+        ::new (static_cast<void*>(&e.Now)) ColliderShape(e.Shape->WorldShape());
+        like.Slot = static_cast<uint32_t>(slot);
+        like.Type = e.Shape->Type();
+        like.Params = params;
+        std::memcpy(like.Turn.data(), turn, sizeof(like.Turn));
+      }
       e.HasShape = true;
       e.WorldStamp = stamp;
       e.Params = params;

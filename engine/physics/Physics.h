@@ -36,7 +36,9 @@
 // Between steps: a shape whose node's world placement (Node::WorldStamp) and own numbers
 // (Collider::Params) are unchanged keeps its world shape and bounds, and while the world's
 // structure (World::StructureStamp) and the registered shapes stay the same, every shape still
-// takes part or not as it did.
+// takes part or not as it did. A moved shape of the same class and own numbers as the one made
+// before it, on a node that turns and scales the same (the arrows of a swarm), is made with that
+// one's help (Collider::WorldShapeLike).
 
 #include <cstdint>
 #include <vector>
@@ -60,6 +62,8 @@ class Physics : public WorldSystem {
 
   // -- queries (tests, tools) --
   [[nodiscard]] bool AreTouching(const Collider& trigger, const Collider& other) const;
+  // The shape in world space as the last step tested it; null if it took no part.
+  [[nodiscard]] const ColliderShape* TestedShape(const Collider& shape) const;
   [[nodiscard]] int TouchingPairCount() const { return static_cast<int>(_touching.size()); }
   [[nodiscard]] int ShapeCount() const { return static_cast<int>(_entries.size() - _free.size() - 1); }
 

@@ -374,6 +374,82 @@ TEST(Triggers, ACapsulesCentreIsItsNodesMatrixTimesItsOwnCentreBitForBit) {
   }
 }
 
+// The arrows of a swarm share what depends on their turning and scaling alone; any arrow that
+// differs from the one before it in its own numbers, its own turn or scale, or its class must still
+// get exactly the shape it would make by itself, bit for bit.
+struct SiblingCase {
+  const char* Name;
+  // applied to the fourth arrow (first = true), then to the fifth
+  std::function<void(Node& node, CapsuleCollider& capsule, bool first)> Differ;
+};
+
+class SwarmShapes : public ::testing::TestWithParam<SiblingCase> {};
+
+TEST_P(SwarmShapes, AreEachExactlyTheirOwnWorldShape) {
+  PhysicsFixture f;
+  Node& holder = f.world.CreateNode("Holder");
+  holder.SetLocalRotation(Euler({0.0f, 33.0f, 4.0f}));
+  holder.SetLocalScale({1.5f, 1.3f, 0.9f});
+  std::vector<CapsuleCollider*> capsules;
+  for (int i = 0; i < 6; ++i) {
+    Node& node = f.world.CreateNode("Arrow", &holder);
+    node.SetLocalPosition({0.2f * static_cast<float>(i), 0.0f, -0.3f * static_cast<float>(i)});
+    auto& capsule = node.AddComponent<CapsuleCollider>();
+    capsule.Radius = 0.05f;
+    capsule.Height = 0.9f;
+    capsule.Axis = CapsuleAxis::Z;
+    if (i == 3 || i == 4) GetParam().Differ(node, capsule, i == 3);
+    capsules.push_back(&capsule);
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    holder.SetLocalPosition({0.1f * static_cast<float>(frame), 0.0f, 1.7f * static_cast<float>(frame)});
+    if (frame == 2) holder.SetLocalRotation(Euler({0.0f, -12.0f, 0.0f}));
+    f.host.RunFrame();
+    for (size_t i = 0; i < capsules.size(); ++i) {
+      const ColliderShape* tested = f.physics.TestedShape(*capsules[i]);
+      ASSERT_NE(tested, nullptr);
+      const ColliderShape own = capsules[i]->WorldShape();
+      ASSERT_EQ(tested->Count, own.Count);
+      std::vector<float> a{tested->Radius, tested->Center.x, tested->Center.y, tested->Center.z};
+      std::vector<float> b{own.Radius, own.Center.x, own.Center.y, own.Center.z};
+      for (int p = 0; p < own.Count; ++p) {
+        for (int axis = 0; axis < 3; ++axis) {
+          a.push_back(tested->Points[static_cast<size_t>(p)][axis]);
+          b.push_back(own.Points[static_cast<size_t>(p)][axis]);
+        }
+      }
+      for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(b[k]))
+            << "arrow " << i << ", number " << k << ", frame " << frame;
+      }
+    }
+  }
+}
+
+const SiblingCase kSiblingCases[] = {
+    {"AllAlike", [](Node&, CapsuleCollider&, bool) {}},
+    {"OwnRadius", [](Node&, CapsuleCollider& c, bool) { c.Radius = 0.2f; }},
+    // a radius of zero, then one of negative zero: equal as numbers, not bit for bit
+    {"RadiusOfNegativeZeroAfterZero", [](Node&, CapsuleCollider& c, bool first) { c.Radius = first ? 0.0f : -0.0f; }},
+    {"OwnHeight", [](Node&, CapsuleCollider& c, bool) { c.Height = 2.0f; }},
+    {"OwnAxis", [](Node&, CapsuleCollider& c, bool) { c.Axis = CapsuleAxis::X; }},
+    {"OwnCentre", [](Node&, CapsuleCollider& c, bool) { c.Center = {0.0f, 0.1f, 0.3f}; }},
+    {"TurnedByItself", [](Node& n, CapsuleCollider&, bool) { n.SetLocalRotation(Euler({10.0f, 0.0f, 0.0f})); }},
+    {"ScaledByItself", [](Node& n, CapsuleCollider&, bool) { n.SetLocalScale({1.0f, 1.0f, 2.0f}); }},
+    // a sphere whose own numbers read the same as the next capsule's
+    {"ASphereAlikeInNumbersBefore",
+     [](Node& n, CapsuleCollider& c, bool first) {
+       if (first) {
+         n.AddComponent<SphereCollider>().Radius = c.Radius;
+       } else {
+         c.Height = 0.0f;
+         c.Axis = CapsuleAxis::X;
+       }
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SwarmShapes, ::testing::ValuesIn(kSiblingCases),
+                         [](const ::testing::TestParamInfo<SiblingCase>& info) { return std::string(info.param.Name); });
+
 struct PlacementCase {
   const char* Name;
   Vec3 Position;
