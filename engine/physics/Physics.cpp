@@ -97,6 +97,8 @@ void Physics::RefreshShapes() {
   const bool recheck = _shapesChanged || structure != _takesStamp;
   _shapesChanged = false;
   _takesStamp = structure;
+  _triggerSlots.clear();
+  _anyOther = false;
   // The last shape made afresh this step, and what it was made from.
   struct Made {
     uint32_t Slot = 0;
@@ -144,11 +146,19 @@ void Physics::RefreshShapes() {
     e.TookPart = true;
     e.Jumped = false;
     e.LastCenter = e.Now.Center;
-    if (stillLastStep && e.Motion == Vec3(0.0f)) continue;
-
-    e.Now.Bounds(box.Min, box.Max);
-    box.Min = glm::min(box.Min, box.Min - e.Motion);
-    box.Max = glm::max(box.Max, box.Max - e.Motion);
+    if (!stillLastStep || e.Motion != Vec3(0.0f)) {
+      e.Now.Bounds(box.Min, box.Max);
+      box.Min = glm::min(box.Min, box.Min - e.Motion);
+      box.Max = glm::max(box.Max, box.Max - e.Motion);
+    }
+    // What the broad phase starts from, gathered while the box is at hand.
+    if (box.Trigger) {
+      _triggerSlots.push_back(static_cast<uint32_t>(slot));
+    } else {
+      _othersMin = _anyOther ? glm::min(_othersMin, box.Min) : box.Min;
+      _othersMax = _anyOther ? glm::max(_othersMax, box.Max) : box.Max;
+      _anyOther = true;
+    }
   }
 }
 
@@ -168,24 +178,15 @@ void Physics::FindTouchingPairs() {
   // Only a trigger that meets the bounds of all the plain shapes together can touch one of them, and
   // only a plain shape that meets the bounds of those triggers together: on a ride that leaves the
   // gate or enemy the swarm is passing (or none) and the arrows near it.
-  Vec3 othersMin{0.0f}, othersMax{0.0f};
-  bool anyOther = false;
-  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
-    const Box& b = _boxes[slot];
-    if (!b.Takes || b.Trigger) continue;
-    othersMin = anyOther ? glm::min(othersMin, b.Min) : b.Min;
-    othersMax = anyOther ? glm::max(othersMax, b.Max) : b.Max;
-    anyOther = true;
-  }
-  if (!anyOther) return;
+  if (!_anyOther) return;
   _nearTriggers.clear();
   Vec3 triggersMin{0.0f}, triggersMax{0.0f};
-  for (size_t slot = 1; slot < _boxes.size(); ++slot) {
+  for (const uint32_t slot : _triggerSlots) {
     const Box& b = _boxes[slot];
-    if (!b.Takes || !b.Trigger || !BoxesMeet(b.Min, b.Max, othersMin, othersMax)) continue;
+    if (!BoxesMeet(b.Min, b.Max, _othersMin, _othersMax)) continue;
     triggersMin = _nearTriggers.empty() ? b.Min : glm::min(triggersMin, b.Min);
     triggersMax = _nearTriggers.empty() ? b.Max : glm::max(triggersMax, b.Max);
-    _nearTriggers.push_back(static_cast<uint32_t>(slot));
+    _nearTriggers.push_back(slot);
   }
   if (_nearTriggers.empty()) return;
   _nearOthers.clear();

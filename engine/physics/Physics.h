@@ -139,6 +139,9 @@ class Physics : public WorldSystem {
   std::vector<Pair> _found;     // this step
   std::vector<Event> _events;
   // this step's broad phase
+  std::vector<uint32_t> _triggerSlots;  // of the triggers taking part
+  Vec3 _othersMin{0.0f}, _othersMax{0.0f};  // the bounds of all the plain shapes taking part
+  bool _anyOther = false;
   std::vector<uint32_t> _nearTriggers, _nearOthers;
   std::vector<Proxy> _proxies;
   std::vector<uint32_t> _openTriggers, _openOthers;
