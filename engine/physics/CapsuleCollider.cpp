@@ -33,13 +33,13 @@ ColliderShape CapsuleCollider::WorldShape() const {
   return shape;
 }
 
-void CapsuleCollider::WorldShapeLike(const ColliderShape& like, ColliderShape& shape) const {
+void CapsuleCollider::WorldShapeLike(const ColliderShape& like, const Mat4& placement, ColliderShape& shape) const {
   // The radius and the half segment come from the turning and scaling columns and the own numbers
   // alone; only the centre differs. (Points past Count are never read.)
   shape.Count = 2;
   shape.Radius = like.Radius;
   shape.HalfSegment = like.HalfSegment;
-  shape.Center = Placed(GetNode().LocalToWorld(), Center);
+  shape.Center = Placed(placement, Center);
   shape.Points[0] = shape.Center - like.HalfSegment;
   shape.Points[1] = shape.Center + like.HalfSegment;
 }

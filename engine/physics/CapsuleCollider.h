@@ -17,7 +17,7 @@ class CapsuleCollider : public Collider {
   CapsuleAxis Axis = CapsuleAxis::Y;
 
   [[nodiscard]] ColliderShape WorldShape() const override;
-  void WorldShapeLike(const ColliderShape& like, ColliderShape& shape) const override;
+  void WorldShapeLike(const ColliderShape& like, const Mat4& placement, ColliderShape& shape) const override;
   [[nodiscard]] ColliderParams Params() const override {
     return {Center.x, Center.y, Center.z, Radius, Height, static_cast<float>(Axis), 0.0f, 0.0f};
   }

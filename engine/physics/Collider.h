@@ -67,9 +67,12 @@ class Collider : public Component {
   // The world shape made with a sibling's help: `like` came from WorldShape() of a shape of the same
   // class with the same own numbers, on a node whose world placement turns and scales exactly as
   // this one's does (the same first three columns), all bit for bit, as the arrows of one swarm
-  // are. Gives exactly what WorldShape() gives; a shape with no quicker way makes it afresh.
-  virtual void WorldShapeLike(const ColliderShape& like, ColliderShape& shape) const {
+  // are. Gives exactly what WorldShape() gives; a shape with no quicker way makes it afresh. (A
+  // class that changes WorldShape() changes this with it.)
+  // `placement` is its node's LocalToWorld(), which the caller has at hand.
+  virtual void WorldShapeLike(const ColliderShape& like, const Mat4& placement, ColliderShape& shape) const {
     static_cast<void>(like);
+    static_cast<void>(placement);
     shape = WorldShape();
   }
   // Every number of its own that WorldShape() reads.

@@ -122,11 +122,12 @@ void Physics::RefreshShapes() {
     if (!same) {
       // The arrows of a swarm turn and scale alike: the first made this step lends the rest what
       // depends on that alone.
-      const float* turn = &e.Shape->GetNode().LocalToWorld()[0][0];
+      const Mat4& placement = e.Shape->GetNode().LocalToWorld();
+      const float* turn = &placement[0][0];
       if (like.Slot != 0 && e.Shape->Type() == like.Type &&
           std::memcmp(params.data(), like.Params.data(), sizeof(params)) == 0 &&
           std::memcmp(turn, like.Turn.data(), sizeof(like.Turn)) == 0) {
-        e.Shape->WorldShapeLike(_entries[like.Slot].Now, e.Now);
+        e.Shape->WorldShapeLike(_entries[like.Slot].Now, placement, e.Now);
       } else {
         // Made in place rather than made and copied over: most shapes (the swarm's) move every step.
         static_assert(std::is_trivially_destructible_v<ColliderShape>);
