@@ -173,7 +173,13 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
         } else if (share != 1.0f) {
           value = r.From.x + (r.To.x - r.From.x) * share;
         }
-        WriteCoordinate(r, node, value);
+        if (node == nullptr || r.Target == TweenTarget::CustomFloat) {
+          WriteCoordinate(r, node, value);
+          break;
+        }
+        Vec3 local = node->LocalPosition();
+        local[static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX)] = value;
+        node->SetLocalPosition(local);
         break;
       }
       default:
@@ -181,7 +187,7 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
         break;
     }
   }
-  CallOnUpdate(r);
+  if (r.OnUpdate) CallOnUpdate(r);
 }
 
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
