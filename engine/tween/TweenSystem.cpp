@@ -35,6 +35,13 @@ float EaseShare(Ease ease, float t) {
   return ease == Ease::Linear ? t : t * (2.0f - t);
 }
 
+// `first` if pick holds, else `second`, bit for bit: read from a pair by index rather than chosen by
+// a jump.
+double PickWithoutBranch(bool pick, double first, double second) {
+  const double pair[2] = {second, first};
+  return pair[static_cast<size_t>(pick)];
+}
+
 // Calls a callback kept in a record (OnUpdate, OnComplete). It is moved out for the call, so that
 // the callback may give its own tween a new one through the handle without being destroyed while
 // it runs; unless it did, it goes back afterwards. Records keep their address meanwhile: only the
@@ -159,7 +166,10 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
     const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
     const auto pass = static_cast<int64_t>(x);
     const double fraction = x - static_cast<double>(pass);
-    const double phase = (r.Loop == LoopType::Yoyo && (pass & 1) != 0) ? 1.0 - fraction : fraction;
+    // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would
+    // guess wrong half the time.
+    const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
+    const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
     const float share = EaseShare(r.Easing, static_cast<float>(phase));
     switch (r.Target) {
       case TweenTarget::LocalX:
