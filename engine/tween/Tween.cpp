@@ -34,13 +34,11 @@ TweenHandle Tween::MoveLocalZ(Node& node, float z, float duration) {
   return SystemOf(node).StartNodeTween(node.Ref(), TweenTarget::LocalZ, Vec3(z, 0.0f, 0.0f), duration);
 }
 
-TweenHandle Tween::To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end,
-                      float duration) {
+TweenHandle Tween::To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end, float duration) {
   return SystemOf(owner).StartCustom(owner.Ref(), std::move(getter), std::move(setter), end, duration);
 }
 
-TweenHandle Tween::To(Node& owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end,
-                      float duration) {
+TweenHandle Tween::To(Node& owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end, float duration) {
   return SystemOf(owner).StartCustom(owner.Ref(), std::move(getter), std::move(setter), end, duration);
 }
 

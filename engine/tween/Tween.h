@@ -39,8 +39,7 @@ class Tween {
   static TweenHandle MoveLocalZ(Node& node, float z, float duration);
 
   // -- any value, through a getter and a setter (called only while owner lives) --
-  static TweenHandle To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end,
-                        float duration);
+  static TweenHandle To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end, float duration);
   static TweenHandle To(Node& owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end, float duration);
   // A fade group's opacity (Alpha), owned by the group's node.
   static TweenHandle Fade(FadeGroup& group, float end, float duration);

@@ -18,7 +18,16 @@ enum class TweenKind : uint8_t { Property, Sequence, Call };
 // What a property tween writes. The node kinds write the owner node; the custom kinds go through
 // the getter and setter (CustomFloat: a float, carried in the x of the vector). LocalX, LocalY and
 // LocalZ follow one another: the step picks the coordinate by counting from LocalX.
-enum class TweenTarget : uint8_t { None, WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, CustomFloat, CustomVec3 };
+enum class TweenTarget : uint8_t {
+  None,
+  WorldPosition,
+  LocalPosition,
+  LocalX,
+  LocalY,
+  LocalZ,
+  CustomFloat,
+  CustomVec3
+};
 
 inline constexpr uint32_t NO_SLOT = 0xFFFFFFFFu;
 

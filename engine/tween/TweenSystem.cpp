@@ -581,7 +581,7 @@ void TweenSystem::Free(uint32_t slot) {
 }
 
 TweenHandle TweenSystem::StartNodeTween(NodeRef node, TweenTarget target, Vec3 end, float duration) {
-  assert(target != TweenTarget::Custom && target != TweenTarget::None);
+  assert(target != TweenTarget::CustomFloat && target != TweenTarget::CustomVec3 && target != TweenTarget::None);
   const uint32_t slot = Allocate(TweenKind::Property, node);
   TweenRecord& r = At(slot);
   r.Target = target;
