@@ -18,8 +18,13 @@ bool StepHandle(Task::Handle handle, World& world) {
     if (!StepHandle(promise.child, world)) return false;
     promise.child = {};  // the awaited Task object owns the child's frame and frees it
   } else {
-    if (world.GetTime().FrameCount <= promise.wait.AfterFrame) return false;
-    if (promise.wait.Ready && !promise.wait.Ready()) return false;
+    const Task::Wait& wait = promise.wait;
+    if (world.GetTime().FrameCount <= wait.AfterFrame) return false;
+    if (wait.On != Task::Clock::None) {
+      const double now = wait.On == Task::Clock::Game ? world.GetTime().GameTime : world.GetTime().RealTime;
+      if (!(now + kClockSlack >= wait.Until)) return false;
+    }
+    if (wait.Ready && !wait.Ready()) return false;
   }
   promise.wait = {};
   handle.resume();
@@ -64,27 +69,35 @@ WaitAwaiter NextFrame() { return WaitFrames(1); }
 
 WaitAwaiter WaitFrames(int frames) {
   const int64_t now = CurrentTaskWorld().GetTime().FrameCount;
-  return WaitAwaiter{Task::Wait{now + (frames > 0 ? frames : 1) - 1, nullptr}};
+  WaitAwaiter awaiter;
+  awaiter.wait.AfterFrame = now + (frames > 0 ? frames : 1) - 1;
+  return awaiter;
 }
 
 WaitAwaiter WaitSeconds(float seconds) {
-  World& world = CurrentTaskWorld();
-  const double target = world.GetTime().GameTime + static_cast<double>(seconds);
-  return WaitAwaiter{Task::Wait{world.GetTime().FrameCount,
-                                [&world, target] { return world.GetTime().GameTime + kClockSlack >= target; }}};
+  const Time& time = CurrentTaskWorld().GetTime();
+  WaitAwaiter awaiter;
+  awaiter.wait.AfterFrame = time.FrameCount;
+  awaiter.wait.On = Task::Clock::Game;
+  awaiter.wait.Until = time.GameTime + static_cast<double>(seconds);
+  return awaiter;
 }
 
 WaitAwaiter WaitRealSeconds(float seconds) {
-  World& world = CurrentTaskWorld();
-  const double target = world.GetTime().RealTime + static_cast<double>(seconds);
-  return WaitAwaiter{Task::Wait{world.GetTime().FrameCount,
-                                [&world, target] { return world.GetTime().RealTime + kClockSlack >= target; }}};
+  const Time& time = CurrentTaskWorld().GetTime();
+  WaitAwaiter awaiter;
+  awaiter.wait.AfterFrame = time.FrameCount;
+  awaiter.wait.On = Task::Clock::Real;
+  awaiter.wait.Until = time.RealTime + static_cast<double>(seconds);
+  return awaiter;
 }
 
-WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  const bool now = condition();
-  World& world = CurrentTaskWorld();
-  return WaitAwaiter{Task::Wait{world.GetTime().FrameCount, std::move(condition)}, now};
+WaitAwaiter WaitUntil(Callback<bool()> condition) {
+  WaitAwaiter awaiter;
+  awaiter.ready_now = condition();
+  awaiter.wait.AfterFrame = CurrentTaskWorld().GetTime().FrameCount;
+  awaiter.wait.Ready = std::move(condition);
+  return awaiter;
 }
 
 }  // namespace quiver

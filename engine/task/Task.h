@@ -22,9 +22,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <utility>
 
+#include "engine/core/Callback.h"
 #include "engine/task/Coroutine.h"
 
 namespace quiver {
@@ -42,10 +42,16 @@ class Task {
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
-  // What a suspended task waits for. Ready when the frame is past AfterFrame and Ready() holds.
+  // A clock a wait may be for: none, game time or real time.
+  enum class Clock : uint8_t { None, Game, Real };
+
+  // What a suspended task waits for. Ready when the frame is past AfterFrame, the clock (if any)
+  // has reached Until, and Ready() (if given) holds.
   struct Wait {
     int64_t AfterFrame = -1;
-    std::function<bool()> Ready;
+    Clock On = Clock::None;
+    double Until = 0.0;
+    Callback<bool()> Ready;
   };
 
   struct promise_type {
@@ -120,6 +126,6 @@ WaitAwaiter WaitSeconds(float seconds);
 // As WaitSeconds, in real time: unaffected by the time scale.
 WaitAwaiter WaitRealSeconds(float seconds);
 // Checked at once; if false, checked once per frame in the task phase until true.
-WaitAwaiter WaitUntil(std::function<bool()> condition);
+WaitAwaiter WaitUntil(Callback<bool()> condition);
 
 }  // namespace quiver

@@ -1,6 +1,7 @@
 #include "engine/task/TaskScheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -71,11 +72,17 @@ void TaskScheduler::StepAll() {
 
 void TaskScheduler::Compact() {
   // Moving the dead out first: destroying a coroutine frame may run destructors that start or stop
-  // other tasks.
+  // other tasks. Both keep their order: the live ones are stepped in start order, the dead end in it.
   std::vector<std::unique_ptr<Entry>> dead;
-  auto keep = std::stable_partition(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; });
-  std::move(keep, _entries.end(), std::back_inserter(dead));
-  _entries.erase(keep, _entries.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    if (_entries[i]->dead) {
+      dead.push_back(std::move(_entries[i]));
+    } else if (kept++ != i) {
+      _entries[kept - 1] = std::move(_entries[i]);
+    }
+  }
+  _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(kept), _entries.end());
   ++_stepping;
   dead.clear();
   --_stepping;

@@ -26,12 +26,12 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> call) {
+Sequence& Sequence::AppendCallback(Callback<void()> call) {
   if (TweenSystem* system = _handle._system) system->PlaceCallback(*this, system->PassLength(*this), std::move(call));
   return *this;
 }
 
-Sequence& Sequence::InsertCallback(float atTime, std::function<void()> call) {
+Sequence& Sequence::InsertCallback(float atTime, Callback<void()> call) {
   if (TweenSystem* system = _handle._system) system->PlaceCallback(*this, atTime, std::move(call));
   return *this;
 }
@@ -51,12 +51,12 @@ Sequence& Sequence::SetRealTime(bool realTime) {
   return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> onComplete) {
+Sequence& Sequence::OnComplete(Callback<void()> onComplete) {
   _handle.OnComplete(std::move(onComplete));
   return *this;
 }
 
-Sequence& Sequence::OnUpdate(std::function<void()> onUpdate) {
+Sequence& Sequence::OnUpdate(Callback<void()> onUpdate) {
   _handle.OnUpdate(std::move(onUpdate));
   return *this;
 }

@@ -14,8 +14,7 @@
 // A restart loop puts the placed tweens back to their start values (last placed first) before the
 // next pass; a yoyo loop plays the timeline backward on odd passes (callbacks only fire forward).
 
-#include <functional>
-
+#include "engine/core/Callback.h"
 #include "engine/tween/TweenHandle.h"
 
 namespace quiver {
@@ -29,15 +28,15 @@ class Sequence {
   Sequence& Join(TweenHandle tween);                  // at the time of the last Append / Join / Insert
   Sequence& Insert(float atTime, TweenHandle tween);  // at atTime seconds from the start
   Sequence& AppendInterval(float seconds);            // moves the end on by seconds
-  Sequence& AppendCallback(std::function<void()> call);
-  Sequence& InsertCallback(float atTime, std::function<void()> call);
+  Sequence& AppendCallback(Callback<void()> call);
+  Sequence& InsertCallback(float atTime, Callback<void()> call);
 
   // -- options (as for a tween) --
   Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);
   Sequence& SetDelay(float seconds);
   Sequence& SetRealTime(bool realTime = true);
-  Sequence& OnComplete(std::function<void()> onComplete);
-  Sequence& OnUpdate(std::function<void()> onUpdate);
+  Sequence& OnComplete(Callback<void()> onComplete);
+  Sequence& OnUpdate(Callback<void()> onUpdate);
 
   // -- control and state --
   void Kill(bool complete = false) const { _handle.Kill(complete); }

@@ -34,18 +34,16 @@ TweenHandle Tween::MoveLocalZ(Node& node, float z, float duration) {
   return SystemOf(node).StartNodeTween(node.Ref(), TweenTarget::LocalZ, Vec3(z, 0.0f, 0.0f), duration);
 }
 
-TweenHandle Tween::To(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float end,
-                      float duration) {
+TweenHandle Tween::To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end, float duration) {
   return SystemOf(owner).StartCustom(owner.Ref(), std::move(getter), std::move(setter), end, duration);
 }
 
-TweenHandle Tween::To(Node& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
-                      float duration) {
+TweenHandle Tween::To(Node& owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end, float duration) {
   return SystemOf(owner).StartCustom(owner.Ref(), std::move(getter), std::move(setter), end, duration);
 }
 
-TweenHandle Tween::Fade(Node& owner, std::function<float()> getOpacity, std::function<void(float)> setOpacity,
-                        float end, float duration) {
+TweenHandle Tween::Fade(Node& owner, Callback<float()> getOpacity, Callback<void(float)> setOpacity, float end,
+                        float duration) {
   return SystemOf(owner).StartCustom(owner.Ref(), std::move(getOpacity), std::move(setOpacity), end, duration);
 }
 
@@ -57,7 +55,7 @@ TweenHandle Tween::Fade(FadeGroup& group, float end, float duration) {
       group.GetNode(), [g] { return g->GetAlpha(); }, [g](float alpha) { g->SetAlpha(alpha); }, end, duration);
 }
 
-TweenHandle Tween::DelayedCall(Node& owner, float delay, std::function<void()> call) {
+TweenHandle Tween::DelayedCall(Node& owner, float delay, Callback<void()> call) {
   return SystemOf(owner).StartDelayedCall(owner.Ref(), delay, std::move(call));
 }
 

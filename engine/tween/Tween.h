@@ -14,8 +14,7 @@
 //
 // The duration argument is in seconds, or in units per second after SetSpeedBased().
 
-#include <functional>
-
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -40,18 +39,16 @@ class Tween {
   static TweenHandle MoveLocalZ(Node& node, float z, float duration);
 
   // -- any value, through a getter and a setter (called only while owner lives) --
-  static TweenHandle To(Node& owner, std::function<float()> getter, std::function<void(float)> setter, float end,
-                        float duration);
-  static TweenHandle To(Node& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
-                        float duration);
+  static TweenHandle To(Node& owner, Callback<float()> getter, Callback<void(float)> setter, float end, float duration);
+  static TweenHandle To(Node& owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end, float duration);
   // A fade group's opacity (Alpha), owned by the group's node.
   static TweenHandle Fade(FadeGroup& group, float end, float duration);
   // Any opacity through a getter and a setter.
-  static TweenHandle Fade(Node& owner, std::function<float()> getOpacity, std::function<void(float)> setOpacity,
-                          float end, float duration);
+  static TweenHandle Fade(Node& owner, Callback<float()> getOpacity, Callback<void(float)> setOpacity, float end,
+                          float duration);
 
   // -- timing --
-  static TweenHandle DelayedCall(Node& owner, float delay, std::function<void()> call);
+  static TweenHandle DelayedCall(Node& owner, float delay, Callback<void()> call);
   static Sequence NewSequence(Node& owner);
 
   // Every tween, sequence and delayed call owned by this node.

@@ -48,16 +48,22 @@ TweenHandle TweenHandle::SetRealTime(bool realTime) const {
   return *this;
 }
 
-TweenHandle TweenHandle::OnComplete(std::function<void()> onComplete) const {
+TweenHandle TweenHandle::OnComplete(Callback<void()> onComplete) const {
   if (_system) {
-    if (TweenRecord* r = _system->Find(*this)) r->OnComplete = std::move(onComplete);
+    if (TweenRecord* r = _system->Find(*this)) {
+      r->OnComplete = std::move(onComplete);
+      r->OnCompleteReplaced = true;
+    }
   }
   return *this;
 }
 
-TweenHandle TweenHandle::OnUpdate(std::function<void()> onUpdate) const {
+TweenHandle TweenHandle::OnUpdate(Callback<void()> onUpdate) const {
   if (_system) {
-    if (TweenRecord* r = _system->Find(*this)) r->OnUpdate = std::move(onUpdate);
+    if (TweenRecord* r = _system->Find(*this)) {
+      r->OnUpdate = std::move(onUpdate);
+      r->OnUpdateReplaced = true;
+    }
   }
   return *this;
 }

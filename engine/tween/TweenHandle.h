@@ -10,8 +10,8 @@
 // is created in, before the tween step); easing and callbacks may change at any time.
 
 #include <cstdint>
-#include <functional>
 
+#include "engine/core/Callback.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 
@@ -33,9 +33,9 @@ class TweenHandle {
   TweenHandle SetSpeedBased(bool speedBased = true) const;
   // Run on the real clock (unaffected by the time scale) instead of game time.
   TweenHandle SetRealTime(bool realTime = true) const;
-  TweenHandle OnComplete(std::function<void()> onComplete) const;
+  TweenHandle OnComplete(Callback<void()> onComplete) const;
   // Called after every step that moved the value.
-  TweenHandle OnUpdate(std::function<void()> onUpdate) const;
+  TweenHandle OnUpdate(Callback<void()> onUpdate) const;
 
   // -- control --
   // Stops it for good. Without complete the value stays where it is and OnComplete is not called;

@@ -3,9 +3,9 @@
 // TweenSystem. Game code never sees this; it holds a TweenHandle.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 #include "engine/tween/Ease.h"
@@ -15,9 +15,19 @@ namespace quiver {
 
 enum class TweenKind : uint8_t { Property, Sequence, Call };
 
-// What a property tween writes. The node kinds write the owner node; Custom goes through the
-// getter and setter (a float travels in the x of the vector).
-enum class TweenTarget : uint8_t { None, WorldPosition, LocalPosition, LocalX, LocalY, LocalZ, Custom };
+// What a property tween writes. The node kinds write the owner node; the custom kinds go through
+// the getter and setter (CustomFloat: a float, carried in the x of the vector). LocalX, LocalY and
+// LocalZ follow one another: the step picks the coordinate by counting from LocalX.
+enum class TweenTarget : uint8_t {
+  None,
+  WorldPosition,
+  LocalPosition,
+  LocalX,
+  LocalY,
+  LocalZ,
+  CustomFloat,
+  CustomVec3
+};
 
 inline constexpr uint32_t NO_SLOT = 0xFFFFFFFFu;
 
@@ -26,45 +36,56 @@ struct SequenceEntry {
   uint32_t Slot = NO_SLOT;
   double Start = 0.0;  // from the sequence's start: insert time plus the child's own delay
   double Span = 0.0;   // the child's running time (all its loops)
-  std::function<void()> Call;
+  Callback<void()> Call;
 };
 
-struct TweenRecord {
-  // What the tween step reads every frame comes first, together (a swarm wiggles hundreds of these);
-  // callbacks, custom accessors and a sequence's timeline follow.
+// The custom accessors of a getter / setter tween: a float pair or a vector pair, whichever the
+// target says.
+struct TweenAccessors {
+  Callback<float()> GetFloat;
+  Callback<void(float)> SetFloat;
+  Callback<Vec3()> GetVec3;
+  Callback<void(Vec3)> SetVec3;
+};
+
+// Two cache lines of what the tween step reads every frame come first (a swarm wiggles hundreds of
+// these); the rest (options read once, callbacks, custom accessors, a sequence's timeline) follows.
+struct alignas(64) TweenRecord {
+  // -- first line: whether it runs at all, and its ends --
   uint32_t Generation = 1;
   bool InUse = false;
-
-  // -- what it is --
   TweenKind Kind = TweenKind::Property;
   TweenTarget Target = TweenTarget::None;
-
-  // -- options, set before it starts running --
   LoopType Loop = LoopType::Restart;
   Ease Easing = DEFAULT_EASE;
   bool SpeedBased = false;
   bool RealTime = false;
-
-  // -- run state --
   bool Stepped = false;  // the system has advanced it at least once (too late for a sequence)
   bool Started = false;  // the delay is over and From holds the value it started from
   bool Done = false;     // completed or killed: it never runs again
-
-  NodeRef Owner;
-  int Loops = 1;                 // ENDLESS_LOOPS for no end
-  float Duration = 0.0f;         // one pass, in seconds, once known
-  float DurationOrSpeed = 0.0f;  // seconds, or units per second when SpeedBased
-  float Delay = 0.0f;
+  // Callbacks given a new value through the handle while one of them runs (see CallKept).
+  bool OnUpdateReplaced = false;
+  bool OnCompleteReplaced = false;
   uint32_t Parent = NO_SLOT;  // the sequence that drives it, if any
+  int Loops = 1;              // ENDLESS_LOOPS for no end
+  float Duration = 0.0f;      // one pass, in seconds, once known
+  NodeRef Owner;
   Vec3 From{0.0f};
   Vec3 To{0.0f};
-  double DelayLeft = 0.0;
-  double Elapsed = 0.0;  // running time since it started (after the delay)
 
-  std::function<void()> OnUpdate;
-  std::function<void()> OnComplete;
-  std::function<Vec3()> Getter;
-  std::function<void(Vec3)> Setter;
+  // -- second line: the clock, and the callback a step may call --
+  double Elapsed = 0.0;  // running time since it started (after the delay)
+  // Once started: the running time at which it ends, less the slack for float frame deltas
+  // (infinite for endless loops).
+  double EndsAt = 0.0;
+  double DelayLeft = 0.0;
+  Callback<void()> OnUpdate;
+
+  // -- read when it starts or ends --
+  float DurationOrSpeed = 0.0f;  // seconds, or units per second when SpeedBased
+  float Delay = 0.0f;
+  Callback<void()> OnComplete;
+  TweenAccessors Custom;
 
   // -- sequence only --
   std::vector<SequenceEntry> Entries;

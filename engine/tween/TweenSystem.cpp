@@ -26,6 +26,37 @@ double TotalTime(const TweenRecord& r) {
   return static_cast<double>(r.Duration) * r.Loops;
 }
 
+// The eased share, with the curves most tweens use (out-quad by default, linear for glides) worked
+// out in place: the same operations as ApplyEase, without the call.
+float EaseShare(Ease ease, float t) {
+  if (ease != Ease::OutQuad && ease != Ease::Linear) return ApplyEase(ease, t);
+  if (!(t > 0.0f)) return 0.0f;
+  if (t >= 1.0f) return 1.0f;
+  return ease == Ease::Linear ? t : t * (2.0f - t);
+}
+
+// `first` if pick holds, else `second`, bit for bit: read from a pair by index rather than chosen by
+// a jump.
+double PickWithoutBranch(bool pick, double first, double second) {
+  const double pair[2] = {second, first};
+  return pair[static_cast<size_t>(pick)];
+}
+
+// Calls a callback kept in a record (OnUpdate, OnComplete). It is moved out for the call, so that
+// the callback may give its own tween a new one through the handle without being destroyed while
+// it runs; unless it did, it goes back afterwards. Records keep their address meanwhile: only the
+// sweep frees them. A callback is not called again from inside itself.
+void CallKept(Callback<void()>& kept, bool& replaced) {
+  if (!kept) return;
+  Callback<void()> call = std::move(kept);
+  const bool replacedBefore = replaced;
+  replaced = false;
+  call();
+  const bool replacedNow = replaced;
+  if (!replacedNow && !kept) kept = std::move(call);
+  replaced = replacedBefore || replacedNow;
+}
+
 }  // namespace
 
 // [SECTION] the step
@@ -34,7 +65,11 @@ void TweenSystem::TweenStep() {
   for (const Pending& p : _pending) {
     // Skipped: placed in a sequence since, or freed with a sequence (and perhaps reused) since.
     const TweenRecord& r = At(p.Slot);
-    if (r.InUse && r.Generation == p.Generation && r.Parent == NO_SLOT) _active.push_back(p.Slot);
+    if (r.InUse && r.Generation == p.Generation && r.Parent == NO_SLOT) {
+      _active.push_back(p.Slot);
+      // Killed before its first step (perhaps in the walk after the last sweep): this step's sweep frees it.
+      if (r.Done) _sweepDue = true;
+    }
   }
   _pending.clear();
 
@@ -47,12 +82,18 @@ void TweenSystem::TweenStep() {
     const uint32_t slot = _active[i];
     TweenRecord& r = At(slot);
     if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
-    Advance(slot, r.RealTime ? realDelta : gameDelta);
+    const double dt = r.RealTime ? realDelta : gameDelta;
+    if (r.Started && r.Kind == TweenKind::Property) {
+      StepRunning(r, dt);
+    } else {
+      Advance(slot, dt);
+    }
   }
-  Sweep();
+  if (_sweepDue) Sweep();
 }
 
 void TweenSystem::Sweep() {
+  _sweepDue = false;
   size_t kept = 0;
   for (uint32_t slot : _active) {
     TweenRecord& r = At(slot);
@@ -93,12 +134,70 @@ void TweenSystem::Advance(uint32_t slot, double dt) {
       break;
   }
   r.Elapsed += dt;
-  if (r.Elapsed >= TotalTime(r) - TIME_EPSILON) {
+  if (r.Elapsed >= r.EndsAt) {
     Finish(r, node);
     return;
   }
   ApplyAt(r, node, r.Elapsed);
   CallOnUpdate(r);
+}
+
+// As Advance and ApplyAt for a started property tween, with what cannot happen once it runs left
+// out: the same operations in the same order, so the same bits land in the node.
+void TweenSystem::StepRunning(TweenRecord& r, double dt) {
+  Node* node = nullptr;
+  if (!r.Owner.IsNull()) {
+    node = GetWorld().Resolve(r.Owner);
+    if (node == nullptr || node->IsDestroying()) {
+      MarkDone(r);  // dies with its owner: no completion, no last write
+      return;
+    }
+  }
+  r.Elapsed += dt;
+  const double time = r.Elapsed;
+  if (time >= r.EndsAt) {
+    Finish(r, node);
+    return;
+  }
+  if (r.Duration <= 0.0f) {
+    ApplyAt(r, node, time);
+  } else {
+    // Before its end: some pass of it, worked out from the time. x >= 0, so truncating is the floor.
+    const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
+    const auto pass = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(pass);
+    // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would
+    // guess wrong half the time.
+    const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
+    const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
+    const float share = EaseShare(r.Easing, static_cast<float>(phase));
+    switch (r.Target) {
+      case TweenTarget::LocalX:
+      case TweenTarget::LocalY:
+      case TweenTarget::LocalZ:
+      case TweenTarget::CustomFloat: {
+        // One coordinate: the x of From + (To - From) * share, as WritePhase works it out.
+        float value = r.To.x;
+        if (share == 0.0f) {
+          value = r.From.x;
+        } else if (share != 1.0f) {
+          value = r.From.x + (r.To.x - r.From.x) * share;
+        }
+        if (node == nullptr || r.Target == TweenTarget::CustomFloat) {
+          WriteCoordinate(r, node, value);
+          break;
+        }
+        Vec3 local = node->LocalPosition();
+        local[static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX)] = value;
+        node->SetLocalPosition(local);
+        break;
+      }
+      default:
+        WriteShare(r, node, share);
+        break;
+    }
+  }
+  if (r.OnUpdate) CallOnUpdate(r);
 }
 
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
@@ -114,10 +213,15 @@ bool TweenSystem::CheckOwner(TweenRecord& r, Node*& node) {
   node = GetWorld().Resolve(r.Owner);
   if (node == nullptr || node->IsDestroying()) {
     node = nullptr;
-    r.Done = true;  // dies with its owner: no completion, no last write
+    MarkDone(r);  // dies with its owner: no completion, no last write
     return false;
   }
   return true;
+}
+
+void TweenSystem::MarkDone(TweenRecord& r) {
+  r.Done = true;
+  _sweepDue = true;
 }
 
 void TweenSystem::Begin(TweenRecord& r, Node* node) {
@@ -126,6 +230,7 @@ void TweenSystem::Begin(TweenRecord& r, Node* node) {
   r.From = Read(r, node);
   r.Duration = ResolveDuration(r, r.From);
   r.SpeedBased = false;
+  r.EndsAt = TotalTime(r) - TIME_EPSILON;
 }
 
 float TweenSystem::ResolveDuration(const TweenRecord& r, Vec3 from) const {
@@ -162,7 +267,10 @@ void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
 }
 
 void TweenSystem::WritePhase(TweenRecord& r, Node* node, double phase) {
-  const float share = ApplyEase(r.Easing, static_cast<float>(phase));
+  WriteShare(r, node, ApplyEase(r.Easing, static_cast<float>(phase)));
+}
+
+void TweenSystem::WriteShare(TweenRecord& r, Node* node, float share) {
   // The ends are written as given: from + (to - from) * 1 can miss `to` by a rounding step.
   if (share == 1.0f) {
     Write(r, node, r.To);
@@ -178,22 +286,13 @@ void TweenSystem::Finish(TweenRecord& r, Node* node) {
     ApplyAt(r, node, TotalTime(r));
     CallOnUpdate(r);
   }
-  r.Done = true;  // before the callback: it may kill or complete this very tween
+  MarkDone(r);  // before the callback: it may kill or complete this very tween
   CallOnComplete(r);
 }
 
-void TweenSystem::CallOnComplete(TweenRecord& r) {
-  if (!r.OnComplete) return;
-  // A copy: the callback may replace this record's callback through its handle.
-  std::function<void()> call = r.OnComplete;
-  call();
-}
+void TweenSystem::CallOnComplete(TweenRecord& r) { CallKept(r.OnComplete, r.OnCompleteReplaced); }
 
-void TweenSystem::CallOnUpdate(TweenRecord& r) {
-  if (!r.OnUpdate) return;
-  std::function<void()> call = r.OnUpdate;
-  call();
-}
+void TweenSystem::CallOnUpdate(TweenRecord& r) { CallKept(r.OnUpdate, r.OnUpdateReplaced); }
 
 Vec3 TweenSystem::Read(const TweenRecord& r, const Node* node) const {
   switch (r.Target) {
@@ -207,8 +306,10 @@ Vec3 TweenSystem::Read(const TweenRecord& r, const Node* node) const {
       return Vec3(node ? node->LocalPosition().y : 0.0f, 0.0f, 0.0f);
     case TweenTarget::LocalZ:
       return Vec3(node ? node->LocalPosition().z : 0.0f, 0.0f, 0.0f);
-    case TweenTarget::Custom:
-      return r.Getter ? r.Getter() : Vec3(0.0f);
+    case TweenTarget::CustomFloat:
+      return Vec3(r.Custom.GetFloat ? r.Custom.GetFloat() : 0.0f, 0.0f, 0.0f);
+    case TweenTarget::CustomVec3:
+      return r.Custom.GetVec3 ? r.Custom.GetVec3() : Vec3(0.0f);
     case TweenTarget::None:
       break;
   }
@@ -216,9 +317,18 @@ Vec3 TweenSystem::Read(const TweenRecord& r, const Node* node) const {
 }
 
 void TweenSystem::Write(TweenRecord& r, Node* node, Vec3 value) {
-  if (r.Target == TweenTarget::Custom) {
-    if (r.Setter) r.Setter(value);
-    return;
+  switch (r.Target) {
+    case TweenTarget::LocalX:
+    case TweenTarget::LocalY:
+    case TweenTarget::LocalZ:
+    case TweenTarget::CustomFloat:
+      WriteCoordinate(r, node, value.x);
+      return;
+    case TweenTarget::CustomVec3:
+      if (r.Custom.SetVec3) r.Custom.SetVec3(value);
+      return;
+    default:
+      break;
   }
   if (node == nullptr) return;
   Vec3 local = node->LocalPosition();
@@ -239,9 +349,28 @@ void TweenSystem::Write(TweenRecord& r, Node* node, Vec3 value) {
     case TweenTarget::LocalZ:
       local.z = value.x;
       break;
-    case TweenTarget::Custom:
+    case TweenTarget::CustomFloat:
+    case TweenTarget::CustomVec3:
     case TweenTarget::None:
       return;
+  }
+  node->SetLocalPosition(local);
+}
+
+void TweenSystem::WriteCoordinate(TweenRecord& r, Node* node, float value) {
+  if (r.Target == TweenTarget::CustomFloat) {
+    if (r.Custom.SetFloat) r.Custom.SetFloat(value);
+    return;
+  }
+  if (node == nullptr) return;
+  // A single coordinate leaves the other two to whoever else moves the node.
+  Vec3 local = node->LocalPosition();
+  if (r.Target == TweenTarget::LocalX) {
+    local.x = value;
+  } else if (r.Target == TweenTarget::LocalY) {
+    local.y = value;
+  } else {
+    local.z = value;
   }
   node->SetLocalPosition(local);
 }
@@ -297,8 +426,10 @@ void TweenSystem::PlayPass(uint32_t slot, double fromPosition, double toPosition
       const double end = entry.Start + entry.Span;
       if (entry.Slot == NO_SLOT) {
         if (p0 < start && start <= p1 && entry.Call) {
-          std::function<void()> call = entry.Call;
+          // Moved out for the call: the callback may add to this sequence, moving its entries.
+          Callback<void()> call = std::move(At(slot).Entries[i].Call);
           call();
+          At(slot).Entries[i].Call = std::move(call);
         }
         continue;
       }
@@ -394,12 +525,13 @@ void TweenSystem::Place(const Sequence& sequence, double atTime, const TweenHand
   entry.Span = c->Kind == TweenKind::Call ? 0.0 : static_cast<double>(c->Duration) * c->Loops;
   c->Parent = sequence._handle._slot;
   c->DelayLeft = 0.0;
+  _sweepDue = true;  // it leaves the top-level walk
   s->Entries.push_back(std::move(entry));
   s->PassLength = std::max(s->PassLength, s->Entries.back().Start + s->Entries.back().Span);
   s->LastAppendAt = at;
 }
 
-void TweenSystem::PlaceCallback(const Sequence& sequence, double atTime, std::function<void()> call) {
+void TweenSystem::PlaceCallback(const Sequence& sequence, double atTime, Callback<void()> call) {
   TweenRecord* s = Find(sequence._handle);
   if (s == nullptr) return;
   SequenceEntry entry;
@@ -449,7 +581,7 @@ void TweenSystem::Free(uint32_t slot) {
 }
 
 TweenHandle TweenSystem::StartNodeTween(NodeRef node, TweenTarget target, Vec3 end, float duration) {
-  assert(target != TweenTarget::Custom && target != TweenTarget::None);
+  assert(target != TweenTarget::CustomFloat && target != TweenTarget::CustomVec3 && target != TweenTarget::None);
   const uint32_t slot = Allocate(TweenKind::Property, node);
   TweenRecord& r = At(slot);
   r.Target = target;
@@ -458,28 +590,33 @@ TweenHandle TweenSystem::StartNodeTween(NodeRef node, TweenTarget target, Vec3 e
   return HandleOf(slot);
 }
 
-TweenHandle TweenSystem::StartCustom(NodeRef owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
-                                     Vec3 end, float duration) {
+TweenHandle TweenSystem::StartCustom(NodeRef owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end,
+                                     float duration) {
   assert(getter && setter);
   const uint32_t slot = Allocate(TweenKind::Property, owner);
   TweenRecord& r = At(slot);
-  r.Target = TweenTarget::Custom;
-  r.Getter = std::move(getter);
-  r.Setter = std::move(setter);
+  r.Target = TweenTarget::CustomVec3;
+  r.Custom.GetVec3 = std::move(getter);
+  r.Custom.SetVec3 = std::move(setter);
   r.To = end;
   r.DurationOrSpeed = duration;
   return HandleOf(slot);
 }
 
-TweenHandle TweenSystem::StartCustom(NodeRef owner, std::function<float()> getter, std::function<void(float)> setter,
-                                     float end, float duration) {
+TweenHandle TweenSystem::StartCustom(NodeRef owner, Callback<float()> getter, Callback<void(float)> setter, float end,
+                                     float duration) {
   assert(getter && setter);
-  return StartCustom(
-      owner, [get = std::move(getter)] { return Vec3(get(), 0.0f, 0.0f); },
-      [set = std::move(setter)](Vec3 v) { set(v.x); }, Vec3(end, 0.0f, 0.0f), duration);
+  const uint32_t slot = Allocate(TweenKind::Property, owner);
+  TweenRecord& r = At(slot);
+  r.Target = TweenTarget::CustomFloat;
+  r.Custom.GetFloat = std::move(getter);
+  r.Custom.SetFloat = std::move(setter);
+  r.To = Vec3(end, 0.0f, 0.0f);
+  r.DurationOrSpeed = duration;
+  return HandleOf(slot);
 }
 
-TweenHandle TweenSystem::StartDelayedCall(NodeRef owner, float delay, std::function<void()> call) {
+TweenHandle TweenSystem::StartDelayedCall(NodeRef owner, float delay, Callback<void()> call) {
   const uint32_t slot = Allocate(TweenKind::Call, owner);
   TweenRecord& r = At(slot);
   r.Delay = std::max(delay, 0.0f);
@@ -510,7 +647,7 @@ void TweenSystem::Kill(const TweenHandle& handle, bool complete) {
   TweenRecord* r = Find(handle);
   if (r == nullptr || r->Done) return;
   if (!complete) {
-    r->Done = true;
+    MarkDone(*r);
     return;
   }
   Complete(handle._slot);
@@ -535,7 +672,7 @@ void TweenSystem::Complete(uint32_t slot) {
     const bool backward = r.Loop == LoopType::Yoyo && std::fmod(pass, 2.0) != 0.0;
     WritePhase(r, node, backward ? 0.0 : 1.0);
     CallOnUpdate(r);
-    r.Done = true;
+    MarkDone(r);
     CallOnComplete(r);
     return;
   }

@@ -19,9 +19,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/WorldSystem.h"
@@ -41,11 +41,11 @@ class TweenSystem : public WorldSystem {
   // A tween of a node's placement (target WorldPosition, LocalPosition, LocalX/Y/Z; for the single
   // coordinates the end value is in end.x).
   TweenHandle StartNodeTween(NodeRef node, TweenTarget target, Vec3 end, float duration);
-  TweenHandle StartCustom(NodeRef owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+  TweenHandle StartCustom(NodeRef owner, Callback<Vec3()> getter, Callback<void(Vec3)> setter, Vec3 end,
                           float duration);
-  TweenHandle StartCustom(NodeRef owner, std::function<float()> getter, std::function<void(float)> setter, float end,
+  TweenHandle StartCustom(NodeRef owner, Callback<float()> getter, Callback<void(float)> setter, float end,
                           float duration);
-  TweenHandle StartDelayedCall(NodeRef owner, float delay, std::function<void()> call);
+  TweenHandle StartDelayedCall(NodeRef owner, float delay, Callback<void()> call);
   Sequence StartSequence(NodeRef owner);
 
   // Kills every tween, sequence and delayed call whose owner is this node.
@@ -74,15 +74,21 @@ class TweenSystem : public WorldSystem {
   // owner: false when the owner has died (the record is then marked done); node: the owner or null.
   bool CheckOwner(TweenRecord& r, Node*& node);
   [[nodiscard]] bool OwnerAlive(const TweenRecord& r) const;
+  void MarkDone(TweenRecord& r);
+  // A property tween past its delay: every frame of a wiggle goes through here only.
+  void StepRunning(TweenRecord& r, double dt);
   void Advance(uint32_t slot, double dt);
   void Begin(TweenRecord& r, Node* node);
   void ApplyAt(TweenRecord& r, Node* node, double time);
   void WritePhase(TweenRecord& r, Node* node, double phase);
+  void WriteShare(TweenRecord& r, Node* node, float share);
   void Finish(TweenRecord& r, Node* node);
   void CallOnComplete(TweenRecord& r);
   void CallOnUpdate(TweenRecord& r);
   [[nodiscard]] Vec3 Read(const TweenRecord& r, const Node* node) const;
   void Write(TweenRecord& r, Node* node, Vec3 value);
+  // The single-value targets: one local coordinate of the node, or a float setter.
+  void WriteCoordinate(TweenRecord& r, Node* node, float value);
   [[nodiscard]] float ResolveDuration(const TweenRecord& r, Vec3 from) const;
 
   // -- sequences --
@@ -92,7 +98,7 @@ class TweenSystem : public WorldSystem {
   void CompleteSequence(uint32_t slot);
   bool ChildAt(uint32_t childSlot, double localTime);
   void Place(const Sequence& sequence, double atTime, const TweenHandle& tween);
-  void PlaceCallback(const Sequence& sequence, double atTime, std::function<void()> call);
+  void PlaceCallback(const Sequence& sequence, double atTime, Callback<void()> call);
   void AppendInterval(const Sequence& sequence, double seconds);
 
   void Kill(const TweenHandle& handle, bool complete);
@@ -110,6 +116,9 @@ class TweenSystem : public WorldSystem {
     uint32_t Generation;
   };
   std::vector<Pending> _pending;  // created since the last walk began
+  // Something was killed, finished or placed in a sequence since the last sweep: _active may hold
+  // slots to drop. Frames in which every tween runs on skip the sweep.
+  bool _sweepDue = false;
 };
 
 }  // namespace quiver

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -146,6 +147,55 @@ TEST(TweenLifetime, CallbacksMayKillTheirOwnTween) {
   f.RunFor(0.5);
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(f.value, 2.0f);
+}
+
+// A running callback keeps what it holds when it gives its tween a new callback or adds to its own
+// sequence: the new one takes over from the next call. The names are long enough to live on the
+// heap, so a callback destroyed or moved under its own call would read freed memory (the sanitizer
+// build sees it) or a wrong name.
+TEST(TweenLifetime, ACallbackThatReplacesItselfOrGrowsItsSequenceFinishesItsOwnCall) {
+  const std::string first = "the first callback, with a name too long to be kept inline";
+  const std::string second = "the second callback, which takes over from the next call on";
+  const std::string added = "a callback the first one added to its own sequence while it ran";
+  TweenFixture f;
+  std::vector<std::string> calls;
+
+  TweenHandle wiggle;
+  wiggle = Tween::MoveLocalX(f.node, 1.0f, 0.25f)
+               .SetLoops(ENDLESS_LOOPS, LoopType::Yoyo)
+               .OnUpdate([&calls, &wiggle, first, second] {
+                 calls.push_back(first);
+                 wiggle.OnUpdate([&calls, second] { calls.push_back(second); });
+                 calls.push_back(first);
+               });
+  f.RunFor(3 * TweenFixture::STEP);
+  wiggle.Kill();
+  EXPECT_EQ(calls, (std::vector<std::string>{first, first, second, second}));
+
+  // A child's OnComplete runs once per pass of its sequence.
+  calls.clear();
+  TweenHandle child = f.TweenValue(1.0f, 0.25f);
+  child.OnComplete([&calls, &child, first, second] {
+    calls.push_back(first);
+    child.OnComplete([&calls, second] { calls.push_back(second); });
+    calls.push_back(first);
+  });
+  Tween::NewSequence(f.node).Append(child).SetLoops(3);
+  f.RunFor(1.0);
+  EXPECT_EQ(calls, (std::vector<std::string>{first, first, second, second}));
+
+  // Adding many entries moves the sequence's timeline while its first callback runs.
+  calls.clear();
+  Sequence grown = Tween::NewSequence(f.node);
+  grown.AppendCallback([&calls, &grown, first, added] {
+    calls.push_back(first);
+    for (int i = 0; i < 16; ++i) grown.AppendCallback([&calls, added] { calls.push_back(added); });
+    calls.push_back(first);
+  });
+  f.RunFor(2 * TweenFixture::STEP);
+  std::vector<std::string> expected = {first, first};
+  expected.insert(expected.end(), 16, added);
+  EXPECT_EQ(calls, expected);
 }
 
 TEST(TweenLifetime, CallbacksMayStartAndKillOtherTweens) {
