@@ -25,15 +25,6 @@ ScreenProjection::ScreenProjection(const CameraState& camera, Vec2 screenPixels)
       _tanHalf(std::tan(glm::radians(std::clamp(camera.FieldOfView, 1.0f, 179.0f)) * 0.5f)),
       _aspect(screenPixels.x / std::max(screenPixels.y, 1.0f)) {}
 
-bool ScreenProjection::Project(Vec3 world, Vec2& pixel) const {
-  // Into the camera's frame: it looks along its own +z, +x to the right of the picture, +y up.
-  const Vec3 view = _undoTurn * (world - _position);
-  if (view.z <= 1e-4f) return false;
-  const Vec2 ndc(view.x / (view.z * _tanHalf * _aspect), view.y / (view.z * _tanHalf));
-  pixel = (ndc * 0.5f + 0.5f) * _screen;
-  return std::isfinite(pixel.x) && std::isfinite(pixel.y);
-}
-
 void ScreenAnchor::SetTarget(const Node& target) { _target = target.Ref(); }
 
 void ScreenAnchor::Start() {

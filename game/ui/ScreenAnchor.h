@@ -15,6 +15,8 @@
 //   Start()       finds the Swarm when no Target is set
 //   LateUpdate()  places the node
 
+#include <cmath>
+
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
 #include "engine/camera/CameraBrainLookup.h"
@@ -51,6 +53,16 @@ class ScreenProjection {
   float _tanHalf;
   float _aspect;
 };
+
+// Here, so the looks that project many points a frame have it inline.
+inline bool ScreenProjection::Project(Vec3 world, Vec2& pixel) const {
+  // Into the camera's frame: it looks along its own +z, +x to the right of the picture, +y up.
+  const Vec3 view = _undoTurn * (world - _position);
+  if (view.z <= 1e-4f) return false;
+  const Vec2 ndc(view.x / (view.z * _tanHalf * _aspect), view.y / (view.z * _tanHalf));
+  pixel = (ndc * 0.5f + 0.5f) * _screen;
+  return std::isfinite(pixel.x) && std::isfinite(pixel.y);
+}
 
 class ScreenAnchor : public Component {
  public:
