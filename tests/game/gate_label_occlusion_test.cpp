@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiSystem.h"
 #include "game/run/Door.h"
 #include "game/look/GateLabelOcclusion.h"
 #include "game/ui/ScreenAnchor.h"
 #include "game/ui/ScreenBox.h"
+#include "host/headless/HeadlessHost.h"
 #include "shipped_levels_fixture.h"
 
 namespace quiver {
@@ -74,6 +78,66 @@ TEST_F(GateLabelOcclusionTest, NoShownGateNumberLiesInsideTheGlassOfANearerGate)
     }
   }
   EXPECT_GT(hiddenSeen, 10) << "gates stand behind gates on the shipped levels, so some numbers are hidden";
+}
+
+// Two gates, the camera at the origin looking down the track: the far gate's number, a little off
+// the middle, is hidden behind the near gate's wide glass. Then the near gate's glass is moved out of the way
+// in one of several ways, and the number must come back: what the fade keeps of a gate from frame
+// to frame has to follow every way a gate's box can change.
+struct TwoGates {
+  World world;
+  HeadlessHost host{world};
+  Node& level = world.CreateNode("Level");
+  Node& nearRow = level.CreateChild("NearRow");
+  Door* nearGate = nullptr;
+  Door* farGate = nullptr;
+
+  TwoGates() {
+    world.GetSystem<Input>().SetScreenSize({1080.0f, 1920.0f});
+    world.CreateNode("MainCamera").AddComponent<CameraBrain>();
+    level.SetTag("Gameplay");
+    level.AddComponent<GateLabelOcclusion>();
+    nearGate = &Gate(nearRow, 0.0f, 20.0f);
+    farGate = &Gate(level, 2.0f, 40.0f);
+  }
+  static Door& Gate(Node& parent, float across, float ahead) {
+    Node& node = parent.CreateChild("Gate");
+    node.SetLocalPosition({across, 0.0f, ahead});
+    node.AddComponent<BoxCollider>().Size = {6.0f, 6.0f, 0.2f};
+    Door& door = node.AddComponent<Door>();
+    door.Label = &node.CreateChild("Label").AddComponent<TextLabel>();
+    door.Label->FontSize = 1.0f;
+    return door;
+  }
+};
+
+TEST(GateLabelOcclusion, ANumberComesBackOnceTheNearerGlassIsOutOfTheWay) {
+  struct Case {
+    const char* name;
+    std::function<void(TwoGates&)> clear;
+  };
+  const Case cases[] = {
+      {"the near gate slides aside", [](TwoGates& f) { f.nearGate->GetNode().SetLocalPosition({30.0f, 0.0f, 20.0f}); }},
+      {"its row slides aside", [](TwoGates& f) { f.nearRow.SetLocalPosition({30.0f, 0.0f, 0.0f}); }},
+      {"it turns edge on",
+       [](TwoGates& f) { f.nearGate->GetNode().SetLocalEulerAngles({0.0f, 90.0f, 0.0f}); }},
+      {"it shrinks", [](TwoGates& f) { f.nearGate->GetNode().SetLocalScale(Vec3(0.01f)); }},
+      {"its glass shrinks",
+       [](TwoGates& f) { f.nearGate->GetNode().GetComponent<BoxCollider>()->Size = Vec3(0.01f); }},
+      {"its glass moves up",
+       [](TwoGates& f) { f.nearGate->GetNode().GetComponent<BoxCollider>()->Center = {0.0f, 40.0f, 0.0f}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoGates f;
+    f.host.RunSeconds(1.0f);
+    ASSERT_TRUE(GateLabelOcclusion::IsHidden(*f.farGate));
+    EXPECT_FALSE(GateLabelOcclusion::IsHidden(*f.nearGate));
+    c.clear(f);
+    f.host.RunSeconds(1.0f);
+    EXPECT_FALSE(GateLabelOcclusion::IsHidden(*f.farGate));
+    EXPECT_EQ(f.farGate->Label->Color.a, 1.0f);
+  }
 }
 
 }  // namespace
