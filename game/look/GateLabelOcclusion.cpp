@@ -108,10 +108,26 @@ void GateLabelOcclusion::LateUpdate() {
     }
   }
 
+  // Nearest first, so that the covers nearer than a number by more than BEHIND_BY come first. The
+  // level lists its gates along the track, so this is mostly in order already.
+  const auto nearestFirst = [](std::vector<Cover>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+      const Cover c = list[i];
+      size_t j = i;
+      for (; j > 0 && c.Depth < list[j - 1].Depth; --j) list[j] = list[j - 1];
+      list[j] = c;
+    }
+  };
+  nearestFirst(covers);
+  nearestFirst(enemyCovers);
+
   // Whether a number at this world point is inside a nearer cover, as the camera sees it.
   const auto covered = [&](const TextLabel& label, const std::vector<Cover>& by) {
     const Vec3 at = label.GetNode().Position();
     const float depth = view.Depth(at);
+    size_t nearer = 0;
+    while (nearer < by.size() && by[nearer].Depth + BEHIND_BY < depth) ++nearer;
+    if (nearer == 0) return false;  // nothing stands far enough in front of it
     Vec2 pixel;
     Vec2 top;
     if (!view.Project(at, pixel) || !view.Project(at + Vec3(0.0f, label.FontSize * 0.5f, 0.0f), top)) {
@@ -119,9 +135,10 @@ void GateLabelOcclusion::LateUpdate() {
     }
     // The number's own half height on screen: a number reaching into the cover counts as covered.
     const float reach = std::abs(top.y - pixel.y);
-    for (const Cover& c : by) {
-      if (c.Depth + BEHIND_BY < depth && pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach &&
-          pixel.y > c.Rect.Min.y - reach && pixel.y < c.Rect.Max.y + reach) {
+    for (size_t k = 0; k < nearer; ++k) {
+      const Cover& c = by[k];
+      if (pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach && pixel.y > c.Rect.Min.y - reach &&
+          pixel.y < c.Rect.Max.y + reach) {
         return true;
       }
     }
