@@ -159,12 +159,6 @@ Scene& World::EnsureActiveScene() {
   return untitled;
 }
 
-Node* World::Resolve(NodeRef ref) const {
-  if (ref.Slot == 0 || ref.Slot >= _slots.size()) return nullptr;
-  const Slot& slot = _slots[ref.Slot];
-  return slot.generation == ref.Generation ? slot.node : nullptr;
-}
-
 void World::ReleaseNode(Node& node) {
   Slot& slot = _slots[node._ref.Slot];
   if (slot.node != &node) return;

@@ -65,7 +65,12 @@ class World {
   // worldPositionStays the template's own placement is taken as a world placement.
   Node& Instantiate(const Template& build, Node* parent = nullptr, bool worldPositionStays = false,
                     std::string name = "Node");
-  [[nodiscard]] Node* Resolve(NodeRef ref) const;
+  [[nodiscard]] Node* Resolve(NodeRef ref) const {
+    // Inline: the tweens resolve their target every frame.
+    if (ref.Slot == 0 || ref.Slot >= _slots.size()) return nullptr;
+    const Slot& slot = _slots[ref.Slot];
+    return slot.generation == ref.Generation ? slot.node : nullptr;
+  }
 
   // -- look-ups over the loaded scenes, in load order then hierarchy order --
   [[nodiscard]] Node* FindWithTag(std::string_view tag) const;  // first active node with the tag
