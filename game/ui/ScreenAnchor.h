@@ -41,6 +41,10 @@ class ScreenProjection {
   ScreenProjection(const CameraState& camera, Vec2 screenPixels);
 
   bool Project(Vec3 world, Vec2& pixel) const;
+  // Project for eight points at once (a box's corners), each landing on exactly the pixel Project
+  // gives it: the same operations, laid out point by point so the compiler may take several at a
+  // time. False when Project would refuse any of them.
+  bool ProjectEight(const Vec3 (&world)[8], Vec2 (&pixels)[8]) const;
   // How far ahead of the camera a world point lies, along its view (as DepthAhead).
   [[nodiscard]] float Depth(Vec3 world) const { return glm::dot(world - _position, _forward); }
   [[nodiscard]] Vec2 Screen() const { return _screen; }

@@ -32,9 +32,9 @@ bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& vie
   const Vec2 screen = view.Screen();
   Vec2 lo(std::numeric_limits<float>::max());
   Vec2 hi(std::numeric_limits<float>::lowest());
-  for (const Vec3& corner : corners) {
-    Vec2 pixel;
-    if (!view.Project(corner, pixel)) return false;
+  Vec2 pixels[8];
+  if (!view.ProjectEight(corners, pixels)) return false;
+  for (const Vec2& pixel : pixels) {
     lo = glm::min(lo, pixel);
     hi = glm::max(hi, pixel);
   }
