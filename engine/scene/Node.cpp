@@ -176,8 +176,6 @@ void Node::SetLocalScale(Vec3 scale) {
   MarkWorldDirty();
 }
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
-
 Quat Node::Rotation() const {
   Quat rotation = _localRotation;
   for (const Node* n = _parent; n; n = n->_parent) rotation = n->_localRotation * rotation;
@@ -203,17 +201,15 @@ void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
   SetRotation(rotation);
 }
 
-const Mat4& Node::LocalToWorld() const {
-  if (_worldDirty) {
-    // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
-    if (_localMatrixDirty) {
-      BuildLocalMatrix();
-      _localMatrixDirty = false;
-    }
-    _localToWorld = _parent ? Product(_parent->LocalToWorld(), _localMatrix) : _localMatrix;
-    _worldDirty = false;
-    ++_worldStamp;
+const Mat4& Node::BuildLocalToWorld() const {
+  // The local part is kept apart: a swarm riding along moves the parent, not each arrow in it.
+  if (_localMatrixDirty) {
+    BuildLocalMatrix();
+    _localMatrixDirty = false;
   }
+  _localToWorld = _parent ? Product(_parent->LocalToWorld(), _localMatrix) : _localMatrix;
+  _worldDirty = false;
+  ++_worldStamp;
   return _localToWorld;
 }
 

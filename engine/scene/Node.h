@@ -73,14 +73,15 @@ class Node {
   void SetLocalScale(Vec3 scale);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
 
-  [[nodiscard]] Vec3 Position() const;
+  [[nodiscard]] Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
   [[nodiscard]] Quat Rotation() const;
   [[nodiscard]] Vec3 LossyScale() const;
   void SetPosition(Vec3 position);
   void SetRotation(Quat rotation);
   void SetPositionAndRotation(Vec3 position, Quat rotation);
 
-  [[nodiscard]] const Mat4& LocalToWorld() const;
+  // Inline while it holds (most asks in a frame), worked out anew out of line.
+  [[nodiscard]] const Mat4& LocalToWorld() const { return _worldDirty ? BuildLocalToWorld() : _localToWorld; }
   // Goes up with every change of the local placement (even to the same value): kept beside what
   // was worked out from it, it tells whether that still holds.
   [[nodiscard]] const uint32_t& PlacementStamp() const { return _placementStamp; }
@@ -217,6 +218,7 @@ class Node {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkWorldDirty();
+  const Mat4& BuildLocalToWorld() const;
   void BuildLocalMatrix() const;
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromParent();

@@ -66,24 +66,47 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  const size_t count = _components.size();  // components added during Update start next frame
-  for (size_t i = 0; i < count; ++i) {
-    if (_passBy[i] & PASS_BY_UPDATE) continue;  // without touching the component
+  const size_t count = _updateWalk.size();  // components added during Update start next frame
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t i = _updateWalk[k];
     Component* c = _components[i];
     if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
     c->Update();
-    if (c->_noUpdate && _components[i] == c) _passBy[i] |= PASS_BY_UPDATE;
+    if (c->_noUpdate && _components[i] == c) {
+      _passBy[i] |= PASS_BY_UPDATE;
+      _updateWalkPrune = true;
+    }
+  }
+  if (_updateWalkPrune) {
+    _updateWalkPrune = false;
+    std::erase_if(_updateWalk, [&](uint32_t i) { return (_passBy[i] & PASS_BY_UPDATE) != 0; });
   }
 }
 
 void World::RunLateUpdates() {
-  const size_t count = _components.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (_passBy[i] & PASS_BY_LATE_UPDATE) continue;
+  const size_t count = _lateUpdateWalk.size();
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t i = _lateUpdateWalk[k];
     Component* c = _components[i];
     if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
     c->LateUpdate();
-    if (c->_noLateUpdate && _components[i] == c) _passBy[i] |= PASS_BY_LATE_UPDATE;
+    if (c->_noLateUpdate && _components[i] == c) {
+      _passBy[i] |= PASS_BY_LATE_UPDATE;
+      _lateUpdateWalkPrune = true;
+    }
+  }
+  if (_lateUpdateWalkPrune) {
+    _lateUpdateWalkPrune = false;
+    std::erase_if(_lateUpdateWalk, [&](uint32_t i) { return (_passBy[i] & PASS_BY_LATE_UPDATE) != 0; });
+  }
+}
+
+void World::RebuildWalks() {
+  _updateWalk.clear();
+  _lateUpdateWalk.clear();
+  for (size_t i = 0; i < _passBy.size(); ++i) {
+    if (!(_passBy[i] & PASS_BY_UPDATE)) _updateWalk.push_back(static_cast<uint32_t>(i));
+    if (!(_passBy[i] & PASS_BY_LATE_UPDATE)) _lateUpdateWalk.push_back(static_cast<uint32_t>(i));
   }
 }
 
@@ -134,12 +157,6 @@ Scene& World::EnsureActiveScene() {
   untitled._loaded = true;
   _scenes._active = &untitled;
   return untitled;
-}
-
-Node* World::Resolve(NodeRef ref) const {
-  if (ref.Slot == 0 || ref.Slot >= _slots.size()) return nullptr;
-  const Slot& slot = _slots[ref.Slot];
-  return slot.generation == ref.Generation ? slot.node : nullptr;
 }
 
 void World::ReleaseNode(Node& node) {
@@ -212,10 +229,13 @@ Node* World::FindByName(std::string_view name) const {
 // [SECTION] component life
 
 void World::RegisterComponent(Component& component) {
-  component._worldIndex = _components.size();
+  const auto index = static_cast<uint32_t>(_components.size());
+  component._worldIndex = index;
   _components.push_back(&component);
   _passBy.push_back(static_cast<uint8_t>((component._noUpdate ? PASS_BY_UPDATE : 0) |
                                          (component._noLateUpdate ? PASS_BY_LATE_UPDATE : 0)));
+  if (!component._noUpdate) _updateWalk.push_back(index);
+  if (!component._noLateUpdate) _lateUpdateWalk.push_back(index);
   if (!Building()) SyncComponent(component);
 }
 
@@ -364,6 +384,7 @@ void World::CompactComponents() {
   _components.resize(kept);
   _passBy.resize(kept);
   _nullComponents = 0;
+  RebuildWalks();
 }
 
 // [SECTION] systems and notifications

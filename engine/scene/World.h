@@ -65,7 +65,12 @@ class World {
   // worldPositionStays the template's own placement is taken as a world placement.
   Node& Instantiate(const Template& build, Node* parent = nullptr, bool worldPositionStays = false,
                     std::string name = "Node");
-  [[nodiscard]] Node* Resolve(NodeRef ref) const;
+  [[nodiscard]] Node* Resolve(NodeRef ref) const {
+    // Inline: the tweens resolve their target every frame.
+    if (ref.Slot == 0 || ref.Slot >= _slots.size()) return nullptr;
+    const Slot& slot = _slots[ref.Slot];
+    return slot.generation == ref.Generation ? slot.node : nullptr;
+  }
 
   // -- look-ups over the loaded scenes, in load order then hierarchy order --
   [[nodiscard]] Node* FindWithTag(std::string_view tag) const;  // first active node with the tag
@@ -179,6 +184,7 @@ class World {
   void RunLateUpdates();
   void FlushDestroyed();
   void CompactComponents();
+  void RebuildWalks();
 
   Time _time;
   bool _inFrame = false;
@@ -196,6 +202,13 @@ class World {
   static constexpr uint8_t PASS_BY_UPDATE = 1;
   static constexpr uint8_t PASS_BY_LATE_UPDATE = 2;
   std::vector<uint8_t> _passBy;
+  // The places in _components each phase still visits (those not passed by), in update order: a
+  // frame walks these instead of every component. Entries passed by during a walk leave after it;
+  // after a compaction they are made afresh.
+  std::vector<uint32_t> _updateWalk;
+  std::vector<uint32_t> _lateUpdateWalk;
+  bool _updateWalkPrune = false;
+  bool _lateUpdateWalkPrune = false;
   size_t _nullComponents = 0;
   std::vector<Component*> _startQueue;
   std::vector<NodeRef> _destroyQueue;

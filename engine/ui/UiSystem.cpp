@@ -90,24 +90,29 @@ void UiSystem::Watch(const V& value) const {
   Put(_watched, _watchAt, Watched{&value, Read(&value, sizeof(V)), _currentVisit, static_cast<uint8_t>(sizeof(V))});
 }
 
-bool UiSystem::LayoutStillHolds(Vec2 screen) const {
+bool UiSystem::LayoutStillHolds(Vec2 screen, size_t& firstChanged) const {
+  firstChanged = 0;
   // The tree's shape first: while it holds, every watched value still lives where it was read.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
-  for (const Watched& w : _watched) {
-    if (Read(w.At, w.Size) != w.Bits) return false;
+  for (size_t i = 0; i < _watched.size(); ++i) {
+    const Watched& w = _watched[i];
+    if (Read(w.At, w.Size) != w.Bits) {
+      firstChanged = i;
+      return false;
+    }
   }
   return true;
 }
 
-bool UiSystem::LayOutChanged() const {
+bool UiSystem::LayOutChanged(size_t from) const {
   // With the tree's shape, the screen and the safe area as they were, a node is laid out from its
   // parent's rectangle and walk state and its own values: a visit whose values held, below parents
   // whose values held, makes what it made before. Each changed visit is laid out again with all
   // below it, over its own stretch; the stretches keep their lengths, as the shape is the same.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != _input.ScreenSize() || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
-  for (size_t i = 0; i < _watched.size(); ++i) {
+  for (size_t i = from; i < _watched.size(); ++i) {
     const Watched& w = _watched[i];
     if (Read(w.At, w.Size) == w.Bits) continue;
     if (w.Visit == NO_VISIT) return false;
@@ -127,8 +132,9 @@ bool UiSystem::LayOutChanged() const {
 }
 
 const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
-  if (LayoutStillHolds(screen)) return _elements;
-  if (screen == _input.ScreenSize() && LayOutChanged()) return _elements;
+  size_t firstChanged = 0;
+  if (LayoutStillHolds(screen, firstChanged)) return _elements;
+  if (screen == _input.ScreenSize() && LayOutChanged(firstChanged)) return _elements;
   _elements.clear();
   _watched.clear();
   _visits.clear();

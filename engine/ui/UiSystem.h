@@ -127,10 +127,12 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
   template <class V>
   void Watch(const V& value) const;
-  [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
-  // Lays out again the visits whose own values changed, in place. False when that cannot stand for a
-  // whole layout (a canvas's own values changed), and the layout is to be worked out anew.
-  [[nodiscard]] bool LayOutChanged() const;
+  // Sets firstChanged to the first watched value found changed (0 when it did not get that far).
+  [[nodiscard]] bool LayoutStillHolds(Vec2 screen, size_t& firstChanged) const;
+  // Lays out again the visits whose own values changed, in place, looking from the watched value
+  // `from` on (those before it are known to hold). False when that cannot stand for a whole layout
+  // (a canvas's own values changed), and the layout is to be worked out anew.
+  [[nodiscard]] bool LayOutChanged(size_t from) const;
   void DispatchPointer();
   [[nodiscard]] UiControl* Resolve(const TrackedControl& tracked) const;
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -32,6 +35,24 @@ void GateLabelOcclusion::Gather() {
   _enemies = scene ? scene->Root().GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>();
   _platforms =
       scene ? scene->Root().GetComponentsInChildren<MultiplierPlatform>(true) : std::vector<MultiplierPlatform*>();
+  _doorCorners.assign(_doors.size(), Corners{});
+  _enemyCorners.assign(_enemies.size(), Corners{});
+  _platformLabels.assign(_platforms.size(), nullptr);
+}
+
+bool GateLabelOcclusion::CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect) {
+  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  if (!box) return false;
+  const uint32_t stamp = node.WorldStamp();
+  if (kept.Box != box || kept.WorldStamp != stamp || std::memcmp(&kept.Center, &box->Center, sizeof(Vec3)) != 0 ||
+      std::memcmp(&kept.Size, &box->Size, sizeof(Vec3)) != 0) {
+    BoxCorners(node, *box, kept.Points);
+    kept.Box = box;
+    kept.WorldStamp = stamp;
+    kept.Center = box->Center;
+    kept.Size = box->Size;
+  }
+  return CornersOnScreen(kept.Points, view, rect);
 }
 
 void GateLabelOcclusion::LateUpdate() {
@@ -43,29 +64,70 @@ void GateLabelOcclusion::LateUpdate() {
   const ScreenProjection view(camera, screen);
   const std::vector<Door*>& doors = _doors;
 
+  // A cover hides only numbers more than BEHIND_BY beyond it: one no number of its kind lies that
+  // far behind is never asked, and its box is not worked out.
+  float farthestDoorLabel = -std::numeric_limits<float>::infinity();
+  for (const Door* door : doors) {
+    if (!door->Label || !door->GetNode().ActiveInHierarchy()) continue;
+    farthestDoorLabel = std::max(farthestDoorLabel, view.Depth(door->Label->GetNode().Position()));
+  }
+  float farthestPlatformLabel = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < _platforms.size(); ++i) {
+    _platformLabels[i] = nullptr;
+    if (!_platforms[i]->GetNode().ActiveInHierarchy()) continue;
+    Node* node = _platforms[i]->GetNode().Find("Label");
+    TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr;
+    _platformLabels[i] = label;
+    if (label) farthestPlatformLabel = std::max(farthestPlatformLabel, view.Depth(label->GetNode().Position()));
+  }
+
   std::vector<Cover>& covers = _covers;
   covers.clear();
-  for (const Door* door : doors) {
-    if (!door->GetNode().ActiveInHierarchy()) continue;
+  for (size_t i = 0; i < doors.size(); ++i) {
+    const Node& node = doors[i]->GetNode();
+    if (!node.ActiveInHierarchy()) continue;
     UiRect rect;
-    const float depth = view.Depth(door->GetNode().Position());
-    if (depth >= MIN_COVER_DEPTH && BoxOnScreen(door->GetNode(), view, rect)) covers.push_back({rect, depth});
+    const float depth = view.Depth(node.Position());
+    if (depth >= MIN_COVER_DEPTH && depth + BEHIND_BY < farthestDoorLabel &&
+        CoverOnScreen(node, _doorCorners[i], view, rect)) {
+      covers.push_back({rect, depth});
+    }
   }
   std::vector<Cover>& enemyCovers = _enemyCovers;
   enemyCovers.clear();
-  for (const Enemy* enemy : _enemies) {
-    if (!enemy->GetNode().ActiveInHierarchy()) continue;
+  for (size_t i = 0; i < _enemies.size(); ++i) {
+    const Enemy* enemy = _enemies[i];
+    const Node& node = enemy->GetNode();
+    if (!node.ActiveInHierarchy()) continue;
     if (enemy->Health() && enemy->Health()->gotAlreadyHit) continue;  // struck: it falls out of the way
     UiRect rect;
-    const float depth = view.Depth(enemy->GetNode().Position());
-    if (depth >= ENEMY_COVER_DEPTH && BoxOnScreen(enemy->GetNode(), view, rect))
+    const float depth = view.Depth(node.Position());
+    if (depth >= ENEMY_COVER_DEPTH && depth + BEHIND_BY < farthestPlatformLabel &&
+        CoverOnScreen(node, _enemyCorners[i], view, rect)) {
       enemyCovers.push_back({rect, depth});
+    }
   }
+
+  // Nearest first, so that the covers nearer than a number by more than BEHIND_BY come first. The
+  // level lists its gates along the track, so this is mostly in order already.
+  const auto nearestFirst = [](std::vector<Cover>& list) {
+    for (size_t i = 1; i < list.size(); ++i) {
+      const Cover c = list[i];
+      size_t j = i;
+      for (; j > 0 && c.Depth < list[j - 1].Depth; --j) list[j] = list[j - 1];
+      list[j] = c;
+    }
+  };
+  nearestFirst(covers);
+  nearestFirst(enemyCovers);
 
   // Whether a number at this world point is inside a nearer cover, as the camera sees it.
   const auto covered = [&](const TextLabel& label, const std::vector<Cover>& by) {
     const Vec3 at = label.GetNode().Position();
     const float depth = view.Depth(at);
+    size_t nearer = 0;
+    while (nearer < by.size() && by[nearer].Depth + BEHIND_BY < depth) ++nearer;
+    if (nearer == 0) return false;  // nothing stands far enough in front of it
     Vec2 pixel;
     Vec2 top;
     if (!view.Project(at, pixel) || !view.Project(at + Vec3(0.0f, label.FontSize * 0.5f, 0.0f), top)) {
@@ -73,9 +135,10 @@ void GateLabelOcclusion::LateUpdate() {
     }
     // The number's own half height on screen: a number reaching into the cover counts as covered.
     const float reach = std::abs(top.y - pixel.y);
-    for (const Cover& c : by) {
-      if (c.Depth + BEHIND_BY < depth && pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach &&
-          pixel.y > c.Rect.Min.y - reach && pixel.y < c.Rect.Max.y + reach) {
+    for (size_t k = 0; k < nearer; ++k) {
+      const Cover& c = by[k];
+      if (pixel.x > c.Rect.Min.x - reach && pixel.x < c.Rect.Max.x + reach && pixel.y > c.Rect.Min.y - reach &&
+          pixel.y < c.Rect.Max.y + reach) {
         return true;
       }
     }
@@ -89,10 +152,8 @@ void GateLabelOcclusion::LateUpdate() {
   for (Door* door : doors) {
     if (door->GetNode().ActiveInHierarchy() && door->Label) fade(*door->Label, covered(*door->Label, covers));
   }
-  for (MultiplierPlatform* platform : _platforms) {
-    if (!platform->GetNode().ActiveInHierarchy()) continue;
-    Node* node = platform->GetNode().Find("Label");
-    if (TextLabel* label = node ? node->GetComponent<TextLabel>() : nullptr) fade(*label, covered(*label, enemyCovers));
+  for (TextLabel* label : _platformLabels) {
+    if (label) fade(*label, covered(*label, enemyCovers));
   }
 }
 

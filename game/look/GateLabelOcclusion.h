@@ -11,17 +11,22 @@
 // Steps:
 //   LateUpdate()  for every active gate: its label's alpha moves towards 0 (covered) or 1 (clear)
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ui/ScreenBox.h"
 
 namespace quiver {
 
+class BoxCollider;
 class Door;
 class Enemy;
 class MultiplierPlatform;
+class Node;
+class TextLabel;
 
 class GateLabelOcclusion : public Component {
  public:
@@ -49,12 +54,26 @@ class GateLabelOcclusion : public Component {
     float Depth;
   };
 
+  // A gate's or enemy's box corners in the world, kept while its node and its box stay as they
+  // were (gates stand still: only the camera moves).
+  struct Corners {
+    const BoxCollider* Box = nullptr;
+    uint32_t WorldStamp = 0;
+    Vec3 Center{0.0f};
+    Vec3 Size{0.0f};
+    BoxCornerPoints Points{};
+  };
+  [[nodiscard]] static bool CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect);
+
   NodeRef _level;
   std::vector<Cover> _covers;
   std::vector<Cover> _enemyCovers;
   std::vector<Door*> _doors;
   std::vector<Enemy*> _enemies;
   std::vector<MultiplierPlatform*> _platforms;
+  std::vector<Corners> _doorCorners;   // beside _doors
+  std::vector<Corners> _enemyCorners;  // beside _enemies
+  std::vector<TextLabel*> _platformLabels;  // beside _platforms, this frame's
 };
 
 }  // namespace quiver

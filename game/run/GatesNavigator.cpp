@@ -1,6 +1,7 @@
 #include "game/run/GatesNavigator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -96,6 +97,7 @@ void GatesNavigator::Start() {
   }
 
   _arrows = Swarm ? Swarm->GetComponentsInChildren<Arrow>(true) : std::vector<Arrow*>{};
+  _steeredX.clear();
   _initialArrowPositions.clear();
   _initialArrowPositions.reserve(_arrows.size());
   for (Arrow* arrow : _arrows) _initialArrowPositions.push_back(arrow->GetNode().LocalPosition());
@@ -190,16 +192,28 @@ void GatesNavigator::Steer() {
   _hasSteered = true;
   const bool right = t > 0.5f;
   const float e = _formationScale * (right ? _largestX : _smallestX);
-  const float anchor = 0.25f * e;
+  const uint32_t from[3] = {std::bit_cast<uint32_t>(s), std::bit_cast<uint32_t>(e),
+                            std::bit_cast<uint32_t>(_formationScale)};
+  if (_steeredX.size() != _arrows.size() || right != _steeredRight || !std::equal(from, from + 3, _steeredFrom)) {
+    _steeredX.resize(_arrows.size());
+    std::copy(from, from + 3, _steeredFrom);
+    _steeredRight = right;
+    const float anchor = 0.25f * e;
+    for (size_t i = 0; i < _arrows.size(); ++i) {
+      const float c = _formationScale * _initialArrowPositions[i].x;
+      const float difference = c - anchor;
+      const float spread = std::abs(difference) / s;
+      const float shift = 2.0f * spread;
+      _steeredX[i] = right ? c + shift : c - shift;
+    }
+  }
   for (size_t i = 0; i < _arrows.size(); ++i) {
-    const float c = _formationScale * _initialArrowPositions[i].x;
-    const float difference = c - anchor;
-    const float spread = std::abs(difference) / s;
-    const float shift = 2.0f * spread;
-    const float x = right ? c + shift : c - shift;
     Node& node = _arrows[i]->GetNode();
     const Vec3 now = node.LocalPosition();
-    node.SetLocalPosition(Vec3(x, now.y, now.z));
+    // The same bits again would change nothing (SetLocalPosition passes them by).
+    if (std::bit_cast<uint32_t>(now.x) != std::bit_cast<uint32_t>(_steeredX[i])) {
+      node.SetLocalPosition(Vec3(_steeredX[i], now.y, now.z));
+    }
   }
 }
 

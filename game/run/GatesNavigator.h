@@ -110,6 +110,12 @@ class GatesNavigator : public Component {
   bool _badCurveReported = false;
   bool _hasSteered = false;
   float _formationScale = 1.0f;
+  // The place across the road each arrow was last steered to, and what it was worked out from: while
+  // the mover and the formation stay, every arrow's place stays too, and only an arrow that was
+  // moved off it since is written again.
+  std::vector<float> _steeredX;
+  uint32_t _steeredFrom[3] = {0, 0, 0};  // the curve's value, the edge arrow's place, the scale (bits)
+  bool _steeredRight = false;
 };
 
 }  // namespace quiver

@@ -25,13 +25,41 @@ ScreenProjection::ScreenProjection(const CameraState& camera, Vec2 screenPixels)
       _tanHalf(std::tan(glm::radians(std::clamp(camera.FieldOfView, 1.0f, 179.0f)) * 0.5f)),
       _aspect(screenPixels.x / std::max(screenPixels.y, 1.0f)) {}
 
-bool ScreenProjection::Project(Vec3 world, Vec2& pixel) const {
-  // Into the camera's frame: it looks along its own +z, +x to the right of the picture, +y up.
-  const Vec3 view = _undoTurn * (world - _position);
-  if (view.z <= 1e-4f) return false;
-  const Vec2 ndc(view.x / (view.z * _tanHalf * _aspect), view.y / (view.z * _tanHalf));
-  pixel = (ndc * 0.5f + 0.5f) * _screen;
-  return std::isfinite(pixel.x) && std::isfinite(pixel.y);
+bool ScreenProjection::ProjectEight(const Vec3 (&world)[8], Vec2 (&pixels)[8]) const {
+  // Project's turn into the camera's frame, spelt out as the maths library turns a vector by a
+  // quaternion: uv = q x v, uuv = q x uv, v + (uv w + uuv) 2.
+  const float qx = _undoTurn.x;
+  const float qy = _undoTurn.y;
+  const float qz = _undoTurn.z;
+  const float qw = _undoTurn.w;
+  float x[8];
+  float y[8];
+  float z[8];
+  for (int i = 0; i < 8; ++i) {
+    const float vx = world[i].x - _position.x;
+    const float vy = world[i].y - _position.y;
+    const float vz = world[i].z - _position.z;
+    const float uvx = qy * vz - vy * qz;
+    const float uvy = qz * vx - vz * qx;
+    const float uvz = qx * vy - vx * qy;
+    const float uuvx = qy * uvz - uvy * qz;
+    const float uuvy = qz * uvx - uvz * qx;
+    const float uuvz = qx * uvy - uvx * qy;
+    x[i] = vx + ((uvx * qw) + uuvx) * 2.0f;
+    y[i] = vy + ((uvy * qw) + uuvy) * 2.0f;
+    z[i] = vz + ((uvz * qw) + uuvz) * 2.0f;
+  }
+  float px[8];
+  float py[8];
+  for (int i = 0; i < 8; ++i) {
+    px[i] = (x[i] / (z[i] * _tanHalf * _aspect) * 0.5f + 0.5f) * _screen.x;
+    py[i] = (y[i] / (z[i] * _tanHalf) * 0.5f + 0.5f) * _screen.y;
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (z[i] <= 1e-4f || !std::isfinite(px[i]) || !std::isfinite(py[i])) return false;
+    pixels[i] = Vec2(px[i], py[i]);
+  }
+  return true;
 }
 
 void ScreenAnchor::SetTarget(const Node& target) { _target = target.Ref(); }

@@ -15,6 +15,8 @@
 //   Start()       finds the Swarm when no Target is set
 //   LateUpdate()  places the node
 
+#include <cmath>
+
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
 #include "engine/camera/CameraBrainLookup.h"
@@ -39,6 +41,10 @@ class ScreenProjection {
   ScreenProjection(const CameraState& camera, Vec2 screenPixels);
 
   bool Project(Vec3 world, Vec2& pixel) const;
+  // Project for eight points at once (a box's corners), each landing on exactly the pixel Project
+  // gives it: the same operations, laid out point by point so the compiler may take several at a
+  // time. False when Project would refuse any of them.
+  bool ProjectEight(const Vec3 (&world)[8], Vec2 (&pixels)[8]) const;
   // How far ahead of the camera a world point lies, along its view (as DepthAhead).
   [[nodiscard]] float Depth(Vec3 world) const { return glm::dot(world - _position, _forward); }
   [[nodiscard]] Vec2 Screen() const { return _screen; }
@@ -51,6 +57,16 @@ class ScreenProjection {
   float _tanHalf;
   float _aspect;
 };
+
+// Here, so the looks that project many points a frame have it inline.
+inline bool ScreenProjection::Project(Vec3 world, Vec2& pixel) const {
+  // Into the camera's frame: it looks along its own +z, +x to the right of the picture, +y up.
+  const Vec3 view = _undoTurn * (world - _position);
+  if (view.z <= 1e-4f) return false;
+  const Vec2 ndc(view.x / (view.z * _tanHalf * _aspect), view.y / (view.z * _tanHalf));
+  pixel = (ndc * 0.5f + 0.5f) * _screen;
+  return std::isfinite(pixel.x) && std::isfinite(pixel.y);
+}
 
 class ScreenAnchor : public Component {
  public:

@@ -13,15 +13,28 @@ bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRec
 }
 
 bool BoxOnScreen(const Node& node, const ScreenProjection& view, UiRect& out) {
-  const Vec2 screen = view.Screen();
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) return false;
-  Vec2 lo(std::numeric_limits<float>::max());
-  Vec2 hi(std::numeric_limits<float>::lowest());
+  BoxCornerPoints corners;
+  BoxCorners(node, *box, corners);
+  return CornersOnScreen(corners, view, out);
+}
+
+void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corners) {
+  const Mat4& toWorld = node.LocalToWorld();
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-    Vec2 pixel;
-    if (!view.Project(node.TransformPoint(box->Center + box->Size * sign), pixel)) return false;
+    corners[corner] = Vec3(toWorld * Vec4(box.Center + box.Size * sign, 1.0f));
+  }
+}
+
+bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
+  const Vec2 screen = view.Screen();
+  Vec2 lo(std::numeric_limits<float>::max());
+  Vec2 hi(std::numeric_limits<float>::lowest());
+  Vec2 pixels[8];
+  if (!view.ProjectEight(corners, pixels)) return false;
+  for (const Vec2& pixel : pixels) {
     lo = glm::min(lo, pixel);
     hi = glm::max(hi, pixel);
   }

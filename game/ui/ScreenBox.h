@@ -9,12 +9,19 @@
 
 namespace quiver {
 
+class BoxCollider;
 class Node;
 
 // The screen rectangle (pixels, y up) of node's BoxCollider as the camera shows it. False when the
 // node has no box, any of it is at or behind the camera, or it lies wholly off the screen.
 bool BoxOnScreen(const Node& node, const CameraState& camera, Vec2 screen, UiRect& out);
 bool BoxOnScreen(const Node& node, const ScreenProjection& view, UiRect& out);
+
+// The same in two halves, for a look that keeps a box's corners while its node stays put: the
+// box's eight corners in the world, then the rectangle around them on the screen (false as above).
+using BoxCornerPoints = Vec3[8];
+void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corners);
+bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out);
 
 // How far ahead of the camera a world point lies, along its view.
 [[nodiscard]] float DepthAhead(const CameraState& camera, Vec3 world);

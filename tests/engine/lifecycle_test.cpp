@@ -127,6 +127,17 @@ const LifecycleCase kLifecycleCases[] = {
        f.host.RunFrame();
      },
      {"a.OnDisable", "b.Update", "b.LateUpdate"}},
+    {"AfterADestructionTheOthersKeepTheirTurnsAndNewcomersComeLast",
+     [](Fixture& f) {
+       f.Find("B").Destroy();
+       f.host.RunFrame();
+       f.Find("C").SetActive(true);
+       f.A().CreateChild("D").AddComponent<Recorder>(f.journal, "d");
+       f.host.RunFrame();
+       f.journal.clear();
+       f.host.RunFrame();
+     },
+     {"a.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
     {"UnloadingTheSceneDisablesThenDestroysEverythingAwake",
      [](Fixture& f) {
        f.world.Scenes().UnloadSceneAsync(0);
@@ -214,6 +225,59 @@ TEST(ComponentSteps, AComponentDestroyedDuringUpdateOfAnotherNeverUpdatesAgain) 
   EXPECT_EQ(world.Resolve(ref), nullptr);
   EXPECT_EQ(journal,
             (Journal{"v.Awake", "v.OnEnable", "v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
+}
+
+// A step that hands over to Component's own says the class has none: from then on that phase
+// passes the component by, and everything after it keeps its turn.
+TEST(ComponentSteps, AStepThatFindsItHasNothingToDoIsPassedByFromThenOn) {
+  Journal journal;
+  World world;
+  HeadlessHost host(world);
+  struct Once : Component {
+    Journal* journal = nullptr;
+    void Update() override {
+      journal->push_back("once.Update");
+      Component::Update();
+    }
+    void LateUpdate() override {
+      journal->push_back("once.LateUpdate");
+      Component::LateUpdate();
+    }
+  };
+  world.CreateNode("Before").AddComponent<Recorder>(journal, "before");
+  world.CreateNode("Once").AddComponent<Once>().journal = &journal;
+  world.CreateNode("After").AddComponent<Recorder>(journal, "after");
+  journal.clear();
+  host.RunFrames(2);
+  EXPECT_EQ(journal, (Journal{"before.Start", "after.Start", "before.Update", "once.Update", "after.Update", "before.LateUpdate", "once.LateUpdate",
+                              "after.LateUpdate", "before.Update", "after.Update", "before.LateUpdate",
+                              "after.LateUpdate"}));
+}
+
+// A component added during another's Update wakes at once but first steps on the next frame,
+// after every component that was there before it.
+TEST(ComponentSteps, AComponentAddedDuringUpdateStepsFromTheNextFrameOn) {
+  Journal journal;
+  World world;
+  HeadlessHost host(world);
+  struct Spawner : Component {
+    Journal* journal = nullptr;
+    bool spawned = false;
+    void Update() override {
+      journal->push_back("spawner.Update");
+      if (spawned) return;
+      spawned = true;
+      GetNode().CreateChild("Spawned").AddComponent<Recorder>(*journal, "spawned");
+    }
+  };
+  world.CreateNode("Spawner").AddComponent<Spawner>().journal = &journal;
+  world.CreateNode("Later").AddComponent<Recorder>(journal, "later");
+  journal.clear();
+  host.RunFrames(2);
+  EXPECT_EQ(journal,
+            (Journal{"later.Start", "spawner.Update", "spawned.Awake", "spawned.OnEnable", "later.Update", "later.LateUpdate",
+                     "spawned.Start", "spawner.Update", "later.Update", "spawned.Update", "later.LateUpdate",
+                     "spawned.LateUpdate"}));
 }
 
 }  // namespace

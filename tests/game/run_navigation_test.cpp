@@ -148,6 +148,25 @@ TEST_F(NavigatorTest, SteeringStartsAfreshFromTheFormationOnEveryHeldFrameAndHol
   EXPECT_NEAR(arrows[0]->GetNode().LocalPosition().x, 0.25f, 1e-5f);
 }
 
+TEST_F(NavigatorTest, AnArrowPushedAcrossWhileTheMoverHoldsStillIsSteeredBackNextFrame) {
+  RunLevel level;
+  level.Formation = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+  level.Curve = KeyframeCurve({{0.0f, 2.0f}, {1.0f, 2.0f}});
+  BuildRun(level);
+  SetMoverX(0.5f);
+  Press();
+  host->RunFrames(3);
+  const Vec3 steered = arrows[1]->GetNode().LocalPosition();
+  EXPECT_NEAR(steered.x, 1.75f, 1e-5f);
+  for (const float pushedTo : {0.0f, -0.0f, 5.0f}) {
+    SCOPED_TRACE(pushedTo);
+    arrows[1]->GetNode().SetLocalPosition({pushedTo, steered.y, steered.z});
+    host->RunFrame();
+    EXPECT_EQ(arrows[1]->GetNode().LocalPosition().x, steered.x);
+    EXPECT_NEAR(arrows[0]->GetNode().LocalPosition().x, 0.25f, 1e-5f);
+  }
+}
+
 TEST_F(NavigatorTest, AFlatZeroCurveLeavesTheArrowsInPlaceAndLogsOnce) {
   LogCapture log;
   log.SetQuiet(true);

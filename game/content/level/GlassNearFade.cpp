@@ -19,10 +19,10 @@ float GlassNearFade::ShareAt(float depth) const {
 void GlassNearFade::Start() {
   _panes.clear();
   for (const Door* door : GetNode().GetComponentsInChildren<Door>(true)) {
-    if (door->Glass) _panes.push_back({door->Glass->GetNode().Ref(), door->Glass->Surface.Opacity, -1.0f});
+    if (door->Glass) _panes.push_back({door->Glass->GetNode().Ref(), door->Glass->Surface.Opacity, -1.0f, nullptr});
     for (const char* name : {"PostLeft", "PostRight"}) {
       if (const Node* post = door->GetNode().Find(name); post && post->GetComponent<MeshRenderer>()) {
-        _panes.push_back({post->Ref(), post->GetComponent<MeshRenderer>()->Surface.Opacity, -1.0f});
+        _panes.push_back({post->Ref(), post->GetComponent<MeshRenderer>()->Surface.Opacity, -1.0f, nullptr});
       }
     }
   }
@@ -36,7 +36,9 @@ void GlassNearFade::LateUpdate() {
   World& world = GetWorld();
   for (Pane& pane : _panes) {
     Node* node = world.Resolve(pane.Glass);
-    MeshRenderer* glass = node ? node->GetComponent<MeshRenderer>() : nullptr;
+    if (!node) continue;
+    if (!pane.Renderer) pane.Renderer = node->GetComponent<MeshRenderer>();
+    MeshRenderer* glass = pane.Renderer;
     if (!glass) continue;
     // The gate rewrote its look since our last write: that is its own opacity now.
     if (glass->Surface.Opacity != pane.Written) pane.Own = glass->Surface.Opacity;

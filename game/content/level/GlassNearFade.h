@@ -19,6 +19,7 @@
 namespace quiver {
 
 class CameraBrain;
+class MeshRenderer;
 
 class GlassNearFade : public Component {
  public:
@@ -39,6 +40,9 @@ class GlassNearFade : public Component {
     NodeRef Glass;     // the node of the pane's MeshRenderer
     float Own = 1.0f;  // the opacity the gate gave it
     float Written = -1.0f;
+    // That MeshRenderer, once found: a node keeps its first one while it lives (components are only
+    // ever added after it, and go only with the node).
+    MeshRenderer* Renderer = nullptr;
   };
 
   const CameraBrain* FindCamera();
