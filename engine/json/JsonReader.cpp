@@ -1,17 +1,19 @@
 #include "engine/json/JsonReader.h"
 
 // The parser checks the grammar and the UTF-8 of strings and builds the document; numbers it hands
-// over as their text, which NumberReader reads as the C library does (correctly rounded).
+// over as their text, which NumberReader reads as the C library would (correctly rounded).
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include "engine/core/DecimalText.h"
 
 namespace quiver {
 
@@ -25,8 +27,8 @@ constexpr unsigned PARSE_FLAGS =
 constexpr size_t MAX_SHOWN_VALUE = 40;
 
 // Builds the document from the parser's events, reading each number from its text: integers that
-// fit 64 bits stay integers, every other number is the double the C library reads (the parser's
-// own reading rounds a few numbers near the smallest double the other way).
+// fit 64 bits stay integers, every other number is the nearest double, as the C library reads it
+// (the parser's own reading rounds a few numbers near the smallest double the other way).
 class NumberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberReader> {
  public:
   explicit NumberReader(rapidjson::Document& document) : _document(document) {}
@@ -55,16 +57,12 @@ class NumberReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Numb
       uint64_t unsignedValue = 0;
       if (std::from_chars(text, end, unsignedValue).ec == std::errc()) return _document.Uint64(unsignedValue);
     }
-    // strtod reads the locale's decimal point, as the numbers of the text never do.
-    std::string copy(text, length);
-    const char point = *std::localeconv()->decimal_point;
-    if (point != '.') std::replace(copy.begin(), copy.end(), '.', point);
-    const double value = std::strtod(copy.c_str(), nullptr);
-    if (!std::isfinite(value)) {
+    const std::optional<double> value = ReadDecimal(std::string_view(text, length));
+    if (!value || !std::isfinite(*value)) {
       TooLarge = true;
       return false;
     }
-    return _document.Double(value);
+    return _document.Double(*value);
   }
 
  private:
@@ -293,11 +291,11 @@ std::string JsonNumberText(double value) {
   }
   if (value == 0.0) return text + "0.0";
   // The fewest significant digits that read back the same double, each correctly rounded: the page
-  // has printf and strtod anyway, so no digit generator of our own rides along.
+  // has printf and our decimal reader anyway, so no digit generator of our own rides along.
   char written[40];
   for (int precision = 0; precision < 17; ++precision) {
     std::snprintf(written, sizeof written, "%.*e", precision, value);
-    if (std::strtod(written, nullptr) == value) break;
+    if (ReadDecimal(written) == value) break;
   }
   char digits[24];
   int length = 0;

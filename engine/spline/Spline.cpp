@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StableOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineJunction.h"
@@ -129,10 +130,8 @@ void Spline::CollectJunctionsPassed(double from, double to, std::vector<Junction
     at.push_back(q);
   }
   if (at.size() < 2) return;
-  std::vector<size_t> order(at.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return forward ? at[a] < at[b] : at[a] > at[b]; });
+  std::vector<size_t> order;
+  StableOrder(at, !forward, order);
   std::vector<JunctionPass> sorted;
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(passed[first + i]);

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/StableOrder.h"
+
 namespace quiver {
 
 KeyframeCurve::KeyframeCurve(std::vector<CurveKey> keys) { SetKeys(std::move(keys)); }
 
 void KeyframeCurve::SetKeys(std::vector<CurveKey> keys) {
-  std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.Time < b.Time; });
-  _keys = std::move(keys);
+  // In time order, keys at the same time in the order given (a float widens to the same double, so
+  // the order is the one the times themselves give).
+  std::vector<double> times;
+  times.reserve(keys.size());
+  for (const CurveKey& key : keys) times.push_back(key.Time);
+  std::vector<size_t> order;
+  StableOrder(times, false, order);
+  _keys.clear();
+  _keys.reserve(keys.size());
+  for (const size_t i : order) _keys.push_back(keys[i]);
 }
 
 float KeyframeCurve::Evaluate(float time) const {

@@ -1,8 +1,9 @@
 #include "sdk/ads/AdScript.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
+
+#include "engine/core/DecimalText.h"
 
 namespace quiver::sdk {
 
@@ -28,12 +29,10 @@ std::optional<float> Seconds(std::string_view text) {
   for (const char c : text) {
     if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
   }
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (errno != 0 || end != copy.c_str() + copy.size() || !std::isfinite(value) || value > 86400.0) return std::nullopt;
-  return static_cast<float>(value);
+  // Digits and points only, so neither too large nor too small a number can come of it.
+  const std::optional<double> value = ReadDecimal(text);
+  if (!value || !std::isfinite(*value) || *value > 86400.0) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/StableOrder.h"
 #include "engine/scene/World.h"
 
 namespace quiver::sdk {
@@ -225,15 +226,24 @@ void AdService::Advance(double now) {
 }
 
 void AdService::Deliver(double now) {
+  // The queue holds the notifications in the order they were queued (their sequence), so the due
+  // ones in time order, those due at the same time in that order, are by time then sequence.
   std::vector<Notification> due;
-  auto split =
-      std::stable_partition(_queue.begin(), _queue.end(), [now](const Notification& n) { return n.Due > now; });
-  due.assign(std::make_move_iterator(split), std::make_move_iterator(_queue.end()));
-  _queue.erase(split, _queue.end());
-  std::sort(due.begin(), due.end(), [](const Notification& a, const Notification& b) {
-    return a.Due != b.Due ? a.Due < b.Due : a.Sequence < b.Sequence;
-  });
-  for (const Notification& n : due) {
+  std::vector<Notification> waiting;
+  std::vector<double> times;
+  for (Notification& n : _queue) {
+    if (n.Due > now) {
+      waiting.push_back(std::move(n));
+    } else {
+      times.push_back(n.Due);
+      due.push_back(std::move(n));
+    }
+  }
+  _queue = std::move(waiting);
+  std::vector<size_t> order;
+  StableOrder(times, false, order);
+  for (const size_t i : order) {
+    const Notification& n = due[i];
     switch (n.What) {
       case Kind::Initialized:
         _initialized = true;

@@ -1,9 +1,9 @@
 #include "sdk/remote/RemoteValueParsing.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "engine/core/DecimalText.h"
 
 namespace quiver::sdk {
 namespace {
@@ -143,20 +143,11 @@ std::optional<float> ParseRemoteFloat(std::string_view text) {
   if (!ReadFloatShape(text, shape)) return std::nullopt;
   if (shape.digits.empty()) return shape.negative ? -0.0f : 0.0f;
 
-  // Hand the C library a text with no decimal separator at all ("-12345e-2"), so the conversion is
-  // correctly rounded and cannot be swayed by the C locale's idea of a decimal point.
-  char exponentText[32];
-  std::snprintf(exponentText, sizeof exponentText, "e%lld", static_cast<long long>(shape.exponent));
-  std::string normalized;
-  normalized.reserve(shape.digits.size() + 34);
-  if (shape.negative) normalized.push_back('-');
-  normalized += shape.digits;
-  normalized += exponentText;
-
-  char* end = nullptr;
-  const float value = std::strtof(normalized.c_str(), &end);
-  if (end != normalized.c_str() + normalized.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  // Read by the game's own decimal reader, correctly rounded and never swayed by the C locale's
+  // idea of a decimal point.
+  const float magnitude = DecimalToFloat(shape.digits, shape.exponent);
+  if (!std::isfinite(magnitude)) return std::nullopt;
+  return shape.negative ? -magnitude : magnitude;
 }
 
 std::optional<bool> ParseRemoteBool(std::string_view text) {
