@@ -1,7 +1,7 @@
 #include "game/run/GatesNavigator.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -192,8 +192,8 @@ void GatesNavigator::Steer() {
   _hasSteered = true;
   const bool right = t > 0.5f;
   const float e = _formationScale * (right ? _largestX : _smallestX);
-  const uint32_t from[3] = {std::bit_cast<uint32_t>(s), std::bit_cast<uint32_t>(e),
-                            std::bit_cast<uint32_t>(_formationScale)};
+  const uint32_t from[3] = {__builtin_bit_cast(uint32_t, s), __builtin_bit_cast(uint32_t, e),
+                            __builtin_bit_cast(uint32_t, _formationScale)};
   if (_steeredX.size() != _arrows.size() || right != _steeredRight || !std::equal(from, from + 3, _steeredFrom)) {
     _steeredX.resize(_arrows.size());
     std::copy(from, from + 3, _steeredFrom);
@@ -211,7 +211,7 @@ void GatesNavigator::Steer() {
     Node& node = _arrows[i]->GetNode();
     const Vec3 now = node.LocalPosition();
     // The same bits again would change nothing (SetLocalPosition passes them by).
-    if (std::bit_cast<uint32_t>(now.x) != std::bit_cast<uint32_t>(_steeredX[i])) {
+    if (__builtin_bit_cast(uint32_t, now.x) != __builtin_bit_cast(uint32_t, _steeredX[i])) {
       node.SetLocalPosition(Vec3(_steeredX[i], now.y, now.z));
     }
   }
