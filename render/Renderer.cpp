@@ -14,24 +14,40 @@
 #include "render/Shaders.h"
 
 namespace quiver {
+namespace {
+
+// The arrays every mesh program draws with: the sky and the shadows read fewer, and leave the
+// rest on.
+constexpr uint32_t MESH_ATTRIBUTES =
+    1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
+
+}  // namespace
 
 // [SECTION] meshes on the GPU
 
-// A mesh stored Copies times over in one buffer; vertex k of copy c carries c as its instance
-// number, so one draw call of n copies draws n placements.
-struct Renderer::GpuMesh {
+// A page's two buffers, made as large as the page can grow (MeshPages): meshes are written into
+// their ranges as they come, and every mesh of the page draws with the same bindings.
+struct Renderer::GpuPage {
   GLuint Vertices = 0;
   GLuint Indices = 0;
+};
+
+// A mesh stored Copies times over in its page's range; vertex k of copy c carries c as its
+// instance number, so one draw call of n copies draws n placements.
+struct Renderer::GpuMesh {
+  size_t Page = 0;
   int Copies = 0;
   GLsizei IndicesPerCopy = 0;
+  uintptr_t FirstIndexByte = 0;
+  GLint FirstVertex = 0;  // in the page (for drawing without indices)
   std::weak_ptr<const MeshData> Source;  // custom meshes: gone or changed means upload again
   uint32_t Revision = 0;
   int64_t LastUsed = 0;
-  GlState& Gl;
+  Renderer& Owner;
 
-  GpuMesh(GlState& gl, const MeshData& mesh, int copies) : Gl(gl) {
+  GpuMesh(Renderer& owner, const MeshData& mesh, int copies) : Owner(owner) {
     const size_t count = mesh.Positions.size();
-    Copies = std::max(1, std::min(copies, static_cast<int>(65536 / std::max<size_t>(count, 1))));
+    Copies = std::max(1, std::min(copies, static_cast<int>(MeshPages::VERTICES_PER_PAGE / std::max<size_t>(count, 1))));
     IndicesPerCopy = static_cast<GLsizei>(mesh.Indices.size());
     Revision = mesh.Revision;
     struct Vertex {
@@ -40,7 +56,12 @@ struct Renderer::GpuMesh {
       uint8_t Color[4];
       float Instance;
     };
-    static_assert(sizeof(Vertex) == 32);
+    static_assert(sizeof(Vertex) == VERTEX_BYTES);
+    const size_t vertexCount = std::max<size_t>(count, 1) * static_cast<size_t>(Copies);
+    const MeshPages::Range range = owner._pages.Place(vertexCount, mesh.Indices.size() * static_cast<size_t>(Copies));
+    Page = range.Page;
+    FirstVertex = static_cast<GLint>(range.FirstVertex);
+    FirstIndexByte = range.FirstIndex * sizeof(uint16_t);
     std::vector<Vertex> vertices(count * static_cast<size_t>(Copies));
     std::vector<uint16_t> indices(mesh.Indices.size() * static_cast<size_t>(Copies));
     for (int c = 0; c < Copies; ++c) {
@@ -55,41 +76,61 @@ struct Renderer::GpuMesh {
               static_cast<uint8_t>(col.b * 255.0f + 0.5f), static_cast<uint8_t>(col.a * 255.0f + 0.5f)},
              static_cast<float>(c)};
       }
+      // Indices count from the page's first vertex.
       for (size_t i = 0; i < mesh.Indices.size(); ++i) {
         indices[static_cast<size_t>(c) * mesh.Indices.size() + i] =
-            static_cast<uint16_t>(static_cast<size_t>(c) * count + mesh.Indices[i]);
+            static_cast<uint16_t>(range.FirstVertex + static_cast<size_t>(c) * count + mesh.Indices[i]);
       }
     }
-    glGenBuffers(1, &Vertices);
-    Gl.BindArrayBuffer(Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &Indices);
-    Gl.BindElementBuffer(Indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    const GpuPage& page = owner.PageBuffers(range.Page);
+    GlState& gl = owner._gl;
+    if (!vertices.empty()) {
+      gl.BindArrayBuffer(page.Vertices);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.FirstVertex * VERTEX_BYTES),
+                      static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    }
+    if (!indices.empty()) {
+      gl.BindElementBuffer(page.Indices);
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(FirstIndexByte),
+                      static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data());
+    }
   }
-  ~GpuMesh() {
-    Gl.ForgetBuffer(Vertices);
-    Gl.ForgetBuffer(Indices);
-    glDeleteBuffers(1, &Vertices);
-    glDeleteBuffers(1, &Indices);
-  }
+  ~GpuMesh() { Owner._pages.Release(Page); }
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
-  // Points the attributes of mask at this mesh's buffers; the caller enables the arrays it draws
-  // with, once for all its meshes (on the web each GL call is a call out to the page).
+  // Points the attributes of mask at this mesh's page; the caller enables the arrays it draws
+  // with, once for all its meshes (on the web each GL call is a call out to the page). Meshes of
+  // one page point at the same place, so moving between them sets nothing.
   void Bind(uint32_t mask) const {
-    Gl.BindArrayBuffer(Vertices);
-    Gl.BindElementBuffer(Indices);
-    constexpr GLsizei STRIDE = 32;
-    Gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
-    if (mask & (1u << ATTRIBUTE_NORMAL)) Gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
-    if (mask & (1u << ATTRIBUTE_COLOR)) Gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
-    Gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
+    const GpuPage& page = *Owner._gpuPages[Page];
+    GlState& gl = Owner._gl;
+    gl.BindArrayBuffer(page.Vertices);
+    gl.BindElementBuffer(page.Indices);
+    constexpr GLsizei STRIDE = VERTEX_BYTES;
+    gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
+    if (mask & (1u << ATTRIBUTE_NORMAL)) gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
+    if (mask & (1u << ATTRIBUTE_COLOR)) gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
+    gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
   }
 };
+
+const Renderer::GpuPage& Renderer::PageBuffers(size_t page) {
+  while (_gpuPages.size() <= page) {
+    const size_t p = _gpuPages.size();
+    auto buffers = std::make_unique<GpuPage>();
+    glGenBuffers(1, &buffers->Vertices);
+    _gl.BindArrayBuffer(buffers->Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MeshPages::VERTICES_PER_PAGE * VERTEX_BYTES), nullptr,
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &buffers->Indices);
+    _gl.BindElementBuffer(buffers->Indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_pages.IndexCapacity(p) * sizeof(uint16_t)),
+                 nullptr, GL_STATIC_DRAW);
+    _gpuPages.push_back(std::move(buffers));
+  }
+  return *_gpuPages[page];
+}
 
 // [SECTION] set-up
 
@@ -129,12 +170,13 @@ Renderer::Renderer() {
   for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) {
     const auto kind = static_cast<MeshKind>(k);
     _builtIn.push_back(
-        std::make_unique<GpuMesh>(_gl, mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
+        std::make_unique<GpuMesh>(*this, mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
   }
-  const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};  // one triangle over the whole screen
-  glGenBuffers(1, &_skyBuffer);
-  _gl.BindArrayBuffer(_skyBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+  // One triangle over the whole screen, in the shapes' page: the sky, the shapes and their
+  // shadows all draw from one set of attribute pointers.
+  MeshData sky;
+  sky.Positions = {Vec3(-1, -1, 0), Vec3(3, -1, 0), Vec3(-1, 3, 0)};
+  _sky = std::make_unique<GpuMesh>(*this, sky, 1);
   Log::Info("Renderer: ", version, ", ", _batch, " instances per draw",
             _valid ? "" : " (shaders failed: drawing nothing)");
 }
@@ -142,7 +184,15 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
   _passes.clear();
   while (!_keptAlive.empty()) _keptAlive.pop_back();
-  if (_skyBuffer) glDeleteBuffers(1, &_skyBuffer);
+  _custom.clear();
+  _builtIn.clear();
+  _sky.reset();
+  for (const auto& page : _gpuPages) {
+    _gl.ForgetBuffer(page->Vertices);
+    _gl.ForgetBuffer(page->Indices);
+    const GLuint buffers[2] = {page->Vertices, page->Indices};
+    glDeleteBuffers(2, buffers);
+  }
 }
 
 // [SECTION] passes
@@ -183,9 +233,19 @@ void Renderer::RunPasses(const RenderFrame& frame) {
 
 Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
   if (batch.Kind != MeshKind::Custom) return _builtIn[static_cast<size_t>(batch.Kind)].get();
+  // A custom mesh is stored as many times as its batch has instances (rounded up to a power of
+  // two, at most a draw's worth): a level's road drawn once takes one copy of its page, not a
+  // draw's worth. A batch that later has more instances stores it again with more copies.
+  const size_t vertices = std::max<size_t>(batch.Mesh->Positions.size(), 1);
+  const size_t fit = MeshPages::VERTICES_PER_PAGE / vertices;
+  size_t wanted = 1;
+  while (wanted < batch.Instances.size() && wanted < static_cast<size_t>(_batch)) wanted *= 2;
+  wanted = std::min({wanted, static_cast<size_t>(_batch), fit});
   auto& slot = _custom[batch.Mesh.get()];
-  if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision) {
-    slot = std::make_unique<GpuMesh>(_gl, *batch.Mesh, _batch);
+  if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision ||
+      static_cast<size_t>(slot->Copies) < wanted) {
+    const int copies = std::max(static_cast<int>(wanted), slot && slot->Source.lock() == batch.Mesh ? slot->Copies : 1);
+    slot = std::make_unique<GpuMesh>(*this, *batch.Mesh, copies);
     slot->Source = batch.Mesh;
   }
   slot->LastUsed = _frame;
@@ -211,10 +271,11 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   _skyProgram.SetFloats(_skyProgram.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
   _skyProgram.SetFloats(_skyProgram.Uniform("u_top"), 3, glm::value_ptr(env.SkyTopColor));
   _skyProgram.SetFloats(_skyProgram.Uniform("u_horizon"), 3, glm::value_ptr(env.SkyHorizonColor));
-  _gl.BindArrayBuffer(_skyBuffer);
-  _gl.Attributes(1u << ATTRIBUTE_POSITION);
-  _gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, 12, 0);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Every array stays on, pointing into the page the shapes draw from next (the sky reads only
+  // the position): nothing is switched off here to be switched on again for them.
+  _gl.Attributes(MESH_ATTRIBUTES);
+  _sky->Bind(MESH_ATTRIBUTES);
+  glDrawArrays(GL_TRIANGLES, _sky->FirstVertex, 3);
   _gl.Set(GL_SCISSOR_TEST, false);
 }
 
@@ -247,14 +308,12 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   const GLint litAt = p.Uniform("u_lit");
   const GLint instancesAt = p.Uniform("u_instances");
 
-  constexpr uint32_t ATTRIBUTES =
-      1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
-  _gl.Attributes(ATTRIBUTES);
+  _gl.Attributes(MESH_ATTRIBUTES);
   for (const DrawBatch* each : _order) {
     const DrawBatch& batch = *each;
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    mesh->Bind(ATTRIBUTES);
+    mesh->Bind(MESH_ATTRIBUTES);
     const Vec4 color(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
     p.SetFloats(colorAt, 4, glm::value_ptr(color));
     const float lit = batch.Surface.Lit ? 1.0f : 0.0f;
@@ -263,7 +322,8 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
       glUniform4fv(instancesAt, n * 3, glm::value_ptr(batch.Instances[first].Rows[0]));
-      glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT, nullptr);
+      glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(mesh->FirstIndexByte));
       ++_drawCalls;
     }
   }
@@ -283,14 +343,15 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
   const GLint blobsAt = p.Uniform("u_blobs");
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
-  constexpr uint32_t ATTRIBUTES = 1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_INSTANCE;
-  _gl.Attributes(ATTRIBUTES);
-  quad.Bind(ATTRIBUTES);
+  // The normal and colour arrays stay on as the shapes left them (the shadows read neither).
+  _gl.Attributes(MESH_ATTRIBUTES);
+  quad.Bind(MESH_ATTRIBUTES);
   static_assert(sizeof(ShadowBlob) == 4 * sizeof(float));
   for (size_t first = 0; first < blobs.size(); first += static_cast<size_t>(quad.Copies)) {
     const auto n = static_cast<GLsizei>(std::min(blobs.size() - first, static_cast<size_t>(quad.Copies)));
     glUniform4fv(blobsAt, n, &blobs[first].X);
-    glDrawElements(GL_TRIANGLES, n * quad.IndicesPerCopy, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, n * quad.IndicesPerCopy, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(quad.FirstIndexByte));
     ++_drawCalls;
   }
 }

@@ -171,6 +171,7 @@ void UiRenderer::Prepare(GlState& gl, const RenderTarget& target) {
   if (stale && !_regularBytes.empty()) _font.Bake(_regularBytes, _boldBytes, wanted);
   if (_font.Valid() && _uploadedFont != _font.Generation()) {
     gl.BindTexture(1, _fontTexture);
+    gl.ActiveTexture(1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  _font.Pixels().data());
