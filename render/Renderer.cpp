@@ -199,6 +199,7 @@ Renderer::~Renderer() {
 
 int Renderer::AddPass(std::string name, int order, RenderPassFunction pass) {
   const int id = _nextPassId++;
+  _gl.Forget();
   auto at = std::upper_bound(_passes.begin(), _passes.end(), order, [](int o, const Pass& p) { return o < p.Order; });
   _passes.insert(at, Pass{id, std::move(name), order, std::move(pass)});
   return id;
@@ -209,11 +210,16 @@ void Renderer::RemovePass(int id) {
 }
 
 void Renderer::RunPasses(const RenderFrame& frame) {
-  // Passes may add or remove passes: walk a snapshot of the ids.
-  std::vector<int> ids;
-  ids.reserve(_passes.size());
+  // Passes may add or remove passes: walk a snapshot of the ids (a kept list: no memory asked for
+  // in a steady frame; a picture drawn from inside a pass takes its own).
+  std::vector<int> nested;
+  std::vector<int>& ids = _passesRunning ? nested : _passIds;
+  const bool outermost = !_passesRunning;
+  _passesRunning = true;
+  ids.clear();
   for (const Pass& p : _passes) ids.push_back(p.Id);
-  for (int id : ids) {
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
     auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.Id == id; });
     if (it == _passes.end() || !it->Function) continue;
     _gl.Framebuffer(frame.Target.Framebuffer);
@@ -227,6 +233,7 @@ void Renderer::RunPasses(const RenderFrame& frame) {
     RenderPassFunction function = it->Function;  // a copy: the pass may remove itself
     function(frame);
   }
+  if (outermost) _passesRunning = false;
 }
 
 // [SECTION] drawing
@@ -364,9 +371,12 @@ void Renderer::Render(World& world, const CameraState& camera, const RenderTarge
 void Renderer::Draw(World& world, const DrawList& list, const CameraState& camera, const RenderTarget& target) {
   ++_frame;
   _drawCalls = 0;
-  // Between frames anyone may have used GL (a host reading pixels, a test drawing by hand): the
-  // record starts afresh each frame, and within the frame nothing is set twice.
-  _gl.Forget();
+  // The record stays true from frame to frame: the state the last frame ended in is not set
+  // again (the framebuffer, the viewport, the interface's textures...). It starts afresh at the
+  // first frame, when a pass is added (its drawer has just made its GL objects behind the
+  // record's back) and after an offscreen picture; whoever else uses GL between frames says so
+  // through Gl().Forget().
+  if (_frame == 1) _gl.Forget();
   const Mat4 view = ViewMatrix(camera);
   const Mat4 projection = ProjectionMatrix(camera, target.Aspect());
   const RenderFrame frame{world, camera, target, view, projection, projection * view, &_gl};

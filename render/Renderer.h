@@ -64,7 +64,8 @@ class Renderer {
   [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
   // Draw calls of the last frame (world only), for tests and the bench's figures.
   [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
-  // What GL state the renderer and its passes last set this frame (see GlState).
+  // What GL state the renderer and its passes last set (see GlState), kept from frame to frame:
+  // whoever changes GL state between frames other than through it calls Gl().Forget().
   [[nodiscard]] GlState& Gl() { return _gl; }
 
  private:
@@ -101,6 +102,8 @@ class Renderer {
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> _custom;
   std::unique_ptr<GpuMesh> _sky;
   std::vector<Pass> _passes;
+  std::vector<int> _passIds;  // the passes of the frame being drawn
+  bool _passesRunning = false;
   std::vector<std::shared_ptr<void>> _keptAlive;
   int _nextPassId = 1;
   DrawList _list;
