@@ -16,6 +16,8 @@ bool Changes(T& cached, V wanted) {
 
 }  // namespace
 
+void GlState::Forget() { *this = GlState{}; }
+
 void GlState::Set(GLenum capability, bool on) {
   int* cached = nullptr;
   switch (capability) {

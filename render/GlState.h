@@ -25,7 +25,7 @@ class GlState {
  public:
   static constexpr int MAX_ATTRIBUTES = 4;  // the locations every program is linked with (ShaderProgram)
 
-  void Forget() { *this = GlState{}; }
+  void Forget();
 
   // GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL or GL_SCISSOR_TEST.
   void Set(GLenum capability, bool on);

@@ -14,7 +14,10 @@
 //   if (pages.Release(r.Page)) { /* the page holds nothing now; its space is free again */ }
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "engine/graphics/MeshData.h"
 
 namespace quiver {
 
@@ -54,5 +57,20 @@ class MeshPages {
   };
   std::vector<Page> _pages;
 };
+
+// A mesh vertex as the pages store it: one draw of n copies draws n placements, vertex k of copy c
+// carrying c as its instance number.
+struct PageVertex {
+  float Position[3];
+  float Normal[3];
+  uint8_t Color[4];  // the mesh's colour, clamped, in bytes
+  float Instance;
+};
+static_assert(sizeof(PageVertex) == 32);
+
+// Writes copies copies of mesh, one after another, as a page holds them from firstVertex on: the
+// indices count from the page's first vertex. vertices and indices are replaced.
+void WritePageCopies(const MeshData& mesh, int copies, size_t firstVertex, std::vector<PageVertex>& vertices,
+                     std::vector<uint16_t>& indices);
 
 }  // namespace quiver

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "render/CameraMatrices.h"
 #include "render/Shaders.h"
+#include "render/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {
@@ -25,12 +26,41 @@ constexpr uint32_t MESH_ATTRIBUTES =
 
 // [SECTION] meshes on the GPU
 
-// A page's two buffers, made as large as the page can grow (MeshPages): meshes are written into
-// their ranges as they come, and every mesh of the page draws with the same bindings.
+// A page's two buffers: meshes are written into their ranges as they come, and every mesh of the
+// page draws with the same bindings. The buffers grow with what the page holds (making them as
+// large as a page may grow would cost the first frame its time), from the copy kept here.
 struct Renderer::GpuPage {
   GLuint Vertices = 0;
   GLuint Indices = 0;
+  size_t VertexRoom = 0;  // what the buffers hold now, in vertices and indices
+  size_t IndexRoom = 0;
+  std::vector<PageVertex> VertexData;  // the buffers' contents, for growing them
+  std::vector<uint16_t> IndexData;
 };
+
+namespace {
+
+// Writes items into the page's copy at first, and into buffer (its store grown when they do not
+// fit: to twice its size at least, at most limit). The buffer is bound to target through bind.
+template <class T, class Bind>
+void Store(std::vector<T>& copy, size_t& room, size_t limit, GLenum target, const Bind& bind, size_t first,
+           const std::vector<T>& items) {
+  if (items.empty()) return;
+  const size_t end = first + items.size();
+  if (copy.size() < end) copy.resize(end);
+  std::copy(items.begin(), items.end(), copy.begin() + static_cast<std::ptrdiff_t>(first));
+  bind();
+  if (end > room) {
+    room = std::min(std::max({end, room * 2, static_cast<size_t>(4096)}), std::max(limit, end));
+    glBufferData(target, static_cast<GLsizeiptr>(room * sizeof(T)), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(copy.size() * sizeof(T)), copy.data());
+  } else {
+    glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)), static_cast<GLsizeiptr>(items.size() * sizeof(T)),
+                    items.data());
+  }
+}
+
+}  // namespace
 
 // A mesh stored Copies times over in its page's range; vertex k of copy c carries c as its
 // instance number, so one draw call of n copies draws n placements.
@@ -50,52 +80,28 @@ struct Renderer::GpuMesh {
     Copies = std::max(1, std::min(copies, static_cast<int>(MeshPages::VERTICES_PER_PAGE / std::max<size_t>(count, 1))));
     IndicesPerCopy = static_cast<GLsizei>(mesh.Indices.size());
     Revision = mesh.Revision;
-    struct Vertex {
-      float Position[3];
-      float Normal[3];
-      uint8_t Color[4];
-      float Instance;
-    };
-    static_assert(sizeof(Vertex) == VERTEX_BYTES);
     const size_t vertexCount = std::max<size_t>(count, 1) * static_cast<size_t>(Copies);
     const MeshPages::Range range = owner._pages.Place(vertexCount, mesh.Indices.size() * static_cast<size_t>(Copies));
     Page = range.Page;
     FirstVertex = static_cast<GLint>(range.FirstVertex);
     FirstIndexByte = range.FirstIndex * sizeof(uint16_t);
-    std::vector<Vertex> vertices(count * static_cast<size_t>(Copies));
-    std::vector<uint16_t> indices(mesh.Indices.size() * static_cast<size_t>(Copies));
-    for (int c = 0; c < Copies; ++c) {
-      for (size_t i = 0; i < count; ++i) {
-        Vertex& v = vertices[static_cast<size_t>(c) * count + i];
-        const Vec3 p = mesh.Positions[i];
-        const Vec3 n = i < mesh.Normals.size() ? mesh.Normals[i] : Vec3(0, 1, 0);
-        const Vec4 col = i < mesh.Colors.size() ? glm::clamp(mesh.Colors[i], 0.0f, 1.0f) : Vec4(1.0f);
-        v = {{p.x, p.y, p.z},
-             {n.x, n.y, n.z},
-             {static_cast<uint8_t>(col.r * 255.0f + 0.5f), static_cast<uint8_t>(col.g * 255.0f + 0.5f),
-              static_cast<uint8_t>(col.b * 255.0f + 0.5f), static_cast<uint8_t>(col.a * 255.0f + 0.5f)},
-             static_cast<float>(c)};
-      }
-      // Indices count from the page's first vertex.
-      for (size_t i = 0; i < mesh.Indices.size(); ++i) {
-        indices[static_cast<size_t>(c) * mesh.Indices.size() + i] =
-            static_cast<uint16_t>(range.FirstVertex + static_cast<size_t>(c) * count + mesh.Indices[i]);
-      }
-    }
-    const GpuPage& page = owner.PageBuffers(range.Page);
+    std::vector<PageVertex> vertices;
+    std::vector<uint16_t> indices;
+    WritePageCopies(mesh, Copies, range.FirstVertex, vertices, indices);
+    GpuPage& page = owner.PageBuffers(range.Page);
     GlState& gl = owner._gl;
-    if (!vertices.empty()) {
-      gl.BindArrayBuffer(page.Vertices);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.FirstVertex * VERTEX_BYTES),
-                      static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-    }
-    if (!indices.empty()) {
-      gl.BindElementBuffer(page.Indices);
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(FirstIndexByte),
-                      static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data());
-    }
+    Store(page.VertexData, page.VertexRoom, MeshPages::VERTICES_PER_PAGE, GL_ARRAY_BUFFER,
+          [&] { gl.BindArrayBuffer(page.Vertices); }, range.FirstVertex, vertices);
+    Store(page.IndexData, page.IndexRoom, owner._pages.IndexCapacity(range.Page), GL_ELEMENT_ARRAY_BUFFER,
+          [&] { gl.BindElementBuffer(page.Indices); }, range.FirstIndex, indices);
   }
-  ~GpuMesh() { Owner._pages.Release(Page); }
+  ~GpuMesh() {
+    if (!Owner._pages.Release(Page)) return;
+    // The page is empty: its buffers stay, as large as they grew, for the next meshes.
+    GpuPage& page = *Owner._gpuPages[Page];
+    page.VertexData.clear();
+    page.IndexData.clear();
+  }
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
@@ -115,18 +121,13 @@ struct Renderer::GpuMesh {
   }
 };
 
-const Renderer::GpuPage& Renderer::PageBuffers(size_t page) {
+Renderer::GpuPage& Renderer::PageBuffers(size_t page) {
   while (_gpuPages.size() <= page) {
-    const size_t p = _gpuPages.size();
     auto buffers = std::make_unique<GpuPage>();
-    glGenBuffers(1, &buffers->Vertices);
-    _gl.BindArrayBuffer(buffers->Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MeshPages::VERTICES_PER_PAGE * VERTEX_BYTES), nullptr,
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &buffers->Indices);
-    _gl.BindElementBuffer(buffers->Indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_pages.IndexCapacity(p) * sizeof(uint16_t)),
-                 nullptr, GL_STATIC_DRAW);
+    GLuint names[2] = {0, 0};
+    glGenBuffers(2, names);
+    buffers->Vertices = names[0];
+    buffers->Indices = names[1];
     _gpuPages.push_back(std::move(buffers));
   }
   return *_gpuPages[page];
@@ -294,7 +295,7 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   _order.clear();
   for (const DrawBatch& batch : batches) _order.push_back(&batch);
   if (anyOrder) {
-    std::stable_sort(_order.begin(), _order.end(), [](const DrawBatch* a, const DrawBatch* b) {
+    SortKeepingOrder(_order, [](const DrawBatch* a, const DrawBatch* b) {
       if (a->Kind != b->Kind) return a->Kind < b->Kind;
       return std::less<const MeshData*>()(a->Mesh.get(), b->Mesh.get());
     });

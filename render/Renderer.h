@@ -80,7 +80,7 @@ class Renderer {
   };
 
   GpuMesh* MeshFor(const DrawBatch& batch);
-  const GpuPage& PageBuffers(size_t page);  // made when first asked for
+  GpuPage& PageBuffers(size_t page);  // made when first asked for
   void DrawSky(const RenderFrame& frame, const EnvironmentSettings& env);
   void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env,
                    bool anyOrder);

@@ -81,5 +81,34 @@ TEST(MeshPagesTest, APageWhoseMeshesAreAllGoneIsFilledAgainFromItsStart) {
   EXPECT_EQ(pages.PageCount(), 2u);
 }
 
+TEST(MeshPagesTest, CopiesOfAMeshCountTheirIndicesFromThePagesStartAndCarryTheirInstanceNumber) {
+  MeshData triangle;
+  triangle.Positions = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 0, 1)};
+  triangle.Normals = {Vec3(0, 0, -1), Vec3(0, 0, -1)};  // the third is left out: it points up
+  triangle.Colors = {Vec4(1.5f, 0.5f, -1.0f, 1.0f), Vec4(1.0f), Vec4(0.2f, 0.4f, 0.6f, 0.8f)};
+  triangle.Indices = {0, 2, 1};
+  std::vector<PageVertex> vertices;
+  std::vector<uint16_t> indices;
+  WritePageCopies(triangle, 2, 100, vertices, indices);
+
+  ASSERT_EQ(vertices.size(), 6u);
+  EXPECT_EQ(indices, (std::vector<uint16_t>{100, 102, 101, 103, 105, 104}));
+  for (size_t c = 0; c < 2; ++c) {
+    for (size_t i = 0; i < 3; ++i) {
+      const PageVertex& v = vertices[c * 3 + i];
+      EXPECT_EQ(v.Instance, static_cast<float>(c));
+      EXPECT_EQ(v.Position[0], triangle.Positions[i].x);
+      EXPECT_EQ(v.Position[2], triangle.Positions[i].z);
+    }
+  }
+  EXPECT_EQ(vertices[2].Normal[1], 1.0f);
+  EXPECT_EQ(vertices[1].Normal[2], -1.0f);
+  // Colours are clamped to 0..1 and rounded to the nearest byte.
+  const uint8_t* first = vertices[0].Color;
+  EXPECT_EQ(std::vector<int>(first, first + 4), (std::vector<int>{255, 128, 0, 255}));
+  const uint8_t* third = vertices[5].Color;
+  EXPECT_EQ(std::vector<int>(third, third + 4), (std::vector<int>{51, 102, 153, 204}));
+}
+
 }  // namespace
 }  // namespace quiver
