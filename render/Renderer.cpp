@@ -75,9 +75,14 @@ struct Renderer::GpuMesh {
   int64_t LastUsed = 0;
   Renderer& Owner;
 
+  // As many copies as asked for that fit one page.
+  static int CopiesFitting(size_t count, int copies) {
+    return std::max(1, std::min(copies, static_cast<int>(MeshPages::VERTICES_PER_PAGE / std::max<size_t>(count, 1))));
+  }
+
   GpuMesh(Renderer& owner, const MeshData& mesh, int copies) : Owner(owner) {
     const size_t count = mesh.Positions.size();
-    Copies = std::max(1, std::min(copies, static_cast<int>(MeshPages::VERTICES_PER_PAGE / std::max<size_t>(count, 1))));
+    Copies = CopiesFitting(count, copies);
     IndicesPerCopy = static_cast<GLsizei>(mesh.Indices.size());
     Revision = mesh.Revision;
     const size_t vertexCount = std::max<size_t>(count, 1) * static_cast<size_t>(Copies);
@@ -168,11 +173,26 @@ Renderer::Renderer() {
   const bool skyBuilt = _skyProgram.Finish();
   _valid = meshBuilt && shadowBuilt && skyBuilt;
 
+  // The shapes and the sky fill the first page: its buffers are made at their size at once, not
+  // grown shape by shape.
+  std::vector<MeshData> shapes;
+  size_t vertices = 3, indices = 0;
+  const auto copiesOf = [this](int k) { return static_cast<MeshKind>(k) == MeshKind::Quad ? _shadowBatch : _batch; };
   for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) {
-    const auto kind = static_cast<MeshKind>(k);
-    _builtIn.push_back(
-        std::make_unique<GpuMesh>(*this, mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
+    const MeshData& shape = shapes.emplace_back(mesh::BuiltIn(static_cast<MeshKind>(k)));
+    const auto copies = static_cast<size_t>(GpuMesh::CopiesFitting(shape.Positions.size(), copiesOf(k)));
+    vertices += std::max<size_t>(shape.Positions.size(), 1) * copies;
+    indices += shape.Indices.size() * copies;
   }
+  GpuPage& first = PageBuffers(0);
+  first.VertexRoom = std::min(vertices, MeshPages::VERTICES_PER_PAGE);
+  first.IndexRoom = std::min(indices, MeshPages::INDICES_PER_PAGE);
+  _gl.BindArrayBuffer(first.Vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.VertexRoom * sizeof(PageVertex)), nullptr, GL_STATIC_DRAW);
+  _gl.BindElementBuffer(first.Indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.IndexRoom * sizeof(uint16_t)), nullptr,
+               GL_STATIC_DRAW);
+  for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) _builtIn.push_back(std::make_unique<GpuMesh>(*this, shapes[k], copiesOf(k)));
   // One triangle over the whole screen, in the shapes' page: the sky, the shapes and their
   // shadows all draw from one set of attribute pointers.
   MeshData sky;
