@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "render/SortKeepingOrder.h"
 
 namespace quiver {
 
@@ -64,8 +65,7 @@ void DrawList::AddTransparent(MeshKind kind, const std::shared_ptr<const MeshDat
 
 void DrawList::FinishTransparent() {
   // Stable, so glass at equal distances keeps hierarchy order from frame to frame (no flicker).
-  std::stable_sort(_glass.begin(), _glass.end(),
-                   [](const Glass& a, const Glass& b) { return a.Distance > b.Distance; });
+  SortKeepingOrder(_glass, [](const Glass& a, const Glass& b) { return a.Distance > b.Distance; });
   for (const Glass& g : _glass) {
     if (_transparent.empty() || !_transparent.back().Matches(g.Kind, *g.Mesh, g.Surface)) {
       NewBatch(_transparent, g.Kind, *g.Mesh, g.Surface);

@@ -16,6 +16,8 @@ bool Changes(T& cached, V wanted) {
 
 }  // namespace
 
+void GlState::Forget() { *this = GlState{}; }
+
 void GlState::Set(GLenum capability, bool on) {
   int* cached = nullptr;
   switch (capability) {
@@ -132,10 +134,14 @@ void GlState::AttributePointer(GLuint index, GLint size, GLenum type, bool norma
                         reinterpret_cast<const void*>(offset));
 }
 
-void GlState::BindTexture(int unit, GLuint texture) {
+void GlState::ActiveTexture(int unit) {
   if (Changes(_activeUnit, unit)) glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+}
+
+void GlState::BindTexture(int unit, GLuint texture) {
   const bool tracked = unit >= 0 && unit < static_cast<int>(_textures.size());
   if (tracked && _textures[static_cast<size_t>(unit)] == static_cast<int64_t>(texture)) return;
+  ActiveTexture(unit);
   glBindTexture(GL_TEXTURE_2D, texture);
   if (tracked) _textures[static_cast<size_t>(unit)] = texture;
 }

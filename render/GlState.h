@@ -25,7 +25,7 @@ class GlState {
  public:
   static constexpr int MAX_ATTRIBUTES = 4;  // the locations every program is linked with (ShaderProgram)
 
-  void Forget() { *this = GlState{}; }
+  void Forget();
 
   // GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL or GL_SCISSOR_TEST.
   void Set(GLenum capability, bool on);
@@ -47,8 +47,10 @@ class GlState {
   void Attributes(uint32_t mask);
   // glVertexAttribPointer into the array buffer bound now (offset in bytes).
   void AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset);
-  // Binds texture to unit (0, 1, ...); leaves that unit active.
+  // Binds texture to unit (0, 1, ...). A texture already bound there costs nothing, and the active
+  // unit stays whatever it was: call ActiveTexture before uploading into the unit's texture.
   void BindTexture(int unit, GLuint texture);
+  void ActiveTexture(int unit);
 
  private:
   static constexpr int UNKNOWN = -1;

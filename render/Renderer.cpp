@@ -12,84 +12,131 @@
 #include "engine/scene/World.h"
 #include "render/CameraMatrices.h"
 #include "render/Shaders.h"
+#include "render/SortKeepingOrder.h"
 
 namespace quiver {
+namespace {
+
+// The arrays every mesh program draws with: the sky and the shadows read fewer, and leave the
+// rest on.
+constexpr uint32_t MESH_ATTRIBUTES =
+    1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
+
+}  // namespace
 
 // [SECTION] meshes on the GPU
 
-// A mesh stored Copies times over in one buffer; vertex k of copy c carries c as its instance
-// number, so one draw call of n copies draws n placements.
-struct Renderer::GpuMesh {
+// A page's two buffers: meshes are written into their ranges as they come, and every mesh of the
+// page draws with the same bindings. The buffers grow with what the page holds (making them as
+// large as a page may grow would cost the first frame its time), from the copy kept here.
+struct Renderer::GpuPage {
   GLuint Vertices = 0;
   GLuint Indices = 0;
+  size_t VertexRoom = 0;  // what the buffers hold now, in vertices and indices
+  size_t IndexRoom = 0;
+  std::vector<PageVertex> VertexData;  // the buffers' contents, for growing them
+  std::vector<uint16_t> IndexData;
+};
+
+namespace {
+
+// Writes items into the page's copy at first, and into buffer (its store grown when they do not
+// fit: to twice its size at least, at most limit). The buffer is bound to target through bind.
+template <class T, class Bind>
+void Store(std::vector<T>& copy, size_t& room, size_t limit, GLenum target, const Bind& bind, size_t first,
+           const std::vector<T>& items) {
+  if (items.empty()) return;
+  const size_t end = first + items.size();
+  if (copy.size() < end) copy.resize(end);
+  std::copy(items.begin(), items.end(), copy.begin() + static_cast<std::ptrdiff_t>(first));
+  bind();
+  if (end > room) {
+    room = std::min(std::max({end, room * 2, static_cast<size_t>(4096)}), std::max(limit, end));
+    glBufferData(target, static_cast<GLsizeiptr>(room * sizeof(T)), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(copy.size() * sizeof(T)), copy.data());
+  } else {
+    glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)), static_cast<GLsizeiptr>(items.size() * sizeof(T)),
+                    items.data());
+  }
+}
+
+}  // namespace
+
+// A mesh stored Copies times over in its page's range; vertex k of copy c carries c as its
+// instance number, so one draw call of n copies draws n placements.
+struct Renderer::GpuMesh {
+  size_t Page = 0;
   int Copies = 0;
   GLsizei IndicesPerCopy = 0;
+  uintptr_t FirstIndexByte = 0;
+  GLint FirstVertex = 0;  // in the page (for drawing without indices)
   std::weak_ptr<const MeshData> Source;  // custom meshes: gone or changed means upload again
   uint32_t Revision = 0;
   int64_t LastUsed = 0;
-  GlState& Gl;
+  Renderer& Owner;
 
-  GpuMesh(GlState& gl, const MeshData& mesh, int copies) : Gl(gl) {
+  // As many copies as asked for that fit one page.
+  static int CopiesFitting(size_t count, int copies) {
+    return std::max(1, std::min(copies, static_cast<int>(MeshPages::VERTICES_PER_PAGE / std::max<size_t>(count, 1))));
+  }
+
+  GpuMesh(Renderer& owner, const MeshData& mesh, int copies) : Owner(owner) {
     const size_t count = mesh.Positions.size();
-    Copies = std::max(1, std::min(copies, static_cast<int>(65536 / std::max<size_t>(count, 1))));
+    Copies = CopiesFitting(count, copies);
     IndicesPerCopy = static_cast<GLsizei>(mesh.Indices.size());
     Revision = mesh.Revision;
-    struct Vertex {
-      float Position[3];
-      float Normal[3];
-      uint8_t Color[4];
-      float Instance;
-    };
-    static_assert(sizeof(Vertex) == 32);
-    std::vector<Vertex> vertices(count * static_cast<size_t>(Copies));
-    std::vector<uint16_t> indices(mesh.Indices.size() * static_cast<size_t>(Copies));
-    for (int c = 0; c < Copies; ++c) {
-      for (size_t i = 0; i < count; ++i) {
-        Vertex& v = vertices[static_cast<size_t>(c) * count + i];
-        const Vec3 p = mesh.Positions[i];
-        const Vec3 n = i < mesh.Normals.size() ? mesh.Normals[i] : Vec3(0, 1, 0);
-        const Vec4 col = i < mesh.Colors.size() ? glm::clamp(mesh.Colors[i], 0.0f, 1.0f) : Vec4(1.0f);
-        v = {{p.x, p.y, p.z},
-             {n.x, n.y, n.z},
-             {static_cast<uint8_t>(col.r * 255.0f + 0.5f), static_cast<uint8_t>(col.g * 255.0f + 0.5f),
-              static_cast<uint8_t>(col.b * 255.0f + 0.5f), static_cast<uint8_t>(col.a * 255.0f + 0.5f)},
-             static_cast<float>(c)};
-      }
-      for (size_t i = 0; i < mesh.Indices.size(); ++i) {
-        indices[static_cast<size_t>(c) * mesh.Indices.size() + i] =
-            static_cast<uint16_t>(static_cast<size_t>(c) * count + mesh.Indices[i]);
-      }
-    }
-    glGenBuffers(1, &Vertices);
-    Gl.BindArrayBuffer(Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &Indices);
-    Gl.BindElementBuffer(Indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    const size_t vertexCount = std::max<size_t>(count, 1) * static_cast<size_t>(Copies);
+    const MeshPages::Range range = owner._pages.Place(vertexCount, mesh.Indices.size() * static_cast<size_t>(Copies));
+    Page = range.Page;
+    FirstVertex = static_cast<GLint>(range.FirstVertex);
+    FirstIndexByte = range.FirstIndex * sizeof(uint16_t);
+    std::vector<PageVertex> vertices;
+    std::vector<uint16_t> indices;
+    WritePageCopies(mesh, Copies, range.FirstVertex, vertices, indices);
+    GpuPage& page = owner.PageBuffers(range.Page);
+    GlState& gl = owner._gl;
+    Store(page.VertexData, page.VertexRoom, MeshPages::VERTICES_PER_PAGE, GL_ARRAY_BUFFER,
+          [&] { gl.BindArrayBuffer(page.Vertices); }, range.FirstVertex, vertices);
+    Store(page.IndexData, page.IndexRoom, owner._pages.IndexCapacity(range.Page), GL_ELEMENT_ARRAY_BUFFER,
+          [&] { gl.BindElementBuffer(page.Indices); }, range.FirstIndex, indices);
   }
   ~GpuMesh() {
-    Gl.ForgetBuffer(Vertices);
-    Gl.ForgetBuffer(Indices);
-    glDeleteBuffers(1, &Vertices);
-    glDeleteBuffers(1, &Indices);
+    if (!Owner._pages.Release(Page)) return;
+    // The page is empty: its buffers stay, as large as they grew, for the next meshes.
+    GpuPage& page = *Owner._gpuPages[Page];
+    page.VertexData.clear();
+    page.IndexData.clear();
   }
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
-  // Points the attributes of mask at this mesh's buffers; the caller enables the arrays it draws
-  // with, once for all its meshes (on the web each GL call is a call out to the page).
+  // Points the attributes of mask at this mesh's page; the caller enables the arrays it draws
+  // with, once for all its meshes (on the web each GL call is a call out to the page). Meshes of
+  // one page point at the same place, so moving between them sets nothing.
   void Bind(uint32_t mask) const {
-    Gl.BindArrayBuffer(Vertices);
-    Gl.BindElementBuffer(Indices);
-    constexpr GLsizei STRIDE = 32;
-    Gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
-    if (mask & (1u << ATTRIBUTE_NORMAL)) Gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
-    if (mask & (1u << ATTRIBUTE_COLOR)) Gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
-    Gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
+    const GpuPage& page = *Owner._gpuPages[Page];
+    GlState& gl = Owner._gl;
+    gl.BindArrayBuffer(page.Vertices);
+    gl.BindElementBuffer(page.Indices);
+    constexpr GLsizei STRIDE = VERTEX_BYTES;
+    gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
+    if (mask & (1u << ATTRIBUTE_NORMAL)) gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
+    if (mask & (1u << ATTRIBUTE_COLOR)) gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
+    gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
   }
 };
+
+Renderer::GpuPage& Renderer::PageBuffers(size_t page) {
+  while (_gpuPages.size() <= page) {
+    auto buffers = std::make_unique<GpuPage>();
+    GLuint names[2] = {0, 0};
+    glGenBuffers(2, names);
+    buffers->Vertices = names[0];
+    buffers->Indices = names[1];
+    _gpuPages.push_back(std::move(buffers));
+  }
+  return *_gpuPages[page];
+}
 
 // [SECTION] set-up
 
@@ -126,15 +173,31 @@ Renderer::Renderer() {
   const bool skyBuilt = _skyProgram.Finish();
   _valid = meshBuilt && shadowBuilt && skyBuilt;
 
+  // The shapes and the sky fill the first page: its buffers are made at their size at once, not
+  // grown shape by shape.
+  std::vector<MeshData> shapes;
+  size_t vertices = 3, indices = 0;
+  const auto copiesOf = [this](int k) { return static_cast<MeshKind>(k) == MeshKind::Quad ? _shadowBatch : _batch; };
   for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) {
-    const auto kind = static_cast<MeshKind>(k);
-    _builtIn.push_back(
-        std::make_unique<GpuMesh>(_gl, mesh::BuiltIn(kind), kind == MeshKind::Quad ? _shadowBatch : _batch));
+    const MeshData& shape = shapes.emplace_back(mesh::BuiltIn(static_cast<MeshKind>(k)));
+    const auto copies = static_cast<size_t>(GpuMesh::CopiesFitting(shape.Positions.size(), copiesOf(k)));
+    vertices += std::max<size_t>(shape.Positions.size(), 1) * copies;
+    indices += shape.Indices.size() * copies;
   }
-  const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};  // one triangle over the whole screen
-  glGenBuffers(1, &_skyBuffer);
-  _gl.BindArrayBuffer(_skyBuffer);
-  glBufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+  GpuPage& first = PageBuffers(0);
+  first.VertexRoom = std::min(vertices, MeshPages::VERTICES_PER_PAGE);
+  first.IndexRoom = std::min(indices, MeshPages::INDICES_PER_PAGE);
+  _gl.BindArrayBuffer(first.Vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.VertexRoom * sizeof(PageVertex)), nullptr, GL_STATIC_DRAW);
+  _gl.BindElementBuffer(first.Indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(first.IndexRoom * sizeof(uint16_t)), nullptr,
+               GL_STATIC_DRAW);
+  for (int k = 0; k < BUILT_IN_MESH_COUNT; ++k) _builtIn.push_back(std::make_unique<GpuMesh>(*this, shapes[k], copiesOf(k)));
+  // One triangle over the whole screen, in the shapes' page: the sky, the shapes and their
+  // shadows all draw from one set of attribute pointers.
+  MeshData sky;
+  sky.Positions = {Vec3(-1, -1, 0), Vec3(3, -1, 0), Vec3(-1, 3, 0)};
+  _sky = std::make_unique<GpuMesh>(*this, sky, 1);
   Log::Info("Renderer: ", version, ", ", _batch, " instances per draw",
             _valid ? "" : " (shaders failed: drawing nothing)");
 }
@@ -142,13 +205,22 @@ Renderer::Renderer() {
 Renderer::~Renderer() {
   _passes.clear();
   while (!_keptAlive.empty()) _keptAlive.pop_back();
-  if (_skyBuffer) glDeleteBuffers(1, &_skyBuffer);
+  _custom.clear();
+  _builtIn.clear();
+  _sky.reset();
+  for (const auto& page : _gpuPages) {
+    _gl.ForgetBuffer(page->Vertices);
+    _gl.ForgetBuffer(page->Indices);
+    const GLuint buffers[2] = {page->Vertices, page->Indices};
+    glDeleteBuffers(2, buffers);
+  }
 }
 
 // [SECTION] passes
 
 int Renderer::AddPass(std::string name, int order, RenderPassFunction pass) {
   const int id = _nextPassId++;
+  _gl.Forget();
   auto at = std::upper_bound(_passes.begin(), _passes.end(), order, [](int o, const Pass& p) { return o < p.Order; });
   _passes.insert(at, Pass{id, std::move(name), order, std::move(pass)});
   return id;
@@ -159,11 +231,16 @@ void Renderer::RemovePass(int id) {
 }
 
 void Renderer::RunPasses(const RenderFrame& frame) {
-  // Passes may add or remove passes: walk a snapshot of the ids.
-  std::vector<int> ids;
-  ids.reserve(_passes.size());
+  // Passes may add or remove passes: walk a snapshot of the ids (a kept list: no memory asked for
+  // in a steady frame; a picture drawn from inside a pass takes its own).
+  std::vector<int> nested;
+  std::vector<int>& ids = _passesRunning ? nested : _passIds;
+  const bool outermost = !_passesRunning;
+  _passesRunning = true;
+  ids.clear();
   for (const Pass& p : _passes) ids.push_back(p.Id);
-  for (int id : ids) {
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
     auto it = std::find_if(_passes.begin(), _passes.end(), [id](const Pass& p) { return p.Id == id; });
     if (it == _passes.end() || !it->Function) continue;
     _gl.Framebuffer(frame.Target.Framebuffer);
@@ -177,15 +254,26 @@ void Renderer::RunPasses(const RenderFrame& frame) {
     RenderPassFunction function = it->Function;  // a copy: the pass may remove itself
     function(frame);
   }
+  if (outermost) _passesRunning = false;
 }
 
 // [SECTION] drawing
 
 Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
   if (batch.Kind != MeshKind::Custom) return _builtIn[static_cast<size_t>(batch.Kind)].get();
+  // A custom mesh is stored as many times as its batch has instances (rounded up to a power of
+  // two, at most a draw's worth): a level's road drawn once takes one copy of its page, not a
+  // draw's worth. A batch that later has more instances stores it again with more copies.
+  const size_t vertices = std::max<size_t>(batch.Mesh->Positions.size(), 1);
+  const size_t fit = MeshPages::VERTICES_PER_PAGE / vertices;
+  size_t wanted = 1;
+  while (wanted < batch.Instances.size() && wanted < static_cast<size_t>(_batch)) wanted *= 2;
+  wanted = std::min({wanted, static_cast<size_t>(_batch), fit});
   auto& slot = _custom[batch.Mesh.get()];
-  if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision) {
-    slot = std::make_unique<GpuMesh>(_gl, *batch.Mesh, _batch);
+  if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision ||
+      static_cast<size_t>(slot->Copies) < wanted) {
+    const int copies = std::max(static_cast<int>(wanted), slot && slot->Source.lock() == batch.Mesh ? slot->Copies : 1);
+    slot = std::make_unique<GpuMesh>(*this, *batch.Mesh, copies);
     slot->Source = batch.Mesh;
   }
   slot->LastUsed = _frame;
@@ -211,10 +299,11 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   _skyProgram.SetFloats(_skyProgram.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
   _skyProgram.SetFloats(_skyProgram.Uniform("u_top"), 3, glm::value_ptr(env.SkyTopColor));
   _skyProgram.SetFloats(_skyProgram.Uniform("u_horizon"), 3, glm::value_ptr(env.SkyHorizonColor));
-  _gl.BindArrayBuffer(_skyBuffer);
-  _gl.Attributes(1u << ATTRIBUTE_POSITION);
-  _gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, 12, 0);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // Every array stays on, pointing into the page the shapes draw from next (the sky reads only
+  // the position): nothing is switched off here to be switched on again for them.
+  _gl.Attributes(MESH_ATTRIBUTES);
+  _sky->Bind(MESH_ATTRIBUTES);
+  glDrawArrays(GL_TRIANGLES, _sky->FirstVertex, 3);
   _gl.Set(GL_SCISSOR_TEST, false);
 }
 
@@ -226,7 +315,7 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   _order.clear();
   for (const DrawBatch& batch : batches) _order.push_back(&batch);
   if (anyOrder) {
-    std::stable_sort(_order.begin(), _order.end(), [](const DrawBatch* a, const DrawBatch* b) {
+    SortKeepingOrder(_order, [](const DrawBatch* a, const DrawBatch* b) {
       if (a->Kind != b->Kind) return a->Kind < b->Kind;
       return std::less<const MeshData*>()(a->Mesh.get(), b->Mesh.get());
     });
@@ -247,14 +336,12 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   const GLint litAt = p.Uniform("u_lit");
   const GLint instancesAt = p.Uniform("u_instances");
 
-  constexpr uint32_t ATTRIBUTES =
-      1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
-  _gl.Attributes(ATTRIBUTES);
+  _gl.Attributes(MESH_ATTRIBUTES);
   for (const DrawBatch* each : _order) {
     const DrawBatch& batch = *each;
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    mesh->Bind(ATTRIBUTES);
+    mesh->Bind(MESH_ATTRIBUTES);
     const Vec4 color(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
     p.SetFloats(colorAt, 4, glm::value_ptr(color));
     const float lit = batch.Surface.Lit ? 1.0f : 0.0f;
@@ -263,7 +350,8 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
       glUniform4fv(instancesAt, n * 3, glm::value_ptr(batch.Instances[first].Rows[0]));
-      glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT, nullptr);
+      glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(mesh->FirstIndexByte));
       ++_drawCalls;
     }
   }
@@ -283,14 +371,15 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
   const GLint blobsAt = p.Uniform("u_blobs");
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
-  constexpr uint32_t ATTRIBUTES = 1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_INSTANCE;
-  _gl.Attributes(ATTRIBUTES);
-  quad.Bind(ATTRIBUTES);
+  // The normal and colour arrays stay on as the shapes left them (the shadows read neither).
+  _gl.Attributes(MESH_ATTRIBUTES);
+  quad.Bind(MESH_ATTRIBUTES);
   static_assert(sizeof(ShadowBlob) == 4 * sizeof(float));
   for (size_t first = 0; first < blobs.size(); first += static_cast<size_t>(quad.Copies)) {
     const auto n = static_cast<GLsizei>(std::min(blobs.size() - first, static_cast<size_t>(quad.Copies)));
     glUniform4fv(blobsAt, n, &blobs[first].X);
-    glDrawElements(GL_TRIANGLES, n * quad.IndicesPerCopy, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, n * quad.IndicesPerCopy, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(quad.FirstIndexByte));
     ++_drawCalls;
   }
 }
@@ -303,9 +392,12 @@ void Renderer::Render(World& world, const CameraState& camera, const RenderTarge
 void Renderer::Draw(World& world, const DrawList& list, const CameraState& camera, const RenderTarget& target) {
   ++_frame;
   _drawCalls = 0;
-  // Between frames anyone may have used GL (a host reading pixels, a test drawing by hand): the
-  // record starts afresh each frame, and within the frame nothing is set twice.
-  _gl.Forget();
+  // The record stays true from frame to frame: the state the last frame ended in is not set
+  // again (the framebuffer, the viewport, the interface's textures...). It starts afresh at the
+  // first frame, when a pass is added (its drawer has just made its GL objects behind the
+  // record's back) and after an offscreen picture; whoever else uses GL between frames says so
+  // through Gl().Forget().
+  if (_frame == 1) _gl.Forget();
   const Mat4 view = ViewMatrix(camera);
   const Mat4 projection = ProjectionMatrix(camera, target.Aspect());
   const RenderFrame frame{world, camera, target, view, projection, projection * view, &_gl};

@@ -22,6 +22,7 @@
 #include "render/DrawList.h"
 #include "render/GlState.h"
 #include "render/Image.h"
+#include "render/MeshPages.h"
 #include "render/RenderPass.h"
 #include "render/ShaderProgram.h"
 
@@ -63,11 +64,14 @@ class Renderer {
   [[nodiscard]] const DrawList& LastDrawList() const { return _list; }
   // Draw calls of the last frame (world only), for tests and the bench's figures.
   [[nodiscard]] int LastDrawCalls() const { return _drawCalls; }
-  // What GL state the renderer and its passes last set this frame (see GlState).
+  // What GL state the renderer and its passes last set (see GlState), kept from frame to frame:
+  // whoever changes GL state between frames other than through it calls Gl().Forget().
   [[nodiscard]] GlState& Gl() { return _gl; }
 
  private:
   struct GpuMesh;
+  struct GpuPage;
+  static constexpr int VERTEX_BYTES = 32;  // a mesh vertex: position, normal, colour bytes, instance
   struct Pass {
     int Id;
     std::string Name;
@@ -76,6 +80,7 @@ class Renderer {
   };
 
   GpuMesh* MeshFor(const DrawBatch& batch);
+  GpuPage& PageBuffers(size_t page);  // made when first asked for
   void DrawSky(const RenderFrame& frame, const EnvironmentSettings& env);
   void DrawBatches(const std::vector<DrawBatch>& batches, const RenderFrame& frame, const EnvironmentSettings& env,
                    bool anyOrder);
@@ -91,10 +96,14 @@ class Renderer {
   ShaderProgram _meshProgram;
   ShaderProgram _shadowProgram;
   ShaderProgram _skyProgram;
-  unsigned _skyBuffer = 0;
+  MeshPages _pages;  // before the meshes, which give their space back as they go
+  std::vector<std::unique_ptr<GpuPage>> _gpuPages;
   std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> _custom;
+  std::unique_ptr<GpuMesh> _sky;
   std::vector<Pass> _passes;
+  std::vector<int> _passIds;  // the passes of the frame being drawn
+  bool _passesRunning = false;
   std::vector<std::shared_ptr<void>> _keptAlive;
   int _nextPassId = 1;
   DrawList _list;

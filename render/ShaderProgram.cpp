@@ -99,11 +99,18 @@ bool ShaderProgram::Finish() {
 }
 
 GLint ShaderProgram::Uniform(const char* name) const {
-  for (const auto& [known, location] : _uniforms) {
-    if (known == name) return location;
+  // The same literal as before is found with one comparison, not one a name known.
+  for (const Known& known : _uniforms) {
+    if (known.Literal == name && std::strcmp(known.Name.c_str(), name) == 0) return known.Location;
+  }
+  for (Known& known : _uniforms) {
+    if (known.Name == name) {
+      known.Literal = name;
+      return known.Location;
+    }
   }
   const GLint location = glGetUniformLocation(_program, name);
-  _uniforms.emplace_back(name, location);
+  _uniforms.push_back({name, name, location});
   return location;
 }
 

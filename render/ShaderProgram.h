@@ -52,7 +52,12 @@ class ShaderProgram {
   GLuint _vertex = 0;
   GLuint _fragment = 0;
   std::string _name;
-  mutable std::vector<std::pair<std::string, GLint>> _uniforms;  // name -> location, for _program
+  struct Known {
+    const char* Literal;  // the name as last asked for: callers pass the same literal every frame
+    std::string Name;
+    GLint Location;
+  };
+  mutable std::vector<Known> _uniforms;  // name -> location, for _program
   struct Sent {
     GLint Location;
     int Count;

@@ -34,6 +34,14 @@ EM_JS(void, quiver_page_append, (const char* name, const char* text), {
 });
 // clang-format on
 
+// The frame count, every frame: by its own name, so no name is decoded each time.
+// clang-format off
+EM_JS(void, quiver_page_frames, (double frames), {
+  window.quiver = window.quiver || {};
+  window.quiver.frames = frames;
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, quiver_page_first_frame, (), {
   window.quiver = window.quiver || {};
@@ -186,10 +194,11 @@ void FitCanvas(WebState& s) {
   }
 }
 
-// One animation frame of the browser's; the loop goes on as long as the page lives.
-EM_BOOL Frame(double, void* data) {
+// One animation frame of the browser's; the loop goes on as long as the page lives. now is the
+// browser's time of the frame (the clock of performance.now()): asking the page for the time would
+// be one more call out of the wasm every frame.
+EM_BOOL Frame(double now, void* data) {
   auto& s = *static_cast<WebState*>(data);
-  const double now = emscripten_get_now();
   const auto delta = static_cast<float>(s.LastTime > 0.0 ? (now - s.LastTime) / 1000.0 : 1.0 / 60.0);
   s.LastTime = now;
   if (s.Resized) {  // also once the application is finished: it still draws at the page's size
@@ -208,7 +217,7 @@ EM_BOOL Frame(double, void* data) {
   }
   s.Audio.Pump(s.TheWorld, delta);
   s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0, s.BufferWidth, s.BufferHeight});
-  quiver_page_publish("frames", static_cast<double>(s.TheWorld.GetTime().FrameCount));
+  quiver_page_frames(static_cast<double>(s.TheWorld.GetTime().FrameCount));
   if (!s.FirstFrameShown) {
     s.FirstFrameShown = true;
     quiver_page_first_frame();

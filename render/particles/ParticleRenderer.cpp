@@ -11,6 +11,7 @@
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
+#include "render/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {
@@ -70,7 +71,8 @@ void BuildParticleVertices(const ParticleSystem& particles, const CameraState& c
     float Depth;
     const Particle* What;
   };
-  std::vector<Drawn> drawn;
+  thread_local std::vector<Drawn> drawn;  // kept from frame to frame
+  drawn.clear();
   for (const ParticleEffect* effect : particles.Effects()) {
     for (const Particle& p : effect->Particles()) {
       if (!(p.Size > 0.0f) || !std::isfinite(p.Size) || !Finite(p.Position)) continue;
@@ -82,7 +84,7 @@ void BuildParticleVertices(const ParticleSystem& particles, const CameraState& c
     }
   }
   // Far to near; equal depths keep the effects' own order.
-  std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) { return a.Depth > b.Depth; });
+  SortKeepingOrder(drawn, [](const Drawn& a, const Drawn& b) { return a.Depth > b.Depth; });
   out.reserve(drawn.size() * 4);
   static constexpr float CORNERS[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
   for (const Drawn& d : drawn) {

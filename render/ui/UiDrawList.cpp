@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "render/CameraMatrices.h"
+#include "render/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {
@@ -229,7 +230,7 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
     const float size = std::max(label->FontSize * focal / p.z, label->MinScreenSize * minimum);
     placed.push_back({label, {p.x, p.y}, p.z, size, alpha});
   }
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
+  SortKeepingOrder(placed, [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
   for (const Placed& p : placed) {
     const UiRect at{p.At, p.At};  // a point: the alignment works about it
     AddLabel(*p.Label, at, p.LineHeight, p.Alpha, out);

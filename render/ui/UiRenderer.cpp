@@ -171,6 +171,7 @@ void UiRenderer::Prepare(GlState& gl, const RenderTarget& target) {
   if (stale && !_regularBytes.empty()) _font.Bake(_regularBytes, _boldBytes, wanted);
   if (_font.Valid() && _uploadedFont != _font.Generation()) {
     gl.BindTexture(1, _fontTexture);
+    gl.ActiveTexture(1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  _font.Pixels().data());
@@ -192,19 +193,31 @@ void UiRenderer::Upload(GlState& gl, Layer& layer) {
     before.clear();
   }
   // Most frames change a few quads or none (a counter ticking, a hand moving): only the vertices
-  // from the first changed one to the last are sent.
+  // from the first changed one to the last are sent, and only those are kept anew. The lists are
+  // compared a run of vertices at a time, which finds the equal stretches in a few calls.
   const size_t common = std::min(now.size(), before.size());
+  constexpr size_t RUN = 32;
+  const auto same = [&](size_t from, size_t count) {
+    return std::memcmp(&now[from], &before[from], count * sizeof(UiVertex)) == 0;
+  };
   size_t first = 0;
-  while (first < common && std::memcmp(&now[first], &before[first], sizeof(UiVertex)) == 0) ++first;
+  while (first + RUN <= common && same(first, RUN)) first += RUN;
+  while (first < common && same(first, 1)) ++first;
   size_t last = now.size();
   if (now.size() == before.size()) {
-    while (last > first && std::memcmp(&now[last - 1], &before[last - 1], sizeof(UiVertex)) == 0) --last;
+    while (last >= first + RUN && same(last - RUN, RUN)) last -= RUN;
+    while (last > first && same(last - 1, 1)) --last;
   }
   if (last > first) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(UiVertex)),
                     static_cast<GLsizeiptr>((last - first) * sizeof(UiVertex)), now.data() + first);
   }
-  before = now;
+  if (now.size() == before.size()) {
+    std::copy(now.begin() + static_cast<std::ptrdiff_t>(first), now.begin() + static_cast<std::ptrdiff_t>(last),
+              before.begin() + static_cast<std::ptrdiff_t>(first));
+  } else {
+    before = now;
+  }
 }
 
 void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
