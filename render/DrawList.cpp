@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "render/SortKeepingOrder.h"
+#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 

@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "render/CameraMatrices.h"
 #include "render/Shaders.h"
-#include "render/SortKeepingOrder.h"
+#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {

@@ -11,6 +11,7 @@ namespace quiver {
 // stable sort gives, with one routine of code for every caller instead of a sort's merging
 // machinery for each kind of element. Meant for the short lists the game sorts (a handful of
 // junctions passed in a frame, a curve's keys): it shifts each key back into place one at a time.
+// Lists of items by a comparison, or long ones: SortKeepingOrder.h.
 void StableOrder(std::span<const double> keys, bool descending, std::vector<size_t>& order);
 
 }  // namespace quiver

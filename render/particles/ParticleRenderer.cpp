@@ -11,7 +11,7 @@
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
-#include "render/SortKeepingOrder.h"
+#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "render/CameraMatrices.h"
-#include "render/SortKeepingOrder.h"
+#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {

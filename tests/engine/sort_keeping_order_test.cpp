@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "render/SortKeepingOrder.h"
+#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {

@@ -8,6 +8,7 @@
 //
 // Short lists are sorted by insertion; longer ones in runs merged pairwise through a list kept
 // from call to call (a steady frame asks no memory). The order is the one any stable sort gives.
+// A short list ordered by one number key is cheaper still through StableOrder.h (no template).
 
 #include <algorithm>
 #include <cstddef>
