@@ -65,40 +65,32 @@ void World::RunStarts() {
   _startQueue.clear();
 }
 
-void World::RunUpdates() {
-  const size_t count = _updateWalk.size();  // components added during Update start next frame
+template <void (Component::*Step)(), bool Component::*NoStep, uint8_t PassBy>
+void World::RunWalk(std::vector<uint32_t>& walk, bool& prune) {
+  const size_t count = walk.size();  // components added during the walk first step next frame
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t i = _updateWalk[k];
+    const uint32_t i = walk[k];
     Component* c = _components[i];
     if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
-    c->Update();
-    if (c->_noUpdate && _components[i] == c) {
-      _passBy[i] |= PASS_BY_UPDATE;
-      _updateWalkPrune = true;
+    (c->*Step)();
+    if (c->*NoStep && _components[i] == c) {
+      _passBy[i] |= PassBy;
+      prune = true;
     }
   }
-  if (_updateWalkPrune) {
-    _updateWalkPrune = false;
-    std::erase_if(_updateWalk, [&](uint32_t i) { return (_passBy[i] & PASS_BY_UPDATE) != 0; });
+  if (prune) {
+    prune = false;
+    std::erase_if(walk, [&](uint32_t i) { return (_passBy[i] & PassBy) != 0; });
   }
 }
 
+void World::RunUpdates() {
+  RunWalk<&Component::Update, &Component::_noUpdate, PASS_BY_UPDATE>(_updateWalk, _updateWalkPrune);
+}
+
 void World::RunLateUpdates() {
-  const size_t count = _lateUpdateWalk.size();
-  for (size_t k = 0; k < count; ++k) {
-    const uint32_t i = _lateUpdateWalk[k];
-    Component* c = _components[i];
-    if (!c || !c->_started || !c->_enableCalled || c->_destroyed) continue;
-    c->LateUpdate();
-    if (c->_noLateUpdate && _components[i] == c) {
-      _passBy[i] |= PASS_BY_LATE_UPDATE;
-      _lateUpdateWalkPrune = true;
-    }
-  }
-  if (_lateUpdateWalkPrune) {
-    _lateUpdateWalkPrune = false;
-    std::erase_if(_lateUpdateWalk, [&](uint32_t i) { return (_passBy[i] & PASS_BY_LATE_UPDATE) != 0; });
-  }
+  RunWalk<&Component::LateUpdate, &Component::_noLateUpdate, PASS_BY_LATE_UPDATE>(_lateUpdateWalk,
+                                                                                 _lateUpdateWalkPrune);
 }
 
 void World::RebuildWalks() {

@@ -182,6 +182,10 @@ class World {
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
+  // One walk of Update or LateUpdate over the components still to visit; a component found to have
+  // no such step of its own is marked PassBy and leaves the walk after it.
+  template <void (Component::*Step)(), bool Component::*NoStep, uint8_t PassBy>
+  void RunWalk(std::vector<uint32_t>& walk, bool& prune);
   void FlushDestroyed();
   void CompactComponents();
   void RebuildWalks();

@@ -74,22 +74,25 @@ WaitAwaiter WaitFrames(int frames) {
   return awaiter;
 }
 
-WaitAwaiter WaitSeconds(float seconds) {
-  const Time& time = CurrentTaskWorld().GetTime();
+namespace {
+
+// Waits until the clock has run the seconds on from now, at the earliest on the next frame.
+WaitAwaiter WaitOnClock(Task::Clock clock, double now, float seconds) {
   WaitAwaiter awaiter;
-  awaiter.wait.AfterFrame = time.FrameCount;
-  awaiter.wait.On = Task::Clock::Game;
-  awaiter.wait.Until = time.GameTime + static_cast<double>(seconds);
+  awaiter.wait.AfterFrame = CurrentTaskWorld().GetTime().FrameCount;
+  awaiter.wait.On = clock;
+  awaiter.wait.Until = now + static_cast<double>(seconds);
   return awaiter;
 }
 
+}  // namespace
+
+WaitAwaiter WaitSeconds(float seconds) {
+  return WaitOnClock(Task::Clock::Game, CurrentTaskWorld().GetTime().GameTime, seconds);
+}
+
 WaitAwaiter WaitRealSeconds(float seconds) {
-  const Time& time = CurrentTaskWorld().GetTime();
-  WaitAwaiter awaiter;
-  awaiter.wait.AfterFrame = time.FrameCount;
-  awaiter.wait.On = Task::Clock::Real;
-  awaiter.wait.Until = time.RealTime + static_cast<double>(seconds);
-  return awaiter;
+  return WaitOnClock(Task::Clock::Real, CurrentTaskWorld().GetTime().RealTime, seconds);
 }
 
 WaitAwaiter WaitUntil(Callback<bool()> condition) {

@@ -493,6 +493,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerPlacement, ::testing::ValuesIn(kPlacement
                            return std::string(info.param.Name);
                          });
 
+// Runs a frame and checks every trigger and shape pair against their true distance; returns how
+// many overlap (pairs too close to call either way are left out).
+int ExpectTouchingAsTheirDistancesSay(PhysicsFixture& f, const std::vector<SphereCollider*>& triggers,
+                                      const std::vector<SphereCollider*>& shapes) {
+  f.host.RunFrame();
+  int expected = 0;
+  for (SphereCollider* t : triggers) {
+    for (SphereCollider* s : shapes) {
+      const float gap = glm::distance(t->GetNode().Position(), s->GetNode().Position()) - t->Radius - s->Radius;
+      if (std::abs(gap) < 1e-4f) continue;  // too close to call either way
+      const bool overlap = gap < 0.0f;
+      expected += overlap ? 1 : 0;
+      EXPECT_EQ(f.physics.AreTouching(*t, *s), overlap) << "gap " << gap;
+    }
+  }
+  return expected;
+}
+
 TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
   // Spheres scattered over a long strip against sphere triggers: every pair the step reports must
   // be a real overlap and every real overlap must be reported.
@@ -513,17 +531,7 @@ TEST(Triggers, TheBroadPhaseFindsExactlyThePairsThatOverlap) {
     s.Radius = 0.05f + 0.02f * (i % 5);
     shapes.push_back(&s);
   }
-  f.host.RunFrame();
-  int expected = 0;
-  for (SphereCollider* t : triggers) {
-    for (SphereCollider* s : shapes) {
-      const float gap = glm::distance(t->GetNode().Position(), s->GetNode().Position()) - t->Radius - s->Radius;
-      if (std::abs(gap) < 1e-4f) continue;  // too close to call either way
-      const bool overlap = gap < 0.0f;
-      expected += overlap ? 1 : 0;
-      EXPECT_EQ(f.physics.AreTouching(*t, *s), overlap) << "gap " << gap;
-    }
-  }
+  const int expected = ExpectTouchingAsTheirDistancesSay(f, triggers, shapes);
   EXPECT_GT(expected, 20);
   EXPECT_EQ(f.physics.TouchingPairCount(), expected);
 }
@@ -564,17 +572,7 @@ TEST_P(BroadPhaseLayouts, FindExactlyThePairsThatOverlap) {
     s.Radius = 0.05f + 0.02f * static_cast<float>(i % 5);
     shapes.push_back(&s);
   }
-  f.host.RunFrame();
-  int expected = 0;
-  for (SphereCollider* t : triggers) {
-    for (SphereCollider* s : shapes) {
-      const float gap = glm::distance(t->GetNode().Position(), s->GetNode().Position()) - t->Radius - s->Radius;
-      if (std::abs(gap) < 1e-4f) continue;  // too close to call either way
-      const bool overlap = gap < 0.0f;
-      expected += overlap ? 1 : 0;
-      EXPECT_EQ(f.physics.AreTouching(*t, *s), overlap) << "gap " << gap;
-    }
-  }
+  const int expected = ExpectTouchingAsTheirDistancesSay(f, triggers, shapes);
   EXPECT_GE(expected, c.AtLeast);
   EXPECT_EQ(f.physics.TouchingPairCount(), expected);
 }

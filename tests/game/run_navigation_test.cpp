@@ -30,7 +30,19 @@ class TopBandIsInterface : public InterfaceHitTester {
   [[nodiscard]] bool IsOverInterface(Vec2 p) const override { return p.y > 1280.0f; }
 };
 
-using NavigatorTest = RunTest;
+class NavigatorTest : public RunTest {
+ protected:
+  // Two arrows a unit either side of the centre, a curve of 2 all along, the finger held down with
+  // the mover right of centre at 0.5.
+  void HoldTwoArrowsRightOfCentre() {
+    RunLevel level;
+    level.Formation = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    level.Curve = KeyframeCurve({{0.0f, 2.0f}, {1.0f, 2.0f}});
+    BuildRun(level);
+    SetMoverX(0.5f);
+    Press();
+  }
+};
 
 TEST_F(NavigatorTest, APressOverTheInterfaceDoesNotStartTheRideButTheNextPressElsewhereDoesOnce) {
   SetRemote("GameSpeed", "9.5");
@@ -131,12 +143,7 @@ TEST_F(NavigatorTest, ASwarmThatOutgrowsTheRoadClosesUpAtOnceAndOneThatFitsIsLef
 }
 
 TEST_F(NavigatorTest, SteeringStartsAfreshFromTheFormationOnEveryHeldFrameAndHoldsWhileUp) {
-  RunLevel level;
-  level.Formation = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
-  level.Curve = KeyframeCurve({{0.0f, 2.0f}, {1.0f, 2.0f}});
-  BuildRun(level);
-  SetMoverX(0.5f);
-  Press();
+  HoldTwoArrowsRightOfCentre();
   host->RunFrames(10);  // the same place every frame: nothing piles up
   // e = 1, anchor 0.25: -1 + 2 * 1.25 / 2 and 1 + 2 * 0.75 / 2.
   EXPECT_NEAR(arrows[0]->GetNode().LocalPosition().x, 0.25f, 1e-5f);
@@ -149,12 +156,7 @@ TEST_F(NavigatorTest, SteeringStartsAfreshFromTheFormationOnEveryHeldFrameAndHol
 }
 
 TEST_F(NavigatorTest, AnArrowPushedAcrossWhileTheMoverHoldsStillIsSteeredBackNextFrame) {
-  RunLevel level;
-  level.Formation = {{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
-  level.Curve = KeyframeCurve({{0.0f, 2.0f}, {1.0f, 2.0f}});
-  BuildRun(level);
-  SetMoverX(0.5f);
-  Press();
+  HoldTwoArrowsRightOfCentre();
   host->RunFrames(3);
   const Vec3 steered = arrows[1]->GetNode().LocalPosition();
   EXPECT_NEAR(steered.x, 1.75f, 1e-5f);
