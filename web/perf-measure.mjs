@@ -72,49 +72,45 @@ const counting = () => {
   });
 };
 
-async function count(page) {
+// Opens the page on a fresh phone with the script in place before its own, waits until the game is
+// ready and then for the given time, and hands back what read() takes from the page.
+async function readPage(url, script, waitMs, read) {
   const phone = await openPhone({ deviceScaleFactor: ratio });
   try {
     const tab = phone.context.pages()[0] || (await phone.context.newPage());
-    await tab.addInitScript(counting);
-    await tab.goto(page.url);
+    await tab.addInitScript(script);
+    await tab.goto(url);
     await tab.waitForFunction(() => window.quiver && window.quiver.ready, null, { timeout: 60000 });
-    await tab.waitForTimeout(2000);
-    const counts = await tab.evaluate(() => {
-      const { gl, draw } = window.quiverGlCounts;
-      const from = Math.min(5, gl.length);  // past the start-up's frames, as the timing is
-      return { gl: gl.slice(from), draw: draw.slice(from) };
-    });
-    page.glCalls = median(counts.gl);
-    page.drawCalls = median(counts.draw);
+    await tab.waitForTimeout(waitMs);
+    return await tab.evaluate(read);
   } finally {
     await phone.close();
   }
 }
 
+async function count(page) {
+  const counts = await readPage(page.url, counting, 2000, () => {
+    const { gl, draw } = window.quiverGlCounts;
+    const from = Math.min(5, gl.length);  // past the start-up's frames, as the timing is
+    return { gl: gl.slice(from), draw: draw.slice(from) };
+  });
+  page.glCalls = median(counts.gl);
+  page.drawCalls = median(counts.draw);
+}
+
 async function measure(page) {
-  const phone = await openPhone({ deviceScaleFactor: ratio });
-  try {
-    const tab = phone.context.pages()[0] || (await phone.context.newPage());
-    await tab.addInitScript(timing);
-    await tab.goto(page.url);
-    await tab.waitForFunction(() => window.quiver && window.quiver.ready, null, { timeout: 60000 });
-    await tab.waitForTimeout(seconds * 1000);
-    const figures = await tab.evaluate(() => {
-      const { work, at } = window.quiverPerf;
-      // The frames after the first one (the start-up's own frame is the first-frame figure).
-      const from = Math.min(5, work.length);
-      const intervals = [];
-      for (let i = from + 1; i < at.length; i++) intervals.push(at[i] - at[i - 1]);
-      return { first: window.quiver.firstFrameAt, startup: window.quiver.startupMs || 0, work: work.slice(from), intervals };
-    });
-    page.first.push(figures.first);
-    page.startup.push(figures.startup);
-    page.work.push(median(figures.work));
-    page.interval.push(median(figures.intervals));
-  } finally {
-    await phone.close();
-  }
+  const figures = await readPage(page.url, timing, seconds * 1000, () => {
+    const { work, at } = window.quiverPerf;
+    // The frames after the first one (the start-up's own frame is the first-frame figure).
+    const from = Math.min(5, work.length);
+    const intervals = [];
+    for (let i = from + 1; i < at.length; i++) intervals.push(at[i] - at[i - 1]);
+    return { first: window.quiver.firstFrameAt, startup: window.quiver.startupMs || 0, work: work.slice(from), intervals };
+  });
+  page.first.push(figures.first);
+  page.startup.push(figures.startup);
+  page.work.push(median(figures.work));
+  page.interval.push(median(figures.intervals));
 }
 
 for (let run = 0; run < runs; run++) {
