@@ -183,13 +183,7 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
         } else if (share != 1.0f) {
           value = r.From.x + (r.To.x - r.From.x) * share;
         }
-        if (node == nullptr || r.Target == TweenTarget::CustomFloat) {
-          WriteCoordinate(r, node, value);
-          break;
-        }
-        Vec3 local = node->LocalPosition();
-        local[static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX)] = value;
-        node->SetLocalPosition(local);
+        WriteCoordinate(r, node, value);
         break;
       }
       default:
