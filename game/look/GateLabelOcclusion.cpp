@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/SortKeepingOrder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -110,16 +111,9 @@ void GateLabelOcclusion::LateUpdate() {
 
   // Nearest first, so that the covers nearer than a number by more than BEHIND_BY come first. The
   // level lists its gates along the track, so this is mostly in order already.
-  const auto nearestFirst = [](std::vector<Cover>& list) {
-    for (size_t i = 1; i < list.size(); ++i) {
-      const Cover c = list[i];
-      size_t j = i;
-      for (; j > 0 && c.Depth < list[j - 1].Depth; --j) list[j] = list[j - 1];
-      list[j] = c;
-    }
-  };
-  nearestFirst(covers);
-  nearestFirst(enemyCovers);
+  const auto nearestFirst = [](const Cover& a, const Cover& b) { return a.Depth < b.Depth; };
+  SortKeepingOrder(covers, nearestFirst);
+  SortKeepingOrder(enemyCovers, nearestFirst);
 
   // Whether a number at this world point is inside a nearer cover, as the camera sees it.
   const auto covered = [&](const TextLabel& label, const std::vector<Cover>& by) {
