@@ -44,7 +44,18 @@ if [[ ! -d web/node_modules/playwright-core ]]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund) >&2
 fi
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$here/build-web" >/dev/null 2>&1 &
+# Served cross-origin isolated: only then does the page's clock read finer than a tenth of a
+# millisecond, which is too coarse to time a frame's work (both pages load only their own files).
+python3 - "$port" "$here/build-web" >/dev/null 2>&1 <<'PY' &
+import functools, http.server, sys
+class Isolated(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+handler = functools.partial(Isolated, directory=sys.argv[2])
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler).serve_forever()
+PY
 server=$!
 for _ in $(seq 50); do
   if python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/dist/')" 2>/dev/null; then break; fi
@@ -109,5 +120,6 @@ row("WebGL calls a frame (median; of which draw calls)", f"{g['glCalls']:.0f} ({
 print(f"| measure | game | floor page / more | ratio, goal |")
 print("|---|---|---|---|")
 for r in rows: print("| " + " | ".join(r) + " |")
-print(f"\nBrowser: Debian Chromium headless, software renderer, phone 390x844; medians of {g['runs']} runs, pages taking turns.")
+clock = "the pages' clock fine (served cross-origin isolated)" if g.get("fineClock") else "the pages' clock in 0.1 ms steps"
+print(f"\nBrowser: Debian Chromium headless, software renderer, phone 390x844; medians of {g['runs']} runs, pages taking turns; {clock}.")
 PY

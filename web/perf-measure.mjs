@@ -105,12 +105,14 @@ async function measure(page) {
     const from = Math.min(5, work.length);
     const intervals = [];
     for (let i = from + 1; i < at.length; i++) intervals.push(at[i] - at[i - 1]);
-    return { first: window.quiver.firstFrameAt, startup: window.quiver.startupMs || 0, work: work.slice(from), intervals };
+    return { first: window.quiver.firstFrameAt, startup: window.quiver.startupMs || 0, work: work.slice(from), intervals,
+             isolated: window.crossOriginIsolated };
   });
   page.first.push(figures.first);
   page.startup.push(figures.startup);
   page.work.push(median(figures.work));
   page.interval.push(median(figures.intervals));
+  page.isolated = figures.isolated;
 }
 
 for (let run = 0; run < runs; run++) {
@@ -122,5 +124,7 @@ for (const page of pages) {
     page: page.name, ratio, runs,
     firstFrameMs: median(page.first), startupMs: median(page.startup), workMs: median(page.work), intervalMs: median(page.interval),
     fps: 1000 / median(page.interval), glCalls: page.glCalls, drawCalls: page.drawCalls,
+    // Unless the page was served cross-origin isolated, its clock reads in steps of 0.1 ms.
+    fineClock: page.isolated,
   }));
 }
