@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/core/DecimalText.h"
+#include "engine/core/NumberText.h"
 
 namespace quiver {
 
@@ -290,16 +291,17 @@ std::string JsonNumberText(double value) {
     value = -value;
   }
   if (value == 0.0) return text + "0.0";
-  // The fewest significant digits that read back the same double, each correctly rounded: the page
-  // has printf and our decimal reader anyway, so no digit generator of our own rides along.
-  char written[40];
+  // The fewest significant digits that read back the same double, each correctly rounded, found
+  // with the game's own decimal writer and reader.
+  std::string written;
   for (int precision = 0; precision < 17; ++precision) {
-    std::snprintf(written, sizeof written, "%.*e", precision, value);
+    written.clear();
+    AppendNumber(written, value, Notation::Scientific, precision);
     if (ReadDecimal(written) == value) break;
   }
   char digits[24];
   int length = 0;
-  const char* c = written;
+  const char* c = written.c_str();
   for (; *c != 'e'; ++c) {
     if (*c >= '0' && *c <= '9') digits[length++] = *c;
   }
