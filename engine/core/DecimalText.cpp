@@ -3,78 +3,18 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/BigWhole.h"
+
 namespace quiver {
 
 namespace {
+
+using big_whole_detail::BigWhole;
 
 // Past this many significant digits the rest only says whether anything nonzero follows: a value
 // halfway between two doubles never needs more than 767 digits, so a nonzero tail stands for "a
 // little above" and is kept as one more digit 1.
 constexpr int64_t MAX_DIGITS = 800;
-
-// A whole number in 32-bit words, lowest first. The largest ever held: 801 digits shifted up by
-// 10^1124's length in bits and a little more, under 2,700 bits.
-struct Big {
-  static constexpr int WORDS = 96;
-  uint32_t Word[WORDS] = {};
-  int Count = 0;  // words in use, the top one nonzero
-
-  void MultiplyAdd(uint32_t factor, uint32_t add) {
-    uint64_t carry = add;
-    for (int i = 0; i < Count; ++i) {
-      const uint64_t t = uint64_t{Word[i]} * factor + carry;
-      Word[i] = static_cast<uint32_t>(t);
-      carry = t >> 32;
-    }
-    if (carry != 0) Word[Count++] = static_cast<uint32_t>(carry);
-  }
-  void MultiplyByPowerOfFive(int64_t power) {
-    for (; power >= 13; power -= 13) MultiplyAdd(1220703125u, 0);  // 5^13, the largest in a word
-    uint32_t rest = 1;
-    for (; power > 0; --power) rest *= 5;
-    MultiplyAdd(rest, 0);
-  }
-  int64_t Bits() const {
-    return Count == 0 ? 0 : int64_t{Count - 1} * 32 + std::bit_width(Word[Count - 1]);
-  }
-  void ShiftLeft(int64_t bits) {
-    if (Count == 0) return;
-    const int words = static_cast<int>(bits / 32);
-    const int rest = static_cast<int>(bits % 32);
-    Word[Count + words] = 0;
-    for (int i = Count - 1; i >= 0; --i) {
-      const uint64_t t = uint64_t{Word[i]} << rest;
-      Word[i + words + 1] |= static_cast<uint32_t>(t >> 32);
-      Word[i + words] = static_cast<uint32_t>(t);
-    }
-    for (int i = 0; i < words; ++i) Word[i] = 0;
-    Count += words + 1;
-    Trim();
-  }
-  void ShiftRightOne() {
-    for (int i = 0; i < Count; ++i) Word[i] = (Word[i] >> 1) | (i + 1 < Count ? Word[i + 1] << 31 : 0u);
-    Trim();
-  }
-  bool AtLeast(const Big& other) const {
-    if (Count != other.Count) return Count > other.Count;
-    for (int i = Count - 1; i >= 0; --i) {
-      if (Word[i] != other.Word[i]) return Word[i] > other.Word[i];
-    }
-    return true;
-  }
-  void Subtract(const Big& other) {  // other is at most this
-    int64_t borrow = 0;
-    for (int i = 0; i < Count; ++i) {
-      const int64_t t = int64_t{Word[i]} - (i < other.Count ? int64_t{other.Word[i]} : 0) - borrow;
-      borrow = t < 0 ? 1 : 0;
-      Word[i] = static_cast<uint32_t>(t + (borrow << 32));
-    }
-    Trim();
-  }
-  void Trim() {
-    while (Count > 0 && Word[Count - 1] == 0) --Count;
-  }
-};
 
 // The binary format read into: bits of precision and the exponent of its least normal power of two.
 struct Format {
@@ -96,7 +36,7 @@ struct Rounded {
 };
 
 Rounded Round(std::string_view mantissa, int64_t exponent, const Format& format) {
-  Big a;
+  BigWhole a;
   int64_t kept = 0;      // significant digits in a
   int64_t dropped = 0;   // digits past MAX_DIGITS
   int64_t fraction = 0;  // digits after the point
@@ -139,7 +79,7 @@ Rounded Round(std::string_view mantissa, int64_t exponent, const Format& format)
   if (kept + power10 <= format.Under) return {};
 
   // value = a / b × 2^power10, b a power of five.
-  Big b;
+  BigWhole b;
   b.Word[0] = 1;
   b.Count = 1;
   if (power10 >= 0) {

@@ -7,13 +7,15 @@
 //   std::string line = JoinText("Level_", 3, " has ", 1.5f, " s left");   // "Level_3 has 1.5 s left"
 //
 // Numbers read as a stream writes them by default: integers in decimal, floating point with six
-// significant digits ("%g": 0.1, 1e+06, inf); bool as 1 or 0; char as the character.
+// significant digits ("%g": 0.1, 1e+06, inf, written by NumberText); bool as 1 or 0; char as the
+// character.
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/core/NumberText.h"
 
 namespace quiver {
 
@@ -36,11 +38,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T,
 
 template <class T>
 requires std::is_floating_point_v<T>
-void Append(std::string& out, T value) {
-  char digits[32];
-  const int n = std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
-  if (n > 0) out.append(digits, static_cast<size_t>(n < static_cast<int>(sizeof digits) ? n : sizeof digits - 1));
-}
+void Append(std::string& out, T value) { AppendNumber(out, static_cast<double>(value), Notation::General, 6); }
 
 template <class T>
 requires std::is_enum_v<T>

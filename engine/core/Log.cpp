@@ -53,11 +53,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     quiet = quiet || capture->_quiet;
   }
   if (quiet || level < PrintLevelRef()) return;
+  std::string line = std::string(Prefix(level)).append(text);
 #ifdef __EMSCRIPTEN__
-  std::string line = std::string(Prefix(level)) + std::string(text);
   quiver_log_line(level >= LogLevel::Warning ? 1 : 0, line.c_str());
 #else
-  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  // The line as it is, in one write: nothing in it is left to format.
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
 #endif
 }
 

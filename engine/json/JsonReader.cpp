@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/core/DecimalText.h"
+#include "engine/core/NumberText.h"
 
 namespace quiver {
 
@@ -290,37 +291,22 @@ std::string JsonNumberText(double value) {
     value = -value;
   }
   if (value == 0.0) return text + "0.0";
-  // The fewest significant digits that read back the same double, each correctly rounded: the page
-  // has printf and our decimal reader anyway, so no digit generator of our own rides along.
-  char written[40];
-  for (int precision = 0; precision < 17; ++precision) {
-    std::snprintf(written, sizeof written, "%.*e", precision, value);
-    if (ReadDecimal(written) == value) break;
+  // The fewest significant digits that read back the same double, each correctly rounded, found
+  // with the game's own decimal writer and reader.
+  std::string written;
+  int precision = 0;  // digits after the first
+  for (;; ++precision) {
+    written.clear();
+    AppendNumber(written, value, Notation::Scientific, precision);
+    if (precision == 16 || ReadDecimal(written) == value) break;
   }
-  char digits[24];
-  int length = 0;
-  const char* c = written;
-  for (; *c != 'e'; ++c) {
-    if (*c >= '0' && *c <= '9') digits[length++] = *c;
-  }
-  const int exponent = std::atoi(c + 1) - (length - 1);  // value = digits * 10^exponent
-  const std::string_view d(digits, static_cast<size_t>(length));
-  const int point = length + exponent;  // digits before the decimal point
-  if (length <= point && point <= 15) {
-    text.append(d).append(static_cast<size_t>(point - length), '0').append(".0");
-  } else if (0 < point && point <= 15) {
-    text.append(d.substr(0, static_cast<size_t>(point))).append(".").append(d.substr(static_cast<size_t>(point)));
-  } else if (-4 < point && point <= 0) {
-    text.append("0.").append(static_cast<size_t>(-point), '0').append(d);
-  } else {
-    text.append(d.substr(0, 1));
-    if (length > 1) text.append(".").append(d.substr(1));
-    const int power = point - 1;
-    text.push_back('e');
-    text.push_back(power < 0 ? '-' : '+');
-    if (std::abs(power) < 10) text.push_back('0');
-    text += std::to_string(std::abs(power));
-  }
+  // Those digits with the point moved into place when there are at most 15 before it and 3 zeros
+  // after it: the same digits, as the value rounded at the last of them is the same number.
+  const int exponent = std::atoi(written.c_str() + written.find('e') + 1);
+  if (exponent < -4 || exponent >= 15) return text + written;
+  const int fraction = precision - exponent;
+  AppendNumber(text, value, Notation::Fixed, std::max(fraction, 0));
+  if (fraction <= 0) text.append(".0");
   return text;
 }
 

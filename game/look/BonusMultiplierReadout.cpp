@@ -1,8 +1,8 @@
 #include "game/look/BonusMultiplierReadout.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "engine/core/NumberText.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -14,8 +14,8 @@
 namespace quiver {
 
 std::string BonusMultiplierReadout::TextFor(float multiplier) {
-  char text[32];
-  std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(multiplier));
+  std::string text = "x";
+  AppendNumber(text, static_cast<double>(multiplier), Notation::Fixed, 1);
   return text;
 }
 

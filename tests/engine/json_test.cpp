@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -268,8 +269,34 @@ TEST(JsonReader, NumbersAreWrittenInTheFewestDigits) {
       {1e16, "1e+16"},      {1.5e20, "1.5e+20"},   {123456.789, "123456.789"}, {0.001, "0.001"},
       {0.0001, "0.0001"},   {0.00001, "1e-05"},    {1.25e-7, "1.25e-07"},  {1e100, "1e+100"},
       {1.7976931348623157e308, "1.7976931348623157e+308"}, {5e-324, "5e-324"}, {0.3, "0.3"},
-      {2.0 / 3.0, "0.6666666666666666"}, {9007199254740993.0, "9.007199254740992e+15"}, {1e39, "1e+39"}};
+      {2.0 / 3.0, "0.6666666666666666"}, {9007199254740993.0, "9.007199254740992e+15"}, {1e39, "1e+39"},
+      {0.1 + 0.2, "0.30000000000000004"}, {123456789012345.0, "123456789012345.0"}, {1234567890123456.0, "1.234567890123456e+15"},
+      {99999.99999999999, "99999.99999999999"}, {0.00012345, "0.00012345"}, {9.9999e-5, "9.9999e-05"},
+      {2.5e-310, "2.5e-310"}, {-1.0e-3, "-0.001"}, {4.35, "4.35"}, {1e-100, "1e-100"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(JsonNumberText(value), text) << value;
+}
+
+// Any double, of any size, is written in digits that read back as that same double and in no more
+// of them than that takes.
+TEST(JsonReader, NumbersWrittenReadBackAsTheSameDouble) {
+  uint64_t seed = 15;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    double value = 0.0;
+    std::memcpy(&value, &seed, sizeof value);
+    if (i % 2 == 1) value = static_cast<double>(seed >> 40) / std::pow(10.0, static_cast<double>(seed % 12));
+    if (!std::isfinite(value)) continue;
+    const std::string text = JsonNumberText(value);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    std::string digits = text.substr(0, text.find('e'));
+    digits.erase(0, digits.find_first_not_of("-0."));
+    std::erase(digits, '.');
+    if (text.find('e') == std::string::npos) digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.size() < 2) continue;
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits.size()) - 2, value);
+    EXPECT_NE(std::strtod(shorter, nullptr), value) << text << " could be " << shorter;
+  }
 }
 
 TEST(JsonReader, MembersOfAnyNameAreHandedOverByName) {

@@ -2,12 +2,12 @@
 // with their labels, its enemies, its finish line and the camera that follows the arrow holder.
 #include "game/content/level/ends/BonusEnd.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/NumberText.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/TrackRibbon.h"
 #include "engine/physics/BoxCollider.h"
@@ -39,8 +39,8 @@ std::string MultiplierLabel(size_t k) {
     step += LevelEndBonusWithMultipliers::MULTIPLIER_STEP;
     multiplier += step;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "x%.1f", static_cast<double>(multiplier));
+  std::string text = "x";
+  AppendNumber(text, static_cast<double>(multiplier), Notation::Fixed, 1);
   return text;
 }
 
