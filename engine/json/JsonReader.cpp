@@ -6,7 +6,6 @@
 // their text by DecimalText, as the C library would read them (correctly rounded).
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -272,24 +271,24 @@ bool Parser::Number() {
   // The whole part: a lone 0, or digits from 1. Beyond 64 bits it goes on as a double, and one that
   // would pass a tenth of the largest double before its next digit is too large, whatever follows.
   bool allZero = Peek() == '0';
+  const uint64_t limit = minus ? 0x0CCCCCCCCCCCCCCCu : 0x1999999999999999u;
+  const char lastDigit = minus ? '8' : '5';
+  uint64_t magnitude = 0;  // exact while it fits 64 bits (2^63 when negative)
+  bool pastBits = false;
   if (Peek() == '0') {
     ++_at;
   } else {
-    const uint64_t limit = minus ? 0x0CCCCCCCCCCCCCCCu : 0x1999999999999999u;
-    const char lastDigit = minus ? '8' : '5';
-    uint64_t whole = 0;
-    bool pastBits = false;
     double beyond = 0.0;
     for (char c = Peek(); IsDigit(c); c = Peek()) {
-      if (!pastBits && whole >= limit && (whole != limit || c > lastDigit)) {
+      if (!pastBits && magnitude >= limit && (magnitude != limit || c > lastDigit)) {
         pastBits = true;
-        beyond = static_cast<double>(whole);
+        beyond = static_cast<double>(magnitude);
       }
       if (pastBits) {
         if (beyond >= 1.7976931348623157e307) return Fail(start, TOO_LARGE);
         beyond = beyond * 10 + (c - '0');
       } else {
-        whole = whole * 10 + static_cast<unsigned>(c - '0');
+        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
       }
       ++_at;
     }
@@ -316,21 +315,21 @@ bool Parser::Number() {
       if (allZero && !negative && exponent > 308 + fractionDigits) return Fail(start, TOO_LARGE);
     }
   }
-  const std::string_view text = _text.substr(start, _at - start);
   JsonNode node;
-  if (whole) {
+  if (whole && !pastBits) {
     // Whole numbers stay whole: 64 signed bits, else 64 unsigned bits, else a double.
-    if (std::from_chars(text.data(), text.data() + text.size(), node.Integer).ec == std::errc()) {
+    const bool fitsSigned = minus || magnitude <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (fitsSigned) {
       node.Kind = JsonKind::Integer;
-      _values.push_back(node);
-      return true;
-    }
-    if (std::from_chars(text.data(), text.data() + text.size(), node.Unsigned).ec == std::errc()) {
+      node.Integer = static_cast<int64_t>(minus ? 0u - magnitude : magnitude);  // 2^63 negated is the least int64
+    } else {
       node.Kind = JsonKind::Unsigned;
-      _values.push_back(node);
-      return true;
+      node.Unsigned = magnitude;
     }
+    _values.push_back(node);
+    return true;
   }
+  const std::string_view text = _text.substr(start, _at - start);
   const std::optional<double> value = ReadDecimal(text);
   if (!value || !std::isfinite(*value)) return Fail(start, TOO_LARGE);
   node.Kind = JsonKind::Number;
@@ -537,10 +536,12 @@ std::string ValueText(const JsonNode& value) {
       text = JsonNumberText(value.Number);
       break;
     case JsonKind::Integer:
-      text.assign(digits, std::to_chars(digits, digits + sizeof digits, value.Integer).ptr);
+      std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value.Integer));
+      text = digits;
       break;
     case JsonKind::Unsigned:
-      text.assign(digits, std::to_chars(digits, digits + sizeof digits, value.Unsigned).ptr);
+      std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value.Unsigned));
+      text = digits;
       break;
     case JsonKind::String:
       AppendJsonString(text, value.String());
@@ -755,13 +756,16 @@ void JsonReader::ReadRecord(const JsonNode& node, const std::string& path, void*
   read(record, nested);
 }
 
+void JsonReader::ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size,
+                              void (*read)(JsonReader&, const JsonNode&, const std::string&, void*)) {
+  for (size_t i = 0; i < node.Size && Ok(); ++i) read(*this, node.First[i], ElementPath(path, i), static_cast<char*>(first) + i * size);
+}
+
 size_t JsonReader::ArraySize(const JsonNode& node, const std::string& path) {
   if (node.Kind == JsonKind::Array) return node.Size;
   Mismatch(node, path, "an array");
   return 0;
 }
-
-const JsonNode& JsonReader::Element(const JsonNode& array, size_t index) { return array.First[index]; }
 
 std::string JsonReader::ElementPath(const std::string& path, size_t index) {
   return path + "[" + std::to_string(index) + "]";
