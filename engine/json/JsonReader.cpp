@@ -233,7 +233,7 @@ void Parser::Close() {
   const size_t count = _values.size() - first;
   container.Size = static_cast<uint32_t>(container.Kind == JsonKind::Object ? count / 2 : count);
   container.FirstIndex = _document.Children.size();
-  _document.Children.insert(_document.Children.end(), _values.begin() + static_cast<std::ptrdiff_t>(first), _values.end());
+  for (size_t i = first; i < _values.size(); ++i) _document.Children.push_back(_values[i]);
   _values.resize(first);
 }
 
@@ -489,8 +489,9 @@ std::string Parse(std::string_view text, JsonDocument& document) {
       lineStart = i + 1;
     }
   }
-  return "invalid JSON: parse error at line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
-         ": " + fault.Why;
+  char where[96];
+  std::snprintf(where, sizeof where, "invalid JSON: parse error at line %zu, column %zu: ", line, at - lineStart + 1);
+  return where + std::string(fault.Why);
 }
 
 const char* KindName(const JsonNode& value) {
