@@ -24,12 +24,12 @@ struct JsonNode {
   JsonKind Kind = JsonKind::Null;
   uint32_t Size = 0;  // a string's bytes; an array's elements; an object's members
   union {
-    int64_t Integer = 0;     // Integer: every whole number that fits 64 signed bits
-    uint64_t Unsigned;       // Unsigned: whole numbers above those, up to 64 unsigned bits
-    double Number;           // Number: every other number
-    const char* Text;        // String: its decoded bytes
-    size_t FirstIndex;       // Array, Object while parsing: where the children start
-    const JsonNode* First;   // Array, Object once parsed
+    int64_t Integer = 0;    // Integer: every whole number that fits 64 signed bits
+    uint64_t Unsigned;      // Unsigned: whole numbers above those, up to 64 unsigned bits
+    double Number;          // Number: every other number
+    const char* Text;       // String: its decoded bytes
+    size_t FirstIndex;      // Array, Object while parsing: where the children start
+    const JsonNode* First;  // Array, Object once parsed
   };
 
   bool IsContainer() const { return Kind == JsonKind::Array || Kind == JsonKind::Object; }
@@ -37,7 +37,7 @@ struct JsonNode {
   bool IsBool() const { return Kind == JsonKind::False || Kind == JsonKind::True; }
   std::string_view String() const { return {Text, Size}; }
   double AsDouble() const {
-    return Kind == JsonKind::Integer ? static_cast<double>(Integer)
+    return Kind == JsonKind::Integer    ? static_cast<double>(Integer)
            : Kind == JsonKind::Unsigned ? static_cast<double>(Unsigned)
                                         : Number;
   }
@@ -87,9 +87,19 @@ class Parser {
   ParseFault Run();
 
  private:
-  // What the parser expects next; a value is expected in Start, AfterColon, ArrayStart and AfterComma.
-  enum class State : uint8_t { Start, Done, ObjectStart, AfterName, AfterColon, AfterMember, AfterMemberComma,
-                               ArrayStart, AfterElement, AfterElementComma };
+  // What the parser expects next; a value is expected in Start, AfterColon, ArrayStart and AfterElementComma.
+  enum class State : uint8_t {
+    Start,
+    Done,
+    ObjectStart,
+    AfterName,
+    AfterColon,
+    AfterMember,
+    AfterMemberComma,
+    ArrayStart,
+    AfterElement,
+    AfterElementComma
+  };
 
   // A zero byte ends the text, as the end does: nothing after one is read.
   char Peek() const { return _at < _text.size() ? _text[_at] : '\0'; }
@@ -116,12 +126,12 @@ class Parser {
   JsonDocument& _document;
   size_t _at = 0;
   ParseFault _fault;
-  std::vector<JsonNode> _values;   // values read and not yet placed in their container
-  std::vector<size_t> _open;       // for each open container, where its children start in _values
+  std::vector<JsonNode> _values;  // values read and not yet placed in their container
+  std::vector<size_t> _open;      // for each open container, where its children start in _values
 };
 
 ParseFault Parser::Run() {
-  // A byte-order mark is skipped, as each of its bytes on its own would be.
+  // A byte-order mark at the start is skipped byte by byte, so a part of one in its place is too.
   for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
     if (Byte(_at) == mark) ++_at;
   }
@@ -342,7 +352,10 @@ bool Parser::Hex4(size_t escape, unsigned& code) {
   code = 0;
   for (int i = 0; i < 4; ++i, ++_at) {
     const char c = Peek();
-    const int digit = IsDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    const int digit = IsDigit(c)               ? c - '0'
+                      : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                               : -1;
     if (digit < 0) return Fail(escape, BAD_HEX);
     code = code * 16 + static_cast<unsigned>(digit);
   }
@@ -353,7 +366,7 @@ bool Parser::Hex4(size_t escape, unsigned& code) {
 // surrogates, nothing beyond U+10FFFF.
 bool Parser::Utf8Character() {
   const unsigned char lead = Byte(_at);
-  unsigned char low = 0x80;   // the range of the second byte
+  unsigned char low = 0x80;  // the range of the second byte
   unsigned char high = 0xBF;
   size_t length = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -759,7 +772,8 @@ void JsonReader::ReadRecord(const JsonNode& node, const std::string& path, void*
 
 void JsonReader::ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size,
                               void (*read)(JsonReader&, const JsonNode&, const std::string&, void*)) {
-  for (size_t i = 0; i < node.Size && Ok(); ++i) read(*this, node.First[i], ElementPath(path, i), static_cast<char*>(first) + i * size);
+  for (size_t i = 0; i < node.Size && Ok(); ++i)
+    read(*this, node.First[i], ElementPath(path, i), static_cast<char*>(first) + i * size);
 }
 
 size_t JsonReader::ArraySize(const JsonNode& node, const std::string& path) {

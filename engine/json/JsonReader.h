@@ -109,9 +109,10 @@ class JsonReader {
     const size_t count = ArraySize(node, path);
     if (!Ok()) return;
     std::vector<T> read(count);  // elements start from their defaults, like a record
-    ReadElements(node, path, read.data(), sizeof(T), [](JsonReader& reader, const JsonNode& element, const std::string& at, void* item) {
-      reader.ReadAt(element, at, *static_cast<T*>(item));
-    });
+    ReadElements(node, path, read.data(), sizeof(T),
+                 [](JsonReader& reader, const JsonNode& element, const std::string& at, void* item) {
+                   reader.ReadAt(element, at, *static_cast<T*>(item));
+                 });
     if (Ok()) values.swap(read);
   }
 
