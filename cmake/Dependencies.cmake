@@ -6,7 +6,7 @@ if(QUIVER_WEB)
   # through a folder of symlinks.
   set(shim ${CMAKE_BINARY_DIR}/sysdeps)
   file(MAKE_DIRECTORY ${shim})
-  foreach(lib nlohmann rapidjson stb glm)
+  foreach(lib nlohmann stb glm)
     if(NOT EXISTS ${shim}/${lib})
       file(CREATE_LINK /usr/include/${lib} ${shim}/${lib} SYMBOLIC)
     endif()

@@ -14,7 +14,7 @@ for arg in "$@"; do
 done
 
 packages=(build-essential cmake pkg-config git
-          libsdl2-dev libglm-dev nlohmann-json3-dev rapidjson-dev libstb-dev fonts-dejavu-core
+          libsdl2-dev libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev
           libegl-dev libgles-dev libegl-mesa0 libgles2 libgl1-mesa-dri xvfb xauth)
 if [[ $want_web == 1 ]]; then

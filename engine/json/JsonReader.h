@@ -109,12 +109,18 @@ class JsonReader {
     const size_t count = ArraySize(node, path);
     if (!Ok()) return;
     std::vector<T> read(count);  // elements start from their defaults, like a record
-    for (size_t i = 0; i < count && Ok(); ++i) ReadAt(Element(node, i), ElementPath(path, i), read[i]);
-    if (Ok()) values = std::move(read);
+    ReadElements(node, path, read.data(), sizeof(T),
+                 [](JsonReader& reader, const JsonNode& element, const std::string& at, void* item) {
+                   reader.ReadAt(element, at, *static_cast<T*>(item));
+                 });
+    if (Ok()) values.swap(read);
   }
 
   // One copy for every kind of record: the record's Read is handed over as a plain function.
   void ReadRecord(const JsonNode& node, const std::string& path, void* record, void (*read)(void*, JsonReader&));
+  // One loop for every kind of list: element i of the array node is read into the item at first + i * size.
+  void ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size,
+                    void (*read)(JsonReader&, const JsonNode&, const std::string&, void*));
 
   void ReadScalar(const JsonNode& node, const std::string& path, int32_t& value);
   void ReadScalar(const JsonNode& node, const std::string& path, float& value);
@@ -124,7 +130,6 @@ class JsonReader {
 
   // The array's length; an error (and 0) when node is not an array.
   size_t ArraySize(const JsonNode& node, const std::string& path);
-  static const JsonNode& Element(const JsonNode& array, size_t index);
   static std::string ElementPath(const std::string& path, size_t index);
   void Mismatch(const JsonNode& node, const std::string& path, std::string_view expected);
 

@@ -205,6 +205,141 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(member "Giant": expected an integer that fits 32 bits, found a string "a\u0001\t\"")"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+// The grammar at its edges: what the parser takes, and what it refuses with the fault's place.
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, JsonReadsIntoRecords,
+    ::testing::Values(
+        ReadCase{"EveryOneLetterEscape", R"({"Label":"\"\\\/\b\f\n\r\t"})",
+                 [](Record& r) { r.Label = "\"\\/\b\f\n\r\t"; }},
+        ReadCase{"HexEscapesInEitherCase", R"({"Label":"\u00C9\u00e9\u20AC"})",
+                 [](Record& r) { r.Label = "\xc3\x89\xc3\xa9\xe2\x82\xac"; }},
+        ReadCase{"SurrogatePairIsOneCharacter", R"({"Label":"\ud83d\ude00!"})",
+                 [](Record& r) { r.Label = "\xf0\x9f\x98\x80!"; }},
+        ReadCase{"EscapedZeroStaysInTheString", R"({"Label":"a\u0000b"})",
+                 [](Record& r) { r.Label = std::string("a\0b", 3); }},
+        ReadCase{"RawUtf8OfEveryLength",
+                 "{\"Label\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf\"}",
+                 [](Record& r) { r.Label = "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf"; }},
+        ReadCase{"ByteOrderMarkIsSkipped", "\xef\xbb\xbf{\"Giant\":2}", [](Record& r) { r.Giant = 2; }},
+        ReadCase{"MinusZeroIsAnInteger", R"({"Giant":-0,"Counts":[0,-0]})",
+                 [](Record& r) {
+                   r.Giant = 0;
+                   r.Counts = {0, 0};
+                 }},
+        ReadCase{"ExponentsInEveryForm", R"({"Speed":1E+2,"Precise":25e-1,"Grid":[[0e308,1e0,0.0e-999]]})",
+                 [](Record& r) {
+                   r.Speed = 100.0f;
+                   r.Precise = 2.5;
+                   r.Grid = {{0.0f, 1.0f, 0.0f}};
+                 }},
+        ReadCase{"IntegersBeyond64BitsAreNumbers", R"({"Precise":18446744073709551616})",
+                 [](Record& r) { r.Precise = 18446744073709551616.0; }},
+        ReadCase{"BlanksBetweenEveryToken", "\t{ \"Counts\" :\r\n[ 1 , 2 ] , \"Label\" : \"x\" }\r\n",
+                 [](Record& r) {
+                   r.Counts = {1, 2};
+                   r.Label = "x";
+                 }}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+#define PARSE_FAULT(line, column, why) "invalid JSON: parse error at line " #line ", column " #column ": " why
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, JsonReportsErrors,
+    ::testing::Values(
+        ErrorCase{"OnlyBlanks", " \n\t ", PARSE_FAULT(2, 3, "the text holds no value")},
+        ErrorCase{"ClosingBracketFirst", "]", PARSE_FAULT(1, 1, "the text holds no value")},
+        ErrorCase{"Word", "{\"Giant\":yes}",
+                  PARSE_FAULT(1, 10, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"CutLiteral", "{\"Enabled\":tru}",
+                  PARSE_FAULT(1, 15, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"LoneMinus", "{\"Giant\":-}",
+                  PARSE_FAULT(1, 11, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"PlusSign", "{\"Giant\":+1}",
+                  PARSE_FAULT(1, 10, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"NoValueAfterColon", "{\"Giant\":}",
+                  PARSE_FAULT(1, 10, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"ArrayTrailingComma", "{\"Counts\":[1,]}",
+                  PARSE_FAULT(1, 14, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"ArrayClosedByBrace", "{\"Counts\":[}",
+                  PARSE_FAULT(1, 12, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"ArrayWithoutComma", "{\"Counts\":[1 2]}",
+                  PARSE_FAULT(1, 14, "expected ',' or ']' after an array element")},
+        ErrorCase{"LeadingZero", "{\"Giant\":01}", PARSE_FAULT(1, 11, "expected ',' or '}' after an object member")},
+        ErrorCase{"NameWithoutQuotes", "{Giant:1}", PARSE_FAULT(1, 2, "expected a member's name in quotes")},
+        ErrorCase{"CommaFirst", "{,}", PARSE_FAULT(1, 2, "expected a member's name in quotes")},
+        ErrorCase{"NoColon", "{\"Giant\" 1}", PARSE_FAULT(1, 10, "expected ':' after a member's name")},
+        ErrorCase{"NoFractionDigits", "{\"Speed\":1.}", PARSE_FAULT(1, 12, "expected digits after a number's '.'")},
+        ErrorCase{"NoExponentDigits", "{\"Speed\":1e+}", PARSE_FAULT(1, 13, "expected digits in a number's exponent")},
+        ErrorCase{"ZeroWithAnExponentBeyondADouble", "{\"Speed\":0.0e311}",
+                  PARSE_FAULT(1, 10, "a number too large for a double")},
+        ErrorCase{"NegativeBeyondADouble", "{\"Speed\":[-2e308]}",
+                  PARSE_FAULT(1, 11, "a number too large for a double")},
+        ErrorCase{"EndsInsideAString", "{\"Label\":\"abc",
+                  PARSE_FAULT(1, 14, "a string has no closing quotation mark")},
+        ErrorCase{"UnknownEscape", "{\"Label\":\"ab\\x\"}",
+                  PARSE_FAULT(1, 13, "an invalid escape or an unescaped control character in a string")},
+        ErrorCase{"ShortHexEscape", "{\"Label\":\"ab\\u12\"}",
+                  PARSE_FAULT(1, 13, "expected four hex digits after \\u in a string")},
+        ErrorCase{"FirstHalfBeforeAnotherCharacter", "{\"Label\":\"\\ud800\\u0041\"}",
+                  PARSE_FAULT(1, 11, "a \\u surrogate in a string is not one of a pair")},
+        ErrorCase{"FirstHalfBeforeText", "{\"Label\":\"\\ud800ab\"}",
+                  PARSE_FAULT(1, 11, "a \\u surrogate in a string is not one of a pair")},
+        ErrorCase{"OtherFaultBeforeALoneSecondHalf", "{\"Label\":\"\\udc00\x01\"}",
+                  PARSE_FAULT(1, 17, "an invalid escape or an unescaped control character in a string")},
+        ErrorCase{"RawSurrogateBytes", "{\"Label\":\"a\xed\xa0\x80\"}",
+                  PARSE_FAULT(1, 12, "a string is not valid UTF-8")},
+        ErrorCase{"OverlongTwoBytes", "{\"Label\":\"\xc0\xaf\"}", PARSE_FAULT(1, 11, "a string is not valid UTF-8")},
+        ErrorCase{"OverlongThreeBytes", "{\"Label\":\"\xe0\x9f\xbf\"}",
+                  PARSE_FAULT(1, 11, "a string is not valid UTF-8")},
+        ErrorCase{"BeyondTheLastCharacter", "{\"Label\":\"\xf4\x90\x80\x80\"}",
+                  PARSE_FAULT(1, 11, "a string is not valid UTF-8")},
+        ErrorCase{"CutCharacter", "{\"Label\":\"\xe2\x82\"}", PARSE_FAULT(1, 11, "a string is not valid UTF-8")},
+        ErrorCase{"FaultInAName", "{\"Gi\xffnt\":1}", PARSE_FAULT(1, 5, "a string is not valid UTF-8")},
+        ErrorCase{"LineAndColumnCountFromTheLastNewline", "{\n  \"Giant\": 1,\n  \"Label\": x\n}",
+                  PARSE_FAULT(3, 12, "not a value (an object, array, string, number, true, false or null)")},
+        ErrorCase{"SecondDocument", "{}{}", PARSE_FAULT(1, 3, "more follows the document's value")},
+        ErrorCase{"UnsignedIntegerShownWhole", R"({"Giant":18446744073709551615})",
+                  R"(member "Giant": expected an integer that fits 32 bits, found an integer 18446744073709551615)"},
+        ErrorCase{"IntegerBeyond64BitsShownAsANumber", R"({"Giant":18446744073709551616})",
+                  R"(member "Giant": expected an integer that fits 32 bits, found a number 1.8446744073709552e+19)"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+#undef PARSE_FAULT
+
+// Texts a literal in the source cannot hold: nesting far deeper than any stack would take, numbers
+// of hundreds of digits, a zero byte.
+TEST(JsonReader, TextsOfEveryDepthAndLength) {
+  const auto error = [](const std::string& text) {
+    Record record;
+    return ReadJson(text, record).Error;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(error(deep), "expected an object at the top, found an array");
+  EXPECT_EQ(error("{\"Grid\":" + deep + "}"),
+            R"(member "Grid[0][0]": expected a number that fits a float, found an array)");
+  EXPECT_EQ(error(std::string(100000, '[')),
+            "invalid JSON: parse error at line 1, column 100001: not a value (an object, array, string, number, true, "
+            "false or null)");
+  EXPECT_EQ(error(std::string(50000, '{')),
+            "invalid JSON: parse error at line 1, column 2: expected a member's name in quotes");
+
+  // A whole part of 310 digits is too large whatever exponent follows; one of 309 from 1 is read.
+  const std::string digits308 = "1" + std::string(307, '0');
+  EXPECT_EQ(error("{\"Precise\":" + digits308 + "00e-300}"),
+            "invalid JSON: parse error at line 1, column 12: a number too large for a double");
+  Record read;
+  ASSERT_TRUE(ReadJson("{\"Precise\":" + digits308 + "0e-300}", read));
+  EXPECT_EQ(read.Precise, 1e8);
+  ASSERT_TRUE(ReadJson("{\"Precise\":0." + std::string(400, '0') + "1e700}", read));
+  EXPECT_EQ(read.Precise, 1e299);
+
+  // A zero byte ends the text: what follows it is never read.
+  EXPECT_EQ(error(std::string("{}\0{", 4)), "");
+  EXPECT_EQ(error(std::string("{\"Label\":\"a\0\"}", 14)),
+            "invalid JSON: parse error at line 1, column 12: a string has no closing quotation mark");
+  EXPECT_EQ(error(std::string("\0", 1)), "invalid JSON: parse error at line 1, column 1: the text holds no value");
+}
+
 TEST(JsonReader, ANameGivenTwiceTakesItsLastValue) {
   Record record;
   ASSERT_TRUE(ReadJson(R"({"Giant":4,"Camera":{"Distance":1},"Giant":6,"Camera":{"Distance":8.5}})", record));
