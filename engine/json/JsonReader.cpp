@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 
 #include "engine/core/DecimalText.h"
+#include "engine/core/JoinText.h"
 #include "engine/core/NumberText.h"
 
 namespace quiver {
@@ -503,9 +503,7 @@ std::string Parse(std::string_view text, JsonDocument& document) {
       lineStart = i + 1;
     }
   }
-  char where[96];
-  std::snprintf(where, sizeof where, "invalid JSON: parse error at line %zu, column %zu: ", line, at - lineStart + 1);
-  return where + std::string(fault.Why);
+  return JoinText("invalid JSON: parse error at line ", line, ", column ", at - lineStart + 1, ": ", fault.Why);
 }
 
 const char* KindName(const JsonNode& value) {
@@ -541,7 +539,6 @@ const char* TypeName(const JsonNode& value) {
 // A plain value as JSON writes it (true, 12, 1.5, "text").
 std::string ValueText(const JsonNode& value) {
   std::string text;
-  char digits[24];
   switch (value.Kind) {
     case JsonKind::False:
     case JsonKind::True:
@@ -551,12 +548,10 @@ std::string ValueText(const JsonNode& value) {
       text = JsonNumberText(value.Number);
       break;
     case JsonKind::Integer:
-      std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value.Integer));
-      text = digits;
+      text = JoinText(value.Integer);
       break;
     case JsonKind::Unsigned:
-      std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value.Unsigned));
-      text = digits;
+      text = JoinText(value.Unsigned);
       break;
     case JsonKind::String:
       AppendJsonString(text, value.String());
