@@ -73,6 +73,14 @@ void GlState::PolygonOffset(float factor, float units) {
   if (Changes(_polygonOffset, std::array<float, 2>{factor, units})) glPolygonOffset(factor, units);
 }
 
+void GlState::ClearColor(float red, float green, float blue, float alpha) {
+  if (Changes(_clearColor, std::array<float, 4>{red, green, blue, alpha})) glClearColor(red, green, blue, alpha);
+}
+
+void GlState::ClearDepth(float depth) {
+  if (Changes(_clearDepth, depth)) glClearDepthf(depth);
+}
+
 void GlState::Framebuffer(GLuint framebuffer) {
   if (Changes(_framebuffer, framebuffer)) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }

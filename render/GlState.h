@@ -35,6 +35,9 @@ class GlState {
   void CullFace(GLenum face);
   void FrontFace(GLenum winding);
   void PolygonOffset(float factor, float units);
+  // What glClear fills with (the frame's clear sets the same colour and depth every frame).
+  void ClearColor(float red, float green, float blue, float alpha);
+  void ClearDepth(float depth);
   void Framebuffer(GLuint framebuffer);
   void Viewport(GLint x, GLint y, GLsizei width, GLsizei height);
   void Scissor(GLint x, GLint y, GLsizei width, GLsizei height);
@@ -70,6 +73,8 @@ class GlState {
   int64_t _depthFunc = UNKNOWN, _cullFaceMode = UNKNOWN, _frontFace = UNKNOWN;
   std::array<int64_t, 4> _blendFunc{UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN};
   std::optional<std::array<float, 2>> _polygonOffset;
+  std::optional<std::array<float, 4>> _clearColor;
+  std::optional<float> _clearDepth;
   int64_t _framebuffer = UNKNOWN, _program = UNKNOWN, _arrayBuffer = UNKNOWN, _elementBuffer = UNKNOWN;
   using Box = std::array<GLint, 4>;  // x, y, width, height
   std::optional<Box> _viewport;

@@ -413,8 +413,8 @@ void Renderer::Draw(World& world, const DrawList& list, const CameraState& camer
   const auto byte = [](float channel) {
     return static_cast<float>(std::round(std::clamp(static_cast<double>(channel), 0.0, 1.0) * 255.0) / 255.0);
   };
-  glClearColor(byte(env.SkyHorizonColor.r), byte(env.SkyHorizonColor.g), byte(env.SkyHorizonColor.b), 1.0f);
-  glClearDepthf(1.0f);
+  _gl.ClearColor(byte(env.SkyHorizonColor.r), byte(env.SkyHorizonColor.g), byte(env.SkyHorizonColor.b), 1.0f);
+  _gl.ClearDepth(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (_valid) {
     DrawSky(frame, env);

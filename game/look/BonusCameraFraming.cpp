@@ -31,11 +31,17 @@ float BonusCameraFraming::FieldOfViewFraming(const CameraState& camera, float as
 
 std::vector<BonusCameraFraming::FramePoint> BonusCameraFraming::PointsToFrame() const {
   std::vector<FramePoint> points;
-  if (!_bonus) return points;
-  for (const Enemy* enemy : _bonus->GetNode().GetComponentsInChildren<Enemy>()) {
-    const EnemyHealth* health = enemy->Health();
-    if (health && health->gotAlreadyHit) continue;  // struck: it falls, nothing to frame
-    const Node& node = enemy->GetNode();
+  GatherPointsToFrame(points);
+  return points;
+}
+
+void BonusCameraFraming::GatherPointsToFrame(std::vector<FramePoint>& points) const {
+  points.clear();
+  if (!_bonus) return;
+  _bonus->GetNode().ForEachComponentInChildren<Enemy>(false, [&points](const Enemy& enemy) {
+    const EnemyHealth* health = enemy.Health();
+    if (health && health->gotAlreadyHit) return;  // struck: it falls, nothing to frame
+    const Node& node = enemy.GetNode();
     const BoxCollider* box = node.GetComponent<BoxCollider>();
     const Vec3 half = box ? box->Size * 0.5f : Vec3(0.5f, 1.0f, 0.5f);
     const Vec3 centre = box ? box->Center : Vec3(0.0f, 1.0f, 0.0f);
@@ -45,13 +51,12 @@ std::vector<BonusCameraFraming::FramePoint> BonusCameraFraming::PointsToFrame() 
     if (const Node* number = node.Find("HitPoints"); number && number->ActiveInHierarchy()) {
       points.push_back({number->Position()});
     }
-  }
+  });
   for (const MultiplierPlatform* platform : _bonus->Platforms) {
     if (const Node* label = platform ? platform->GetNode().Find("Label") : nullptr) {
       points.push_back({label->Position(), LABEL_NEAREST});
     }
   }
-  return points;
 }
 
 void BonusCameraFraming::Start() {
@@ -67,7 +72,8 @@ void BonusCameraFraming::LateUpdate() {
   if (!brain || screen.y <= 0.0f) return;
   CameraState view = brain->State();
   view.FieldOfView = camera->FieldOfView;
-  const float target = FieldOfViewFraming(view, screen.x / screen.y, PointsToFrame(), _ownFieldOfView);
+  GatherPointsToFrame(_points);
+  const float target = FieldOfViewFraming(view, screen.x / screen.y, _points, _ownFieldOfView);
   const float ease = std::min(1.0f, GetWorld().GetTime().DeltaTime * EASE_PER_SECOND);
   camera->FieldOfView += (target - camera->FieldOfView) * ease;
 }

@@ -49,6 +49,10 @@ class BonusCameraFraming : public Component {
   [[nodiscard]] std::vector<FramePoint> PointsToFrame() const;
 
  private:
+  // PointsToFrame into points (emptied first), so a frame of the run reuses the last one's room.
+  void GatherPointsToFrame(std::vector<FramePoint>& points) const;
+
+  std::vector<FramePoint> _points;
   LevelEndBonusWithMultipliers* _bonus = nullptr;
   float _ownFieldOfView = 60.0f;
 };

@@ -1,9 +1,11 @@
 #include "game/ui/CrossPromoPlacer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -65,6 +67,25 @@ void CrossPromoPlacer::List() const {
   _listedStamp = stamp;
 }
 
+void CrossPromoPlacer::KeepCorners(const Node& node, KeptCorners& kept, bool& moved) {
+  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  if (!box) {
+    if (kept.Box) moved = true;
+    kept.Box = nullptr;
+    return;
+  }
+  const uint32_t stamp = node.WorldStamp();
+  if (kept.Box != box || kept.WorldStamp != stamp || std::memcmp(&kept.Center, &box->Center, sizeof(Vec3)) != 0 ||
+      std::memcmp(&kept.Size, &box->Size, sizeof(Vec3)) != 0) {
+    BoxCorners(node, *box, kept.Points);
+    kept.Box = box;
+    kept.WorldStamp = stamp;
+    kept.Center = box->Center;
+    kept.Size = box->Size;
+    moved = true;
+  }
+}
+
 std::vector<UiRect> CrossPromoPlacer::Obstacles() const {
   std::vector<UiRect> rects;
   const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
@@ -88,16 +109,63 @@ void CrossPromoPlacer::LateUpdate() {
   if (!rect || !tile->ActiveInHierarchy()) return;
 
   const Vec2 screen = GetWorld().GetSystem<UiSystem>().ScreenSize();
-  const float scale =
-      CanvasScaleFor(screen, Vec2(UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT), ScreenMatch::Expand);
-  const UiRect whole{Vec2(0.0f), screen};
   const Vec2 size = rect->SizeDelta;
-  std::vector<UiRect> candidates;
-  for (const CrossPromoSpot& spot : Spots()) {
-    candidates.push_back(
-        RectTransform::Resolve(whole, scale, spot.Anchor, spot.Anchor, spot.Anchor, spot.Position, size, Vec2(1.0f)));
+  const CameraBrain* brain = GetWorld().FindObjectOfType<CameraBrain>();
+  Sight sight;
+  if (brain) sight.Camera = brain->State();
+  sight.Screen = screen;
+  sight.TileSize = size;
+  static_assert(sizeof(Sight) == 14 * sizeof(float), "a Sight is compared bytewise: floats only, no padding");
+  const bool sameScreen = _sighted && std::memcmp(&_sight.Screen, &sight.Screen, 2 * sizeof(Vec2)) == 0;
+  const bool sameSight = sameScreen && std::memcmp(&_sight.Camera, &sight.Camera, sizeof(CameraState)) == 0;
+
+  if (!sameScreen) {
+    const float scale =
+        CanvasScaleFor(screen, Vec2(UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT), ScreenMatch::Expand);
+    const UiRect whole{Vec2(0.0f), screen};
+    _candidates.clear();
+    for (const CrossPromoSpot& spot : Spots()) {
+      _candidates.push_back(RectTransform::Resolve(whole, scale, spot.Anchor, spot.Anchor, spot.Anchor, spot.Position,
+                                                   size, Vec2(1.0f)));
+    }
   }
-  _chosen = PickFreeSpot(candidates, Obstacles());
+
+  // The boxes' corners, worked out anew only for those that moved (or all, after a change of the
+  // tree); with nothing moved and the same sight, the spot chosen last stays the one.
+  bool moved = !sameSight || !brain;
+  List();
+  if (!_cornersListed || _cornersStamp != _listedStamp) {
+    _doorCorners.assign(_doors.size(), KeptCorners{});
+    _enemyCorners.assign(_enemies.size(), KeptCorners{});
+    _cornersListed = true;
+    _cornersStamp = _listedStamp;
+    moved = true;
+  }
+  for (size_t i = 0; i < _doors.size(); ++i) KeepCorners(_doors[i]->GetNode(), _doorCorners[i], moved);
+  for (size_t i = 0; i < _enemies.size(); ++i) KeepCorners(_enemies[i]->GetNode(), _enemyCorners[i], moved);
+
+  if (moved) {
+    _covers.clear();
+    if (brain) {
+      const ScreenProjection view(sight.Camera, screen);
+      // A box that meets no candidate spot adds nothing to any spot's covered area.
+      const auto add = [&](const KeptCorners& kept) {
+        UiRect box;
+        if (!kept.Box || !CornersOnScreen(kept.Points, view, box)) return;
+        for (const UiRect& candidate : _candidates) {
+          if (OverlapArea(candidate, box) > 0.0f) {
+            _covers.push_back(box);
+            return;
+          }
+        }
+      };
+      for (const KeptCorners& kept : _doorCorners) add(kept);
+      for (const KeptCorners& kept : _enemyCorners) add(kept);
+    }
+    _chosen = PickFreeSpot(_candidates, _covers);
+  }
+  _sight = sight;
+  _sighted = true;
   const CrossPromoSpot& spot = Spots()[_chosen];
   rect->PinTo(spot.Anchor, spot.Position, size);
 }

@@ -7,18 +7,23 @@
 //
 // Steps:
 //   LateUpdate()  while the tile is shown: projects every active gate's and enemy's trigger box
-//                 through the shown camera and puts the tile on the first free spot of SPOTS
+//                 through the shown camera and puts the tile on the first free spot of SPOTS;
+//                 while the camera, the screen, the tile and every box stay as they were (the level
+//                 waiting at rest), the spot stays without projecting anything again
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiTypes.h"
+#include "game/ui/ScreenBox.h"
 
 namespace quiver {
 
+class BoxCollider;
 class Door;
 class Enemy;
 class Node;
@@ -50,7 +55,35 @@ class CrossPromoPlacer : public Component {
   // for most frames the tile shows, and a search of every scene each frame was most of the cost.
   void List() const;
 
+  // A gate's or enemy's box corners in the world, kept while its node and its box stay as they
+  // were (gates stand still while the level waits: at most the camera moves).
+  struct KeptCorners {
+    const BoxCollider* Box = nullptr;  // none: the node has no box
+    uint32_t WorldStamp = 0;
+    Vec3 Center{0.0f};
+    Vec3 Size{0.0f};
+    BoxCornerPoints Points{};
+  };
+  // Brings kept up to date with node's box (Box null when it has none); sets moved when anything
+  // changed.
+  static void KeepCorners(const Node& node, KeptCorners& kept, bool& moved);
+
+  // Everything the choice of spot is made from besides the boxes: all floats, compared bytewise.
+  struct Sight {
+    CameraState Camera;
+    Vec2 Screen{0.0f};
+    Vec2 TileSize{0.0f};
+  };
+
   size_t _chosen = 0;
+  bool _sighted = false;  // _sight holds the last choice's camera, screen and tile
+  Sight _sight;
+  std::vector<UiRect> _candidates;  // SPOTS on the screen, for _sight's screen and tile
+  std::vector<UiRect> _covers;      // this frame's boxes that meet a candidate spot
+  bool _cornersListed = false;  // the kept corners stand beside the list of _cornersStamp
+  uint64_t _cornersStamp = 0;
+  std::vector<KeptCorners> _doorCorners;   // beside _doors
+  std::vector<KeptCorners> _enemyCorners;  // beside _enemies
   mutable uint64_t _listedStamp = 0;
   mutable bool _listed = false;
   mutable std::vector<const Door*> _doors;

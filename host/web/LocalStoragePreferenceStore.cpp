@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -46,7 +47,20 @@ EM_JS(void, quiver_storage_clear, (), {
 
 namespace quiver {
 
-const std::string* LocalStoragePreferenceStore::Read(std::string_view key) const {
+LocalStoragePreferenceStore::Known LocalStoragePreferenceStore::Keep(std::optional<std::string> text) {
+  Known known;
+  if (text && text->rfind("i:", 0) == 0) {
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text->c_str() + 2, &end, 10);
+    if (end != text->c_str() + 2 && *end == '\0' && parsed >= INT32_MIN && parsed <= INT32_MAX) {
+      known.Int = static_cast<int32_t>(parsed);
+    }
+  }
+  known.Text = std::move(text);
+  return known;
+}
+
+const LocalStoragePreferenceStore::Known& LocalStoragePreferenceStore::Read(std::string_view key) const {
   auto known = _known.find(key);
   if (known == _known.end()) {
     const std::string k(key);
@@ -55,24 +69,19 @@ const std::string* LocalStoragePreferenceStore::Read(std::string_view key) const
       text = value;
       std::free(value);
     }
-    known = _known.emplace(k, std::move(text)).first;
+    known = _known.emplace(k, Keep(std::move(text))).first;
   }
-  return known->second ? &*known->second : nullptr;
+  return known->second;
 }
 
-bool LocalStoragePreferenceStore::HasKey(std::string_view key) const { return Read(key) != nullptr; }
+bool LocalStoragePreferenceStore::HasKey(std::string_view key) const { return Read(key).Text.has_value(); }
 
 int32_t LocalStoragePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
-  const std::string* value = Read(key);
-  if (!value || value->rfind("i:", 0) != 0) return defaultValue;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(value->c_str() + 2, &end, 10);
-  if (end == value->c_str() + 2 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return defaultValue;
-  return static_cast<int32_t>(parsed);
+  return Read(key).Int.value_or(defaultValue);
 }
 
 std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  const std::string* value = Read(key);
+  const std::optional<std::string>& value = Read(key).Text;
   if (!value || value->rfind("s:", 0) != 0) return std::string(defaultValue);
   return value->substr(2);
 }
@@ -80,18 +89,18 @@ std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::st
 void LocalStoragePreferenceStore::SetInt(std::string_view key, int32_t value) {
   std::string text = "i:" + std::to_string(value);
   quiver_storage_set(std::string(key).c_str(), text.c_str());
-  _known.insert_or_assign(std::string(key), std::move(text));
+  _known.insert_or_assign(std::string(key), Known{std::move(text), value});
 }
 
 void LocalStoragePreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::string text = "s:" + std::string(value);
   quiver_storage_set(std::string(key).c_str(), text.c_str());
-  _known.insert_or_assign(std::string(key), std::move(text));
+  _known.insert_or_assign(std::string(key), Known{std::move(text), std::nullopt});
 }
 
 void LocalStoragePreferenceStore::DeleteKey(std::string_view key) {
   quiver_storage_remove(std::string(key).c_str());
-  _known.insert_or_assign(std::string(key), std::nullopt);
+  _known.insert_or_assign(std::string(key), Known{});
 }
 
 void LocalStoragePreferenceStore::DeleteAll() {

@@ -6,6 +6,7 @@
 // Each key is read from local storage once and kept (its text, or that it is absent): the game asks
 // for some values every frame, and each read of local storage is a call out to the page. Writes go
 // to local storage at once and to the kept copy, so the page is never the one that lags behind.
+// An integer is kept read as well as its text: some are asked for every frame.
 
 #ifdef __EMSCRIPTEN__
 #include <functional>
@@ -28,10 +29,16 @@ class LocalStoragePreferenceStore : public PreferenceStore {
   void DeleteAll() override;
 
  private:
-  // The stored text of key, or nullptr when there is none.
-  const std::string* Read(std::string_view key) const;
+  struct Known {
+    std::optional<std::string> Text;
+    std::optional<int32_t> Int;  // Text read as "i:<integer>", when it is one
+  };
+  static Known Keep(std::optional<std::string> text);
 
-  mutable std::map<std::string, std::optional<std::string>, std::less<>> _known;
+  // What is stored under key (its text absent when there is none).
+  const Known& Read(std::string_view key) const;
+
+  mutable std::map<std::string, Known, std::less<>> _known;
 };
 
 }  // namespace quiver

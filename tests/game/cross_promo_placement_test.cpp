@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
+#include "game/run/Door.h"
 #include "game/services/AdsAPI.h"
 #include "game/ui/CrossPromoPlacer.h"
 #include "sdk/ads/AdOverlay.h"
@@ -95,6 +99,50 @@ TEST_F(CrossPromoPlacementTest, TheTileCoversNoGateOrEnemyOfTheWaitingLevel) {
                                         << ")-(" << o.Max.x << ", " << o.Max.y << ")";
       }
     }
+  }
+}
+
+// The tile keeps its spot while nothing moves; a gate sliding into that spot (a moving gate does)
+// must move it on at the next frame, though the camera stays where it was.
+TEST_F(CrossPromoPlacementTest, AGateMovingIntoTheTilesSpotMovesTheTileOn) {
+  const Vec2 screen(1170.0f, 2532.0f);
+  world->GetSystem<Input>().SetScreenSize(screen);
+  GameOptions options;
+  options.Ads = "init=0";
+  options.Levels = [](Scene& scene, int32_t) { ASSERT_TRUE(BuildLevelScene(scene, 1)); };
+  InstallGame(*world, options);
+  ASSERT_TRUE(host->RunUntil([this] { return LoadedGameplay() != nullptr; }, 10));
+  host->RunSeconds(1.0f);
+  const auto* placer = world->FindObjectOfType<CrossPromoPlacer>();
+  const auto* overlay = world->FindObjectOfType<sdk::AdOverlay>();
+  ASSERT_NE(placer, nullptr);
+  ASSERT_NE(overlay, nullptr);
+  const RectTransform& tileRect = *overlay->CrossPromo()->GetComponent<RectTransform>();
+  (void)world->GetSystem<UiSystem>().Layout();
+  const UiRect before = tileRect.ScreenRect();
+  const size_t spotBefore = placer->ChosenSpot();
+
+  // A gate's box centred 12 m ahead on the line of sight through the tile's middle.
+  const CameraState camera = world->FindObjectOfType<CameraBrain>()->State();
+  const Vec2 middle = (before.Min + before.Max) * 0.5f;
+  const float tanHalf = std::tan(glm::radians(camera.FieldOfView) * 0.5f);
+  const Vec2 ndc = middle / screen * 2.0f - 1.0f;
+  const Vec3 sight(ndc.x * tanHalf * screen.x / screen.y, ndc.y * tanHalf, 1.0f);
+  const Vec3 target = camera.Position + camera.Rotation * (sight * 12.0f);
+  const std::vector<Door*> doors = world->FindObjectsOfType<Door>();
+  ASSERT_FALSE(doors.empty());
+  Node& gate = doors.front()->GetNode();
+  const BoxCollider* box = gate.GetComponent<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  gate.SetPosition(gate.Position() + (target - gate.TransformPoint(box->Center)));
+
+  host->RunFrame();
+  (void)world->GetSystem<UiSystem>().Layout();
+  const UiRect after = tileRect.ScreenRect();
+  EXPECT_NE(placer->ChosenSpot(), spotBefore);
+  for (const UiRect& o : placer->Obstacles()) {
+    EXPECT_FALSE(Overlaps(after, o)) << "the tile at spot " << placer->ChosenSpot() << " covers a gate or enemy at ("
+                                     << o.Min.x << ", " << o.Min.y << ")-(" << o.Max.x << ", " << o.Max.y << ")";
   }
 }
 
