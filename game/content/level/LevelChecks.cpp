@@ -31,6 +31,8 @@ void LevelChecks::Problem(const FieldPath& path, std::string message) {
   }
 }
 
+void LevelChecks::Problem(const FieldPath& path, const char* message) { Problem(path, std::string(message)); }
+
 void LevelChecks::CheckFraction(double value, bool present, const FieldPath& path, double min, double max,
                                 const char* what) {
   if (!present) {

@@ -68,6 +68,7 @@ class LevelChecks {
   static std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
   void Problem(const FieldPath& path, std::string message);
+  void Problem(const FieldPath& path, const char* message);
   size_t ProblemCount() const { return _problems.size(); }
 
   // A fraction of a track the field must give (present) and keep within [min, max].
