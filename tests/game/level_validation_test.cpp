@@ -355,15 +355,20 @@ TEST(LevelFiles, AFaultDeepInTheFileIsNamedByItsWholePath) {
   };
   // Standard-end enemies, all on the platform (x within 6, z from 4 to 44), the first a boss.
   const auto endEnemies = [](json& l, const json& second) {
-    l["standardEnd"]["enemies"] = {{{"kind", "giant"}, {"boss", true}, {"place", {0, 30}}},
-                                   second,
-                                   {{"kind", "minion"}, {"place", {2, 10}}}};
+    l["standardEnd"]["enemies"] = {
+        {{"kind", "giant"}, {"boss", true}, {"place", {0, 30}}}, second, {{"kind", "minion"}, {"place", {2, 10}}}};
   };
   const BadCase cases[] = {
       // tracks[t].points[p] and the coordinates within
-      {"a control point on the one before it", [](json& l) { l["tracks"][2]["points"][1] = {0, 0, 40}; },
+      {"a control point on the one before it",
+       [](json& l) {
+         l["tracks"][2]["points"][1] = {0, 0, 40};
+       },
        "Level_3.json: tracks[2].points[1]: stands on the control point before it; control points must be apart"},
-      {"a control point of two numbers", [](json& l) { l["tracks"][3]["points"][1] = {0, 100}; },
+      {"a control point of two numbers",
+       [](json& l) {
+         l["tracks"][3]["points"][1] = {0, 100};
+       },
        "Level_3.json: tracks[3].points[1]: a control point is three numbers [x, y, z], got 2"},
       {"a coordinate out of the world", [](json& l) { l["tracks"][2]["points"][2][1] = 20000; },
        "Level_3.json: tracks[2].points[2][1]: a coordinate lies within 10000 of 0, got 20000"},
@@ -490,7 +495,8 @@ TEST(LevelFiles, AFaultDeepInTheFileIsNamedByItsWholePath) {
        "Level_3.json: bonusEnd.platforms[0].label: a name or word is at most 100 bytes long, got 101"},
       {"a bonus enemy off the road",
        [](json& l) {
-         l["bonusEnd"] = {{"enemies", {{{"kind", "minion"}, {"at", 0.3}}, {{"kind", "minion"}, {"at", 0.4}, {"x", 5}}}}};
+         l["bonusEnd"] = {
+             {"enemies", {{{"kind", "minion"}, {"at", 0.3}}, {{"kind", "minion"}, {"at", 0.4}, {"x", 5}}}}};
        },
        "Level_3.json: bonusEnd.enemies[1].x: the enemy must stand on the track, within 3 of its centre line, got 5"},
       {"a bonus enemy past the bonus finish line",
@@ -520,15 +526,21 @@ TEST(LevelFiles, AFaultDeepInTheFileIsNamedByItsWholePath) {
        "Level_3.json: bonusEnd.camera.trackedOffset[2]: a coordinate lies within 10000 of 0, got 30000"},
       // the standard end's section
       {"an end enemy off the platform",
-       [&endEnemies](json& l) { endEnemies(l, {{"kind", "regular"}, {"place", {7, 20}}}); },
+       [&endEnemies](json& l) {
+         endEnemies(l, {{"kind", "regular"}, {"place", {7, 20}}});
+       },
        "Level_3.json: standardEnd.enemies[1].place: the enemy must stand on the platform (x within 6, z from 4 to 44), "
        "got [7, 20]"},
       {"an end enemy of an unknown kind",
-       [&endEnemies](json& l) { endEnemies(l, {{"kind", "dragon"}, {"place", {0, 20}}}); },
+       [&endEnemies](json& l) {
+         endEnemies(l, {{"kind", "dragon"}, {"place", {0, 20}}});
+       },
        "Level_3.json: standardEnd.enemies[1].kind: the kind is one of giant, regular, minion, horde, shield, got "
        "\"dragon\""},
       {"an end enemy's kind too long",
-       [&endEnemies, &longName](json& l) { endEnemies(l, {{"kind", longName}, {"place", {0, 20}}}); },
+       [&endEnemies, &longName](json& l) {
+         endEnemies(l, {{"kind", longName}, {"place", {0, 20}}});
+       },
        "Level_3.json: standardEnd.enemies[1].kind: a name or word is at most 100 bytes long, got 101"},
       {"a close-up camera looking at itself",
        [](json& l) {

@@ -288,9 +288,10 @@ class Validator : public LevelChecks {
     if (finishHere && (!junction || _level.FinishLine.At <= PointShare(state.Track, junction->second))) return {};
     if (!junction) {
       if (report && _level.HasFinishLine && finishTrack) {
-        Problem(FieldPath("tracks", state.Track), Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
-                                                   " to its end without crossing the finish line; join it onward "
-                                                   "with a junction or move the finish line onto it"));
+        Problem(FieldPath("tracks", state.Track),
+                Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
+                     " to its end without crossing the finish line; join it onward "
+                     "with a junction or move the finish line onto it"));
       }
       return {};
     }
@@ -425,7 +426,7 @@ class Validator : public LevelChecks {
       }
       if (LevelLayout::MOVING_GATE_SWEEP_END > width * 0.5f) {
         Problem(path.Member("moving"), Text("a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
-                                             " right of the centre line, off a track ", width, " wide"));
+                                            " right of the centre line, off a track ", width, " wide"));
       }
     }
   }
@@ -463,7 +464,7 @@ class Validator : public LevelChecks {
           const auto [bFrom, bTo] = Covers(row, slots[b], width);
           if (aFrom < bTo && bFrom < aTo) {
             Problem(path.Member(slots[b].Name), Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
-                                                      " across the track), got ", bFrom, " to ", bTo));
+                                                     " across the track), got ", bFrom, " to ", bTo));
           }
         }
       }
@@ -512,13 +513,15 @@ class Validator : public LevelChecks {
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& enemy = _level.Enemies[e];
       const FieldPath path("enemies", e);
-      const std::optional<size_t> track = CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, ENEMY);
+      const std::optional<size_t> track =
+          CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, ENEMY);
       CheckOnRoad(enemy.X, track, path.Member("x"), ENEMY.The);
     }
     for (size_t r = 0; r < _level.Riders.size(); ++r) {
       const LevelRider& rider = _level.Riders[r];
       const FieldPath path("riders", r);
-      const std::optional<size_t> track = CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, RIDER);
+      const std::optional<size_t> track =
+          CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, RIDER);
       CheckOnRoad(rider.X, track, path.Member("x"), RIDER.The);
       if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
         Problem(path.Member("speed"),
@@ -593,7 +596,7 @@ class Validator : public LevelChecks {
         Problem(path.Index(1), Text("the spread divisor must be above 0, got ", curve[k][1]));
       } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
         Problem(path.Index(1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
-                                     " (a smaller one throws the fan out of the world), got ", curve[k][1]));
+                                    " (a smaller one throws the fan out of the world), got ", curve[k][1]));
       }
     }
   }

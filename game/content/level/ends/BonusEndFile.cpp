@@ -99,7 +99,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     c.CheckFraction(platform.At, platform.HasAt, path.Member("at"), 0.01, 0.99, "a platform");
     if (platform.HasAt && platform.At >= end.FinishAt) {
       c.Problem(path.Member("at"), LevelChecks::Text("the platform stands at or past the bonus finish line (",
-                                                      end.FinishAt, "), got ", platform.At));
+                                                     end.FinishAt, "), got ", platform.At));
     }
     if (platform.HasAt && k > 0 && !(platform.At > last)) {
       c.Problem(path.Member("at"),
@@ -118,7 +118,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     c.CheckFraction(enemy.At, enemy.HasAt, path.Member("at"), 0.01, 0.99, "an enemy");
     if (enemy.HasAt && enemy.At >= end.FinishAt) {
       c.Problem(path.Member("at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
-                                                      end.FinishAt, "), got ", enemy.At));
+                                                     end.FinishAt, "), got ", enemy.At));
     }
     c.CheckOnRoad(enemy.X, end.Width, path.Member("x"), "the enemy");
   }
