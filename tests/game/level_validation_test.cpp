@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,20 @@ struct BadCase {
   const char* expected;  // one of the problem lines, exactly
 };
 
+// Each case spoils the fork level its own way; the file is refused with the expected line among its
+// problems.
+void ExpectEachReported(std::span<const BadCase> cases) {
+  for (const BadCase& c : cases) {
+    json level = ForkLevel();
+    c.spoil(level);
+    const LevelLoadResult result = Load(level);
+    EXPECT_FALSE(result.Ok()) << c.what;
+    EXPECT_NE(std::find(result.Problems.begin(), result.Problems.end(), c.expected), result.Problems.end())
+        << c.what << "\nexpected: " << c.expected << "\ngot:\n"
+        << Joined(result.Problems);
+  }
+}
+
 TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
   const BadCase cases[] = {
       {"a divide by zero", [](json& l) { l["gates"][0]["right"]["amount"] = 0; },
@@ -327,15 +342,223 @@ TEST(LevelFiles, EachFaultIsReportedWithFileFieldAndValue) {
        },
        "Level_3.json: walkers[0].at: missing: give a walker, a fraction of the track from 0.01 to 1"},
   };
-  for (const BadCase& c : cases) {
-    json level = ForkLevel();
-    c.spoil(level);
-    const LevelLoadResult result = Load(level);
-    EXPECT_FALSE(result.Ok()) << c.what;
-    EXPECT_NE(std::find(result.Problems.begin(), result.Problems.end(), c.expected), result.Problems.end())
-        << c.what << "\nexpected: " << c.expected << "\ngot:\n"
-        << Joined(result.Problems);
-  }
+  ExpectEachReported(cases);
+}
+
+// A fault deep in a list of lists, or in a level end's section, names every step of its path: the
+// list, the entry, the member, the entry within that member.
+TEST(LevelFiles, AFaultDeepInTheFileIsNamedByItsWholePath) {
+  const std::string longName(101, 'n');
+  // A track the swarm never reaches: nothing joins it to the ride.
+  const auto withSpareTrack = [](json& l) {
+    l["tracks"].push_back({{"name", "spare"}, {"points", {{20, 0, 0}, {20, 0, 50}}}});
+  };
+  // Standard-end enemies, all on the platform (x within 6, z from 4 to 44), the first a boss.
+  const auto endEnemies = [](json& l, const json& second) {
+    l["standardEnd"]["enemies"] = {
+        {{"kind", "giant"}, {"boss", true}, {"place", {0, 30}}}, second, {{"kind", "minion"}, {"place", {2, 10}}}};
+  };
+  const BadCase cases[] = {
+      // tracks[t].points[p] and the coordinates within
+      {"a control point on the one before it",
+       [](json& l) {
+         l["tracks"][2]["points"][1] = {0, 0, 40};
+       },
+       "Level_3.json: tracks[2].points[1]: stands on the control point before it; control points must be apart"},
+      {"a control point of two numbers",
+       [](json& l) {
+         l["tracks"][3]["points"][1] = {0, 100};
+       },
+       "Level_3.json: tracks[3].points[1]: a control point is three numbers [x, y, z], got 2"},
+      {"a coordinate out of the world", [](json& l) { l["tracks"][2]["points"][2][1] = 20000; },
+       "Level_3.json: tracks[2].points[2][1]: a coordinate lies within 10000 of 0, got 20000"},
+      {"a track too narrow", [](json& l) { l["tracks"][1]["width"] = 1; },
+       "Level_3.json: tracks[1].width: a track is 2 to 40 units wide, got 1"},
+      {"two tracks of one name", [](json& l) { l["tracks"][3]["name"] = "left"; },
+       "Level_3.json: tracks[3].name: another track is already called \"left\""},
+      // junctions[j].connections[c]
+      {"a connection to no track", [](json& l) { l["junctions"][1]["connections"][3]["track"] = "nowhere"; },
+       "Level_3.json: junctions[1].connections[3].track: no track is called \"nowhere\"; name one of the level's "
+       "tracks"},
+      {"a connection without its point", [](json& l) { l["junctions"][1]["connections"][2].erase("point"); },
+       "Level_3.json: junctions[1].connections[2].point: missing: give the index of the control point joined here"},
+      {"a connection's track name too long",
+       [&longName](json& l) { l["junctions"][1]["connections"][0]["track"] = longName; },
+       "Level_3.json: junctions[1].connections[0].track: a name or word is at most 100 bytes long, got 101"},
+      {"a junction's name too long", [&longName](json& l) { l["junctions"][0]["name"] = longName; },
+       "Level_3.json: junctions[0].name: a name or word is at most 100 bytes long, got 101"},
+      // gates[r].<slot>...
+      {"a moving gate sweeping off a narrow track", [](json& l) { l["tracks"][2]["width"] = 3; },
+       "Level_3.json: gates[2].middle.moving: a moving gate sweeps out to 1.9 right of the centre line, off a track 3 "
+       "wide"},
+      {"a gate without width", [](json& l) { l["gates"][1]["middle"]["width"] = 0; },
+       "Level_3.json: gates[1].middle.width: a gate is more than 0.1 units wide, got 0"},
+      {"a gate without an operation", [](json& l) { l["gates"][2]["middle"].erase("op"); },
+       "Level_3.json: gates[2].middle.op: missing: give the operation, one of add, substract, multiply, divide"},
+      {"a row without gates", [](json& l) { l["gates"][1].erase("middle"); },
+       "Level_3.json: gates[1]: a row needs a left, middle or right gate, got none"},
+      // things on a track the swarm never rides
+      {"a zone without its start", [](json& l) { l["analyzerZones"][0].erase("from"); },
+       "Level_3.json: analyzerZones[0].from: missing: give the zone's start, a fraction of the track from 0 to 1"},
+      {"a zone off the ride",
+       [&withSpareTrack](json& l) {
+         withSpareTrack(l);
+         l["analyzerZones"][0]["track"] = "spare";
+       },
+       "Level_3.json: analyzerZones[0].track: the zone stands on track \"spare\", which the swarm never rides from "
+       "the start track"},
+      {"an enemy off the ride",
+       [&withSpareTrack](json& l) {
+         withSpareTrack(l);
+         l["enemies"][0]["track"] = "spare";
+       },
+       "Level_3.json: enemies[0].track: the enemy stands on track \"spare\", which the swarm never rides from the "
+       "start track"},
+      {"a walker off the ride",
+       [&withSpareTrack](json& l) {
+         withSpareTrack(l);
+         l["walkers"] = {Walker({{"track", "spare"}})};
+       },
+       "Level_3.json: walkers[0].track: the walker stands on track \"spare\", which the swarm never rides from the "
+       "start track"},
+      {"a row off the ride",
+       [&withSpareTrack](json& l) {
+         withSpareTrack(l);
+         l["gates"][1]["track"] = "spare";
+       },
+       "Level_3.json: gates[1].track: the row stands on track \"spare\", which the swarm never rides from the start "
+       "track"},
+      {"an enemy without a place along the track", [](json& l) { l["enemies"][0].erase("at"); },
+       "Level_3.json: enemies[0].at: missing: give an enemy, a fraction of the track from 0.01 to 1"},
+      {"a rider without a place along the track",
+       [](json& l) {
+         l["riders"] = {Rider({}), Rider({{"at", nullptr}})};
+       },
+       "Level_3.json: riders[1].at: missing: give a rider, a fraction of the track from 0.01 to 1"},
+      {"a walker's target without a place along the track",
+       [](json& l) {
+         l["walkers"] = {Walker({{"target", {{"x", 0}}}})};
+       },
+       "Level_3.json: walkers[0].target.at: missing: give the walker's target, a fraction of the track from 0.01 to "
+       "1"},
+      // the swarm, steering and camera
+      {"a damping below zero",
+       [](json& l) {
+         l["camera"] = {{"damping", {0.2, -1, 0}}};
+       },
+       "Level_3.json: camera.damping[1]: damping is 0 or more seconds, got -1"},
+      {"a damping of two numbers",
+       [](json& l) {
+         l["camera"] = {{"damping", {0.2, 0.3}}};
+       },
+       "Level_3.json: camera.damping: expected three numbers [x, y, z], got 2"},
+      {"a spacing too wide",
+       [](json& l) {
+         l["arrows"] = {{"spacing", {2, 0.5}}};
+       },
+       "Level_3.json: arrows.spacing[0]: the spacing is more than 0 and at most 1, got 2"},
+      {"a steering key out of order",
+       [](json& l) {
+         l["steering"] = {{"curve", {{0.5, 2}, {0.5, 1}}}};
+       },
+       "Level_3.json: steering.curve[1][0]: keys go in rising t, after 0.5, got 0.5"},
+      {"a steering key of three numbers",
+       [](json& l) {
+         l["steering"] = {{"curve", {{0, 2}, {0.5, 1}, {1, 1, 1}}}};
+       },
+       "Level_3.json: steering.curve[2]: a key is two numbers [t, spread], got 3"},
+      // the bonus end's section
+      {"a bonus control point on the one before it",
+       [](json& l) {
+         l["bonusEnd"] = {{"points", {{0, 0, 100}, {0, 0, 120}, {0, 0, 120}}}};
+       },
+       "Level_3.json: bonusEnd.points[2]: stands on the control point before it; control points must be apart"},
+      {"a bonus coordinate out of the world",
+       [](json& l) {
+         l["bonusEnd"] = {{"points", {{0, 0, 100}, {0, 0, 120}, {20000, 0, 140}}}};
+       },
+       "Level_3.json: bonusEnd.points[2][0]: a coordinate lies within 10000 of 0, got 20000"},
+      {"bonus platforms out of order",
+       [](json& l) {
+         l["bonusEnd"] = {{"platforms", {{{"at", 0.2}}, {{"at", 0.5}}, {{"at", 0.4}}}}};
+       },
+       "Level_3.json: bonusEnd.platforms[2].at: platforms go in rising order along the track, after 0.5, got 0.4"},
+      {"a bonus platform of no length",
+       [](json& l) {
+         l["bonusEnd"] = {{"platforms", {{{"at", 0.2}}, {{"at", 0.5}, {"length", 0}}}}};
+       },
+       "Level_3.json: bonusEnd.platforms[1].length: a platform is more than 0.2 and at most 30 long, got 0"},
+      {"a bonus platform's label too long",
+       [&longName](json& l) {
+         l["bonusEnd"] = {{"platforms", {{{"at", 0.2}, {"label", longName}}}}};
+       },
+       "Level_3.json: bonusEnd.platforms[0].label: a name or word is at most 100 bytes long, got 101"},
+      {"a bonus enemy off the road",
+       [](json& l) {
+         l["bonusEnd"] = {
+             {"enemies", {{{"kind", "minion"}, {"at", 0.3}}, {{"kind", "minion"}, {"at", 0.4}, {"x", 5}}}}};
+       },
+       "Level_3.json: bonusEnd.enemies[1].x: the enemy must stand on the track, within 3 of its centre line, got 5"},
+      {"a bonus enemy past the bonus finish line",
+       [](json& l) {
+         l["bonusEnd"] = {{"enemies", {{{"kind", "minion"}, {"at", 0.96}}}}};
+       },
+       "Level_3.json: bonusEnd.enemies[0].at: the enemy stands at or past the bonus finish line (0.95), got 0.96"},
+      {"a bonus enemy of no kind",
+       [](json& l) {
+         l["bonusEnd"] = {{"enemies", {{{"at", 0.3}}}}};
+       },
+       "Level_3.json: bonusEnd.enemies[0].kind: missing: give the kind, one of giant, regular, minion, horde, shield"},
+      {"a ladder going down",
+       [](json& l) {
+         l["bonusEnd"] = {{"ladder", {0.3, 0.7, 0.5}}};
+       },
+       "Level_3.json: bonusEnd.ladder[2]: half-widths are above 0 and ascend, got 0.5"},
+      {"a bonus camera seeing all round",
+       [](json& l) {
+         l["bonusEnd"] = {{"camera", {{"fieldOfView", 180}}}};
+       },
+       "Level_3.json: bonusEnd.camera.fieldOfView: the field of view lies between 1 and 179 degrees, got 180"},
+      {"a bonus camera's offset out of the world",
+       [](json& l) {
+         l["bonusEnd"] = {{"camera", {{"trackedOffset", {0, 1, 30000}}}}};
+       },
+       "Level_3.json: bonusEnd.camera.trackedOffset[2]: a coordinate lies within 10000 of 0, got 30000"},
+      // the standard end's section
+      {"an end enemy off the platform",
+       [&endEnemies](json& l) {
+         endEnemies(l, {{"kind", "regular"}, {"place", {7, 20}}});
+       },
+       "Level_3.json: standardEnd.enemies[1].place: the enemy must stand on the platform (x within 6, z from 4 to 44), "
+       "got [7, 20]"},
+      {"an end enemy of an unknown kind",
+       [&endEnemies](json& l) {
+         endEnemies(l, {{"kind", "dragon"}, {"place", {0, 20}}});
+       },
+       "Level_3.json: standardEnd.enemies[1].kind: the kind is one of giant, regular, minion, horde, shield, got "
+       "\"dragon\""},
+      {"an end enemy's kind too long",
+       [&endEnemies, &longName](json& l) {
+         endEnemies(l, {{"kind", longName}, {"place", {0, 20}}});
+       },
+       "Level_3.json: standardEnd.enemies[1].kind: a name or word is at most 100 bytes long, got 101"},
+      {"a close-up camera looking at itself",
+       [](json& l) {
+         l["standardEnd"] = {{"closeUpCamera", {{"position", {0, 3, 4}}, {"lookAt", {0, 3, 4}}}}};
+       },
+       "Level_3.json: standardEnd.closeUpCamera.lookAt: the camera looks at its own place; give a point away from it"},
+      {"a wide camera seeing nothing",
+       [](json& l) {
+         l["standardEnd"] = {{"wideCamera", {{"fieldOfView", 0.5}}}};
+       },
+       "Level_3.json: standardEnd.wideCamera.fieldOfView: the field of view lies between 1 and 179 degrees, got 0.5"},
+      {"a close-up camera out of the world",
+       [](json& l) {
+         l["standardEnd"] = {{"closeUpCamera", {{"position", {0, 3, -20000}}}}};
+       },
+       "Level_3.json: standardEnd.closeUpCamera.position[2]: a coordinate lies within 10000 of 0, got -20000"},
+  };
+  ExpectEachReported(cases);
 }
 
 TEST(LevelFiles, EveryProblemOfAFileIsReportedAtOnce) {

@@ -8,15 +8,32 @@
 
 namespace quiver {
 
-void LevelChecks::Problem(std::string path, std::string message) {
+std::string FieldPath::Text() const {
+  std::string text;
+  AppendTo(text);
+  return text;
+}
+
+void FieldPath::AppendTo(std::string& out) const {
+  if (_parent) _parent->AppendTo(out);
+  if (_name) {
+    if (_parent) out.push_back('.');
+    out.append(_name);
+  }
+  if (_index != NO_INDEX) out.append(JoinText("[", _index, "]"));
+}
+
+void LevelChecks::Problem(const FieldPath& path, std::string message) {
   if (_problems.size() < MAX_LISTED_PROBLEMS) {
-    _problems.push_back({std::move(path), std::move(message)});
+    _problems.push_back({path.Text(), std::move(message)});
   } else {
     ++_unlisted;
   }
 }
 
-void LevelChecks::CheckFraction(double value, bool present, const std::string& path, double min, double max,
+void LevelChecks::Problem(const FieldPath& path, const char* message) { Problem(path, std::string(message)); }
+
+void LevelChecks::CheckFraction(double value, bool present, const FieldPath& path, double min, double max,
                                 const char* what) {
   if (!present) {
     Problem(path, Text("missing: give ", what, ", a fraction of the track from ", min, " to ", max));
@@ -25,11 +42,11 @@ void LevelChecks::CheckFraction(double value, bool present, const std::string& p
   }
 }
 
-void LevelChecks::CheckVec3(const std::vector<float>& v, const std::string& path) {
+void LevelChecks::CheckVec3(const std::vector<float>& v, const FieldPath& path) {
   if (v.size() != 3) Problem(path, Text("expected three numbers [x, y, z], got ", v.size()));
 }
 
-void LevelChecks::CheckKind(const std::string& kind, const std::string& path) {
+void LevelChecks::CheckKind(const std::string& kind, const FieldPath& path) {
   if (kind.empty()) {
     Problem(path, Text("missing: give the kind, one of ", JoinedNames(ENEMY_TYPE_NAMES)));
   } else if (!LevelLayout::ParseEnemyKind(kind)) {
@@ -37,41 +54,41 @@ void LevelChecks::CheckKind(const std::string& kind, const std::string& path) {
   }
 }
 
-void LevelChecks::CheckOnRoad(float x, float width, const std::string& path, const char* what) {
+void LevelChecks::CheckOnRoad(float x, float width, const FieldPath& path, const char* what) {
   if (!(std::fabs(x) <= width * 0.5f)) {
     Problem(path, Text(what, " must stand on the track, within ", width * 0.5f, " of its centre line, got ", x));
   }
 }
 
-void LevelChecks::CheckFieldOfView(float degrees, const std::string& path) {
+void LevelChecks::CheckFieldOfView(float degrees, const FieldPath& path) {
   if (!(degrees > 1.0f && degrees < 179.0f)) {
     Problem(path, Text("the field of view lies between 1 and 179 degrees, got ", degrees));
   }
 }
 
-void LevelChecks::CheckCount(size_t count, size_t max, const std::string& path, const char* what) {
+void LevelChecks::CheckCount(size_t count, size_t max, const FieldPath& path, const char* what) {
   if (count > max) Problem(path, Text("at most ", max, " ", what, ", got ", count));
 }
 
-void LevelChecks::CheckText(const std::string& text, const std::string& path) {
+void LevelChecks::CheckText(const std::string& text, const FieldPath& path) {
   if (text.size() > LevelLayout::MAX_TEXT_LENGTH) {
     Problem(path, Text("a name or word is at most ", LevelLayout::MAX_TEXT_LENGTH, " bytes long, got ", text.size()));
   }
 }
 
-void LevelChecks::CheckCoordinates(const std::vector<float>& v, const std::string& path) {
+void LevelChecks::CheckCoordinates(const std::vector<float>& v, const FieldPath& path) {
   for (size_t i = 0; i < v.size(); ++i) {
     if (!(std::fabs(v[i]) <= LevelLayout::MAX_COORDINATE)) {
-      Problem(Index(path, i), Text("a coordinate lies within ", LevelLayout::MAX_COORDINATE, " of 0, got ", v[i]));
+      Problem(path.Index(i), Text("a coordinate lies within ", LevelLayout::MAX_COORDINATE, " of 0, got ", v[i]));
     }
   }
 }
 
-void LevelChecks::CheckTrackExtent(const std::vector<std::vector<float>>& points, const std::string& path) {
+void LevelChecks::CheckTrackExtent(const std::vector<std::vector<float>>& points, const FieldPath& path) {
   CheckCount(points.size(), LevelLayout::MAX_TRACK_POINTS, path, "control points in a track");
   if (points.size() > LevelLayout::MAX_TRACK_POINTS) return;
   const size_t before = _problems.size();
-  for (size_t p = 0; p < points.size(); ++p) CheckCoordinates(points[p], Index(path, p));
+  for (size_t p = 0; p < points.size(); ++p) CheckCoordinates(points[p], path.Index(p));
   if (_problems.size() != before) return;
   double length = 0.0;
   for (size_t p = 1; p < points.size(); ++p) {

@@ -28,6 +28,16 @@ constexpr float MAX_WALKER_OFFSET = 20.0f;
 // stalled the physics).
 constexpr float MIN_SPREAD_DIVISOR = 0.01f;
 
+// How the checks name a mid-track enemy of each kind: "missing: give a rider, ...", "the rider
+// stands at or past the finish line".
+struct MoverWords {
+  const char* A;
+  const char* The;
+};
+constexpr MoverWords ENEMY{"an enemy", "the enemy"};
+constexpr MoverWords RIDER{"a rider", "the rider"};
+constexpr MoverWords WALKER{"a walker", "the walker"};
+
 class Validator : public LevelChecks {
  public:
   explicit Validator(const LevelFile& level) : _level(level) {}
@@ -61,7 +71,7 @@ class Validator : public LevelChecks {
 
   // -- helpers --
   // The track index a field names, reporting a bad name; nullopt when it names none.
-  std::optional<size_t> TrackOf(const std::string& name, const std::string& path) {
+  std::optional<size_t> TrackOf(const std::string& name, const FieldPath& path) {
     std::optional<size_t> track = FindTrack(_level, name);
     if (!track && !_level.Tracks.empty()) {
       if (name.empty()) return std::nullopt;  // the start track itself is reported once, at startTrack
@@ -69,11 +79,11 @@ class Validator : public LevelChecks {
     }
     return track;
   }
-  void NoSuchTrack(const std::string& name, const std::string& path) {
+  void NoSuchTrack(const std::string& name, const FieldPath& path) {
     Problem(path, Text("no track is called ", Quoted(name), "; name one of the level's tracks"));
   }
   bool Ridden(size_t track) const { return !_ridesKnown || _ridden.count(track) > 0; }
-  void CheckRidden(std::optional<size_t> track, const std::string& path, const std::string& what) {
+  void CheckRidden(std::optional<size_t> track, const FieldPath& path, const char* what) {
     if (track && !Ridden(*track)) {
       Problem(path, Text(what, " stands on track ", Quoted(_level.Tracks[*track].Name),
                          ", which the swarm never rides from the start track"));
@@ -108,41 +118,44 @@ class Validator : public LevelChecks {
     ForEachEnd(LevelCheckStage::Counts);
     if (!_problems.empty()) return;  // the lists below are within their counts from here on
     for (size_t t = 0; t < l.Tracks.size(); ++t) {
-      const std::string path = Index("tracks", t);
-      CheckText(l.Tracks[t].Name, Member(path, "name"));
-      CheckTrackExtent(l.Tracks[t].Points, Member(path, "points"));
+      const FieldPath path("tracks", t);
+      CheckText(l.Tracks[t].Name, path.Member("name"));
+      CheckTrackExtent(l.Tracks[t].Points, path.Member("points"));
     }
     ForEachEnd(LevelCheckStage::Extents);
     for (size_t j = 0; j < l.Junctions.size(); ++j) {
-      const std::string path = Index("junctions", j);
-      CheckText(l.Junctions[j].Name, Member(path, "name"));
-      CheckCount(l.Junctions[j].Connections.size(), MAX_CONNECTIONS, Member(path, "connections"),
+      const FieldPath path("junctions", j);
+      CheckText(l.Junctions[j].Name, path.Member("name"));
+      CheckCount(l.Junctions[j].Connections.size(), MAX_CONNECTIONS, path.Member("connections"),
                  "connections in a junction");
       for (size_t c = 0; c < l.Junctions[j].Connections.size() && c < MAX_CONNECTIONS; ++c) {
-        CheckText(l.Junctions[j].Connections[c].Track, Member(Index(Member(path, "connections"), c), "track"));
+        CheckText(l.Junctions[j].Connections[c].Track, path.Member("connections", c).Member("track"));
       }
     }
     for (size_t z = 0; z < l.AnalyzerZones.size(); ++z)
-      CheckText(l.AnalyzerZones[z].Track, Member(Index("analyzerZones", z), "track"));
+      CheckText(l.AnalyzerZones[z].Track, FieldPath("analyzerZones", z).Member("track"));
     for (size_t r = 0; r < l.Gates.size(); ++r) {
-      const std::string path = Index("gates", r);
-      CheckText(l.Gates[r].Track, Member(path, "track"));
+      const FieldPath path("gates", r);
+      CheckText(l.Gates[r].Track, path.Member("track"));
       for (const LevelLayout::GateSlot& slot : LevelLayout::Slots(l.Gates[r])) {
-        CheckText(slot.Gate->Op, Member(Member(path, slot.Name), "op"));
+        CheckText(slot.Gate->Op, path.Member(slot.Name).Member("op"));
       }
     }
     for (size_t e = 0; e < l.Enemies.size(); ++e) {
-      CheckText(l.Enemies[e].Kind, Member(Index("enemies", e), "kind"));
-      CheckText(l.Enemies[e].Track, Member(Index("enemies", e), "track"));
+      const FieldPath path("enemies", e);
+      CheckText(l.Enemies[e].Kind, path.Member("kind"));
+      CheckText(l.Enemies[e].Track, path.Member("track"));
     }
     for (size_t r = 0; r < l.Riders.size(); ++r) {
-      CheckText(l.Riders[r].Kind, Member(Index("riders", r), "kind"));
-      CheckText(l.Riders[r].Track, Member(Index("riders", r), "track"));
-      CheckText(l.Riders[r].Direction, Member(Index("riders", r), "direction"));
+      const FieldPath path("riders", r);
+      CheckText(l.Riders[r].Kind, path.Member("kind"));
+      CheckText(l.Riders[r].Track, path.Member("track"));
+      CheckText(l.Riders[r].Direction, path.Member("direction"));
     }
     for (size_t w = 0; w < l.Walkers.size(); ++w) {
-      CheckText(l.Walkers[w].Kind, Member(Index("walkers", w), "kind"));
-      CheckText(l.Walkers[w].Track, Member(Index("walkers", w), "track"));
+      const FieldPath path("walkers", w);
+      CheckText(l.Walkers[w].Kind, path.Member("kind"));
+      CheckText(l.Walkers[w].Track, path.Member("track"));
     }
     CheckText(l.FinishLine.Track, "finishLine.track");
     CheckCoordinates(l.Camera.ShoulderOffset, "camera.shoulderOffset");
@@ -166,20 +179,20 @@ class Validator : public LevelChecks {
     std::set<std::string> names;
     for (size_t i = 0; i < _level.Tracks.size(); ++i) {
       const LevelTrack& track = _level.Tracks[i];
-      const std::string path = Index("tracks", i);
+      const FieldPath path("tracks", i);
       if (track.Name.empty()) {
-        Problem(Member(path, "name"), "missing: every track needs a name that gates and junctions refer to");
+        Problem(path.Member("name"), "missing: every track needs a name that gates and junctions refer to");
       } else if (!names.insert(track.Name).second) {
-        Problem(Member(path, "name"), Text("another track is already called ", Quoted(track.Name)));
+        Problem(path.Member("name"), Text("another track is already called ", Quoted(track.Name)));
       }
       if (!(track.Width >= 2.0f && track.Width <= 40.0f)) {
-        Problem(Member(path, "width"), Text("a track is 2 to 40 units wide, got ", track.Width));
+        Problem(path.Member("width"), Text("a track is 2 to 40 units wide, got ", track.Width));
       }
       if (track.Points.size() < 2) {
-        Problem(Member(path, "points"), Text("a track needs at least 2 control points, got ", track.Points.size()));
+        Problem(path.Member("points"), Text("a track needs at least 2 control points, got ", track.Points.size()));
       }
       for (size_t p = 0; p < track.Points.size(); ++p) {
-        const std::string pointPath = Index(Member(path, "points"), p);
+        const FieldPath pointPath = path.Member("points", p);
         if (track.Points[p].size() != 3) {
           Problem(pointPath, Text("a control point is three numbers [x, y, z], got ", track.Points[p].size()));
         } else if (p > 0 && track.Points[p - 1].size() == 3 &&
@@ -199,29 +212,29 @@ class Validator : public LevelChecks {
   void CheckJunctionShapes() {
     for (size_t j = 0; j < _level.Junctions.size(); ++j) {
       const LevelJunction& junction = _level.Junctions[j];
-      const std::string path = Index("junctions", j);
+      const FieldPath path("junctions", j);
       if (junction.Connections.size() < 2) {
-        Problem(Member(path, "connections"),
+        Problem(path.Member("connections"),
                 Text("a junction joins at least 2 tracks, got ", junction.Connections.size()));
         _junctionsUsable = false;
       }
       bool allUsable = true;
       for (size_t c = 0; c < junction.Connections.size(); ++c) {
         const LevelJunctionConnection& connection = junction.Connections[c];
-        const std::string cPath = Index(Member(path, "connections"), c);
+        const FieldPath cPath = path.Member("connections", c);
         const std::optional<size_t> track = FindTrack(_level, connection.Track);
         if (connection.Track.empty() || !track) {
-          NoSuchTrack(connection.Track, Member(cPath, "track"));
+          NoSuchTrack(connection.Track, cPath.Member("track"));
           allUsable = false;
           continue;
         }
         const int32_t count = static_cast<int32_t>(_level.Tracks[*track].Points.size());
         if (!connection.HasPoint) {
-          Problem(Member(cPath, "point"), "missing: give the index of the control point joined here");
+          Problem(cPath.Member("point"), "missing: give the index of the control point joined here");
           allUsable = false;
         } else if (connection.Point < 0 || connection.Point >= count) {
-          Problem(Member(cPath, "point"), Text("track ", Quoted(connection.Track), " has control points 0 to ",
-                                               count - 1, ", got ", connection.Point));
+          Problem(cPath.Member("point"), Text("track ", Quoted(connection.Track), " has control points 0 to ",
+                                              count - 1, ", got ", connection.Point));
           allUsable = false;
         } else if (_level.Tracks[*track].Points[static_cast<size_t>(connection.Point)].size() != 3) {
           allUsable = false;
@@ -234,7 +247,7 @@ class Validator : public LevelChecks {
       for (size_t c = 1; c < junction.Connections.size(); ++c) {
         const float gap = glm::length(JoinedPoint(junction.Connections[c]) - JoinedPoint(junction.Connections[0]));
         if (gap > LevelLayout::JUNCTION_TOLERANCE) {
-          Problem(Index(Member(path, "connections"), c),
+          Problem(path.Member("connections", c),
                   Text("the joined point lies ", gap, " units from connection 0's point; the tracks must meet there"));
         }
       }
@@ -275,18 +288,19 @@ class Validator : public LevelChecks {
     if (finishHere && (!junction || _level.FinishLine.At <= PointShare(state.Track, junction->second))) return {};
     if (!junction) {
       if (report && _level.HasFinishLine && finishTrack) {
-        Problem(Index("tracks", state.Track), Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
-                                                   " to its end without crossing the finish line; join it onward "
-                                                   "with a junction or move the finish line onto it"));
+        Problem(FieldPath("tracks", state.Track),
+                Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
+                     " to its end without crossing the finish line; join it onward "
+                     "with a junction or move the finish line onto it"));
       }
       return {};
     }
     const LevelJunction& j = _level.Junctions[junction->first];
-    const std::string path = Index("junctions", junction->first);
+    const FieldPath path("junctions", junction->first);
     _reachedJunctions.insert(junction->first);
     if (j.Connections.size() < 3) {
       if (report) {
-        Problem(Member(path, "connections"),
+        Problem(path.Member("connections"),
                 Text("the swarm reaches this junction, so it needs connections 0 (arriving), 1 (left) and 2 "
                      "(right), got ",
                      j.Connections.size()));
@@ -302,7 +316,7 @@ class Validator : public LevelChecks {
   }
 
   // Steering left takes connection 1, right connection 2: connection 1 must be the left branch.
-  void CheckSides(const LevelJunction& j, const std::string& path) {
+  void CheckSides(const LevelJunction& j, const FieldPath& path) {
     const LevelJunctionConnection& arriving = j.Connections[0];
     const LevelJunctionConnection& left = j.Connections[1];
     const LevelJunctionConnection& right = j.Connections[2];
@@ -324,7 +338,7 @@ class Validator : public LevelChecks {
     const float rightSide =
         glm::dot(LevelLayout::ToVec3(rightTrack.Points[static_cast<size_t>(right.Point + 1)]) - at, rightward);
     if (leftSide >= rightSide) {
-      Problem(Member(path, "connections"),
+      Problem(path.Member("connections"),
               Text("connection 1 must lead to the left branch and 2 to the right one, but ", Quoted(left.Track),
                    " runs right of ", Quoted(right.Track), "; swap them"));
     }
@@ -373,46 +387,46 @@ class Validator : public LevelChecks {
   void CheckZones() {
     for (size_t z = 0; z < _level.AnalyzerZones.size(); ++z) {
       const LevelAnalyzerZone& zone = _level.AnalyzerZones[z];
-      const std::string path = Index("analyzerZones", z);
-      const std::optional<size_t> track = TrackOf(zone.Track, Member(path, "track"));
-      CheckFraction(zone.From, zone.HasFrom, Member(path, "from"), 0.0, 1.0, "the zone's start");
-      CheckFraction(zone.To, zone.HasTo, Member(path, "to"), 0.0, 1.0, "the zone's end");
+      const FieldPath path("analyzerZones", z);
+      const std::optional<size_t> track = TrackOf(zone.Track, path.Member("track"));
+      CheckFraction(zone.From, zone.HasFrom, path.Member("from"), 0.0, 1.0, "the zone's start");
+      CheckFraction(zone.To, zone.HasTo, path.Member("to"), 0.0, 1.0, "the zone's end");
       if (zone.HasFrom && zone.HasTo && zone.To <= zone.From) {
-        Problem(Member(path, "to"), Text("the zone must end after it starts (from ", zone.From, "), got ", zone.To));
+        Problem(path.Member("to"), Text("the zone must end after it starts (from ", zone.From, "), got ", zone.To));
       }
-      CheckRidden(track, Member(path, "track"), "the zone");
+      CheckRidden(track, path.Member("track"), "the zone");
     }
   }
 
-  void CheckGate(const LevelGateRow& row, const LevelLayout::GateSlot& slot, const std::string& path, float width) {
+  void CheckGate(const LevelGateRow& row, const LevelLayout::GateSlot& slot, const FieldPath& path, float width) {
     const LevelGate& gate = *slot.Gate;
     const std::optional<PassThroughBonus> op = LevelLayout::ParseOperation(gate.Op);
     if (gate.Op.empty()) {
-      Problem(Member(path, "op"), Text("missing: give the operation, one of ", GateOperationNames()));
+      Problem(path.Member("op"), Text("missing: give the operation, one of ", GateOperationNames()));
     } else if (!op) {
-      Problem(Member(path, "op"), Text("the operation is one of ", GateOperationNames(), ", got ", Quoted(gate.Op)));
+      Problem(path.Member("op"), Text("the operation is one of ", GateOperationNames(), ", got ", Quoted(gate.Op)));
     }
     if (!gate.HasAmount) {
-      Problem(Member(path, "amount"), "missing: give the operand, a whole number of at least 1");
+      Problem(path.Member("amount"), "missing: give the operand, a whole number of at least 1");
     } else if (gate.Amount < 1) {
       const char* name = op ? LevelLayout::OperationName(*op) : "a";
       const char* article = (op && *op == PassThroughBonus::add) ? "an " : "a ";
-      Problem(Member(path, "amount"),
+      Problem(path.Member("amount"),
               Text(op ? article : "", name, " gate needs an operand of at least 1, got ", gate.Amount));
     }
     if (gate.HasWidth && !(gate.Width > 0.1f)) {
-      Problem(Member(path, "width"), Text("a gate is more than 0.1 units wide, got ", gate.Width));
+      Problem(path.Member("width"), Text("a gate is more than 0.1 units wide, got ", gate.Width));
     }
-    CheckOnRoad(LevelLayout::GateX(row, slot, width), width, Member(path, "x"), "the gate");
+    CheckOnRoad(LevelLayout::GateX(row, slot, width), width, path.Member("x"), "the gate");
     if (gate.Moving) {
       if (!gate.Move.HasDuration) {
-        Problem(Member(path, "moving.duration"), "missing: give the seconds one sweep takes");
+        Problem(path.Member("moving.duration"), "missing: give the seconds one sweep takes");
       } else if (!(gate.Move.Duration > 0.0f)) {
-        Problem(Member(path, "moving.duration"), Text("a sweep takes more than 0 seconds, got ", gate.Move.Duration));
+        Problem(path.Member("moving.duration"), Text("a sweep takes more than 0 seconds, got ", gate.Move.Duration));
       }
       if (LevelLayout::MOVING_GATE_SWEEP_END > width * 0.5f) {
-        Problem(Member(path, "moving"), Text("a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
-                                             " right of the centre line, off a track ", width, " wide"));
+        Problem(path.Member("moving"), Text("a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
+                                            " right of the centre line, off a track ", width, " wide"));
       }
     }
   }
@@ -434,23 +448,23 @@ class Validator : public LevelChecks {
     std::vector<std::optional<size_t>> tracks;
     for (size_t r = 0; r < _level.Gates.size(); ++r) {
       const LevelGateRow& row = _level.Gates[r];
-      const std::string path = Index("gates", r);
-      const std::optional<size_t> track = TrackOf(row.Track, Member(path, "track"));
+      const FieldPath path("gates", r);
+      const std::optional<size_t> track = TrackOf(row.Track, path.Member("track"));
       tracks.push_back(track);
       const float width = WidthOf(track);
-      CheckFraction(row.At, row.HasAt, Member(path, "at"), LevelLayout::MIN_ROW_SEPARATION, 1.0, "a row of gates");
-      CheckRidden(track, Member(path, "track"), "the row");
-      CheckPastFinish(track, row.At, row.HasAt, Member(path, "at"), "the row");
+      CheckFraction(row.At, row.HasAt, path.Member("at"), LevelLayout::MIN_ROW_SEPARATION, 1.0, "a row of gates");
+      CheckRidden(track, path.Member("track"), "the row");
+      CheckPastFinish(track, row.At, row.HasAt, path.Member("at"), "the row");
       const std::vector<LevelLayout::GateSlot> slots = LevelLayout::Slots(row);
       if (slots.empty()) Problem(path, "a row needs a left, middle or right gate, got none");
-      for (const LevelLayout::GateSlot& slot : slots) CheckGate(row, slot, Member(path, slot.Name), width);
+      for (const LevelLayout::GateSlot& slot : slots) CheckGate(row, slot, path.Member(slot.Name), width);
       for (size_t a = 0; a + 1 < slots.size(); ++a) {
         for (size_t b = a + 1; b < slots.size(); ++b) {
           const auto [aFrom, aTo] = Covers(row, slots[a], width);
           const auto [bFrom, bTo] = Covers(row, slots[b], width);
           if (aFrom < bTo && bFrom < aTo) {
-            Problem(Member(path, slots[b].Name), Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
-                                                      " across the track), got ", bFrom, " to ", bTo));
+            Problem(path.Member(slots[b].Name), Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
+                                                     " across the track), got ", bFrom, " to ", bTo));
           }
         }
       }
@@ -462,7 +476,7 @@ class Validator : public LevelChecks {
         const LevelGateRow& rb = _level.Gates[b];
         if (!tracks[a] || !tracks[b] || !ra.HasAt || !rb.HasAt || !OneRide(*tracks[a], *tracks[b])) continue;
         if (std::fabs(ra.At - rb.At) < LevelLayout::MIN_ROW_SEPARATION) {
-          Problem(Member(Index("gates", b), "at"),
+          Problem(FieldPath("gates", b).Member("at"),
                   Text("stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[", a, "] (at ", ra.At,
                        ") on the same ride, so it would not be counted; put one row in both slots or move it, got ",
                        rb.At));
@@ -471,7 +485,7 @@ class Validator : public LevelChecks {
     }
   }
 
-  void CheckPastFinish(std::optional<size_t> track, double at, bool hasAt, const std::string& path, const char* what) {
+  void CheckPastFinish(std::optional<size_t> track, double at, bool hasAt, const FieldPath& path, const char* what) {
     if (!track || !hasAt || !_level.HasFinishLine || !_level.FinishLine.HasAt) return;
     const std::optional<size_t> finish = FindTrack(_level, _level.FinishLine.Track);
     if (finish && *finish == *track && at >= _level.FinishLine.At) {
@@ -480,64 +494,62 @@ class Validator : public LevelChecks {
   }
 
   // Kind, track and place of a mid-track enemy, standing or moving; returns its track.
-  // what: "enemy", "rider" or "walker".
   std::optional<size_t> CheckMidTrackPlace(const std::string& kind, const std::string& trackName, double at, bool hasAt,
-                                           const std::string& path, const std::string& what) {
-    CheckKind(kind, Member(path, "kind"));
-    const std::optional<size_t> track = TrackOf(trackName, Member(path, "track"));
-    const std::string article = what == "enemy" ? "an " : "a ";
-    CheckFraction(at, hasAt, Member(path, "at"), 0.01, 1.0, (article + what).c_str());
-    CheckRidden(track, Member(path, "track"), "the " + what);
-    CheckPastFinish(track, at, hasAt, Member(path, "at"), ("the " + what).c_str());
+                                           const FieldPath& path, const MoverWords& words) {
+    CheckKind(kind, path.Member("kind"));
+    const std::optional<size_t> track = TrackOf(trackName, path.Member("track"));
+    CheckFraction(at, hasAt, path.Member("at"), 0.01, 1.0, words.A);
+    CheckRidden(track, path.Member("track"), words.The);
+    CheckPastFinish(track, at, hasAt, path.Member("at"), words.The);
     return track;
   }
 
   using LevelChecks::CheckOnRoad;
-  void CheckOnRoad(float x, std::optional<size_t> track, const std::string& path, const char* what) {
+  void CheckOnRoad(float x, std::optional<size_t> track, const FieldPath& path, const char* what) {
     CheckOnRoad(x, WidthOf(track), path, what);
   }
 
   void CheckEnemies() {
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& enemy = _level.Enemies[e];
-      const std::string path = Index("enemies", e);
+      const FieldPath path("enemies", e);
       const std::optional<size_t> track =
-          CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, "enemy");
-      CheckOnRoad(enemy.X, track, Member(path, "x"), "the enemy");
+          CheckMidTrackPlace(enemy.Kind, enemy.Track, enemy.At, enemy.HasAt, path, ENEMY);
+      CheckOnRoad(enemy.X, track, path.Member("x"), ENEMY.The);
     }
     for (size_t r = 0; r < _level.Riders.size(); ++r) {
       const LevelRider& rider = _level.Riders[r];
-      const std::string path = Index("riders", r);
+      const FieldPath path("riders", r);
       const std::optional<size_t> track =
-          CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, "rider");
-      CheckOnRoad(rider.X, track, Member(path, "x"), "the rider");
+          CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, RIDER);
+      CheckOnRoad(rider.X, track, path.Member("x"), RIDER.The);
       if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
-        Problem(Member(path, "speed"),
+        Problem(path.Member("speed"),
                 Text("a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed));
       }
       if (!LevelLayout::ParseRideDirection(rider.Direction)) {
-        Problem(Member(path, "direction"), Text("the direction is forward or backward, got ", Quoted(rider.Direction)));
+        Problem(path.Member("direction"), Text("the direction is forward or backward, got ", Quoted(rider.Direction)));
       }
     }
     for (size_t w = 0; w < _level.Walkers.size(); ++w) {
       const LevelWalker& walker = _level.Walkers[w];
-      const std::string path = Index("walkers", w);
+      const FieldPath path("walkers", w);
       const std::optional<size_t> track =
-          CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, "walker");
+          CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, WALKER);
       if (!(std::fabs(walker.X) <= MAX_WALKER_OFFSET)) {
-        Problem(Member(path, "x"),
+        Problem(path.Member("x"),
                 Text("a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X));
       }
       if (!walker.HasTarget) {
-        Problem(Member(path, "target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
+        Problem(path.Member("target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
       } else {
-        const std::string target = Member(path, "target");
-        CheckFraction(walker.Target.At, walker.Target.HasAt, Member(target, "at"), 0.01, 1.0, "the walker's target");
-        CheckPastFinish(track, walker.Target.At, walker.Target.HasAt, Member(target, "at"), "the walker's target");
-        CheckOnRoad(walker.Target.X, track, Member(target, "x"), "the walker's target");
+        const FieldPath target = path.Member("target");
+        CheckFraction(walker.Target.At, walker.Target.HasAt, target.Member("at"), 0.01, 1.0, "the walker's target");
+        CheckPastFinish(track, walker.Target.At, walker.Target.HasAt, target.Member("at"), "the walker's target");
+        CheckOnRoad(walker.Target.X, track, target.Member("x"), "the walker's target");
       }
       if (!(walker.Speed > 0.0f && walker.Speed <= MAX_MOVER_SPEED)) {
-        Problem(Member(path, "speed"),
+        Problem(path.Member("speed"),
                 Text("a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed));
       }
     }
@@ -557,7 +569,7 @@ class Validator : public LevelChecks {
     } else {
       for (size_t i = 0; i < 2; ++i) {
         if (!(arrows.Spacing[i] > 0.0f && arrows.Spacing[i] <= 1.0f)) {
-          Problem(Index("arrows.spacing", i),
+          Problem(FieldPath("arrows.spacing", i),
                   Text("the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]));
         }
       }
@@ -571,20 +583,20 @@ class Validator : public LevelChecks {
     const std::vector<std::vector<float>>& curve = _level.Steering.Curve;
     if (curve.empty()) Problem("steering.curve", "the steering curve needs at least one key [t, spread], got none");
     for (size_t k = 0; k < curve.size(); ++k) {
-      const std::string path = Index("steering.curve", k);
+      const FieldPath path("steering.curve", k);
       if (curve[k].size() != 2) {
         Problem(path, Text("a key is two numbers [t, spread], got ", curve[k].size()));
         continue;
       }
       if (k > 0 && curve[k - 1].size() == 2 && !(curve[k][0] > curve[k - 1][0])) {
-        Problem(Index(path, 0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
+        Problem(path.Index(0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
       }
       // The arrows' spread is divided by the curve, which must therefore stay away from 0.
       if (!(curve[k][1] > 0.0f)) {
-        Problem(Index(path, 1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+        Problem(path.Index(1), Text("the spread divisor must be above 0, got ", curve[k][1]));
       } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
-        Problem(Index(path, 1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
-                                     " (a smaller one throws the fan out of the world), got ", curve[k][1]));
+        Problem(path.Index(1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
+                                    " (a smaller one throws the fan out of the world), got ", curve[k][1]));
       }
     }
   }
@@ -600,7 +612,7 @@ class Validator : public LevelChecks {
     CheckVec3(camera.Damping, "camera.damping");
     for (size_t i = 0; i < camera.Damping.size(); ++i) {
       if (!(camera.Damping[i] >= 0.0f))
-        Problem(Index("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
+        Problem(FieldPath("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
     }
     if (!(camera.Distance >= 0.0f))
       Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));

@@ -48,8 +48,6 @@ void ReadBonusEnd(JsonReader& reader, LevelFile& level) {
 
 void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage) {
   const LevelBonusEnd& end = level.BonusEnd;
-  const auto Index = LevelChecks::Index;
-  const auto Member = LevelChecks::Member;
   using LevelLayout::MAX_COORDINATE;
   switch (stage) {
     case LevelCheckStage::Counts:
@@ -63,9 +61,9 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
       return;
     case LevelCheckStage::Limits:
       for (size_t k = 0; k < end.Platforms.size(); ++k)
-        c.CheckText(end.Platforms[k].Label, Member(Index("bonusEnd.platforms", k), "label"));
+        c.CheckText(end.Platforms[k].Label, FieldPath("bonusEnd.platforms", k).Member("label"));
       for (size_t e = 0; e < end.Enemies.size(); ++e)
-        c.CheckText(end.Enemies[e].Kind, Member(Index("bonusEnd.enemies", e), "kind"));
+        c.CheckText(end.Enemies[e].Kind, FieldPath("bonusEnd.enemies", e).Member("kind"));
       c.CheckCoordinates(end.Camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
       c.CheckCoordinates(end.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
       if (!(end.Camera.Distance <= MAX_COORDINATE)) {
@@ -82,7 +80,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
                 LevelChecks::Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
     }
     for (size_t p = 0; p < end.Points.size(); ++p) {
-      const std::string pointPath = Index("bonusEnd.points", p);
+      const FieldPath pointPath("bonusEnd.points", p);
       if (end.Points[p].size() != 3) {
         c.Problem(pointPath,
                   LevelChecks::Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
@@ -97,37 +95,37 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   double last = 0.0;
   for (size_t k = 0; k < end.Platforms.size(); ++k) {
     const LevelMultiplierPlatform& platform = end.Platforms[k];
-    const std::string path = Index("bonusEnd.platforms", k);
-    c.CheckFraction(platform.At, platform.HasAt, Member(path, "at"), 0.01, 0.99, "a platform");
+    const FieldPath path("bonusEnd.platforms", k);
+    c.CheckFraction(platform.At, platform.HasAt, path.Member("at"), 0.01, 0.99, "a platform");
     if (platform.HasAt && platform.At >= end.FinishAt) {
-      c.Problem(Member(path, "at"), LevelChecks::Text("the platform stands at or past the bonus finish line (",
-                                                      end.FinishAt, "), got ", platform.At));
+      c.Problem(path.Member("at"), LevelChecks::Text("the platform stands at or past the bonus finish line (",
+                                                     end.FinishAt, "), got ", platform.At));
     }
     if (platform.HasAt && k > 0 && !(platform.At > last)) {
-      c.Problem(Member(path, "at"),
+      c.Problem(path.Member("at"),
                 LevelChecks::Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
     }
     if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
-      c.Problem(Member(path, "length"),
+      c.Problem(path.Member("length"),
                 LevelChecks::Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
     }
     last = platform.At;
   }
   for (size_t e = 0; e < end.Enemies.size(); ++e) {
     const LevelEnemy& enemy = end.Enemies[e];
-    const std::string path = Index("bonusEnd.enemies", e);
-    c.CheckKind(enemy.Kind, Member(path, "kind"));
-    c.CheckFraction(enemy.At, enemy.HasAt, Member(path, "at"), 0.01, 0.99, "an enemy");
+    const FieldPath path("bonusEnd.enemies", e);
+    c.CheckKind(enemy.Kind, path.Member("kind"));
+    c.CheckFraction(enemy.At, enemy.HasAt, path.Member("at"), 0.01, 0.99, "an enemy");
     if (enemy.HasAt && enemy.At >= end.FinishAt) {
-      c.Problem(Member(path, "at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
-                                                      end.FinishAt, "), got ", enemy.At));
+      c.Problem(path.Member("at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
+                                                     end.FinishAt, "), got ", enemy.At));
     }
-    c.CheckOnRoad(enemy.X, end.Width, Member(path, "x"), "the enemy");
+    c.CheckOnRoad(enemy.X, end.Width, path.Member("x"), "the enemy");
   }
   if (end.Ladder.empty()) c.Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
   for (size_t i = 0; i < end.Ladder.size(); ++i) {
     if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
-      c.Problem(Index("bonusEnd.ladder", i),
+      c.Problem(FieldPath("bonusEnd.ladder", i),
                 LevelChecks::Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
     }
   }

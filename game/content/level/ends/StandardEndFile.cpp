@@ -15,13 +15,13 @@ namespace {
 
 constexpr const char* SECTION = "standardEnd";
 
-void CheckEndCamera(LevelChecks& c, const LevelEndCamera& camera, const std::string& path) {
-  c.CheckVec3(camera.Position, LevelChecks::Member(path, "position"));
-  c.CheckVec3(camera.LookAt, LevelChecks::Member(path, "lookAt"));
+void CheckEndCamera(LevelChecks& c, const LevelEndCamera& camera, const FieldPath& path) {
+  c.CheckVec3(camera.Position, path.Member("position"));
+  c.CheckVec3(camera.LookAt, path.Member("lookAt"));
   if (camera.Position.size() == 3 && camera.LookAt.size() == 3 && camera.Position == camera.LookAt) {
-    c.Problem(LevelChecks::Member(path, "lookAt"), "the camera looks at its own place; give a point away from it");
+    c.Problem(path.Member("lookAt"), "the camera looks at its own place; give a point away from it");
   }
-  c.CheckFieldOfView(camera.FieldOfView, LevelChecks::Member(path, "fieldOfView"));
+  c.CheckFieldOfView(camera.FieldOfView, path.Member("fieldOfView"));
 }
 
 }  // namespace
@@ -61,8 +61,6 @@ void ReadStandardEnd(JsonReader& reader, LevelFile& level) {
 
 void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage) {
   const LevelStandardEnd& end = level.StandardEnd;
-  const auto Index = LevelChecks::Index;
-  const auto Member = LevelChecks::Member;
   switch (stage) {
     case LevelCheckStage::Counts:
       c.CheckCount(end.Enemies.size(), LevelLayout::MAX_END_ENEMIES, "standardEnd.enemies", "enemies on the platform");
@@ -72,17 +70,18 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
     case LevelCheckStage::Limits:
       for (size_t i = 0; i < end.Size.size(); ++i) {
         if (!(end.Size[i] <= LevelLayout::MAX_END_SIZE)) {
-          c.Problem(Index("standardEnd.size", i),
+          c.Problem(FieldPath("standardEnd.size", i),
                     LevelChecks::Text("the platform is at most ", LevelLayout::MAX_END_SIZE, " wide and long, got ",
                                       end.Size[i]));
         }
       }
       for (size_t e = 0; e < end.Enemies.size(); ++e)
-        c.CheckText(end.Enemies[e].Kind, Member(Index("standardEnd.enemies", e), "kind"));
-      for (const auto& [camera, path] :
+        c.CheckText(end.Enemies[e].Kind, FieldPath("standardEnd.enemies", e).Member("kind"));
+      for (const auto& [camera, name] :
            {std::pair{&end.Wide, "standardEnd.wideCamera"}, std::pair{&end.CloseUp, "standardEnd.closeUpCamera"}}) {
-        c.CheckCoordinates(camera->Position, Member(path, "position"));
-        c.CheckCoordinates(camera->LookAt, Member(path, "lookAt"));
+        const FieldPath path(name);
+        c.CheckCoordinates(camera->Position, path.Member("position"));
+        c.CheckCoordinates(camera->LookAt, path.Member("lookAt"));
       }
       return;
     case LevelCheckStage::Rules: {
@@ -93,14 +92,14 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
       int bosses = 0;
       for (size_t e = 0; e < end.Enemies.size(); ++e) {
         const LevelEndEnemy& enemy = end.Enemies[e];
-        const std::string path = Index("standardEnd.enemies", e);
-        c.CheckKind(enemy.Kind, Member(path, "kind"));
+        const FieldPath path("standardEnd.enemies", e);
+        c.CheckKind(enemy.Kind, path.Member("kind"));
         bosses += enemy.Boss ? 1 : 0;
         if (!enemy.HasPlace || enemy.Place.size() != 2) {
-          c.Problem(Member(path, "place"), "missing: give the enemy's place [x, z] on the platform");
+          c.Problem(path.Member("place"), "missing: give the enemy's place [x, z] on the platform");
         } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
                               enemy.Place[1] <= end.Gap + end.Size[1])) {
-          c.Problem(Member(path, "place"),
+          c.Problem(path.Member("place"),
                     LevelChecks::Text("the enemy must stand on the platform (x within ", end.Size[0] * 0.5f,
                                       ", z from ", end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0],
                                       ", ", enemy.Place[1], "]"));
