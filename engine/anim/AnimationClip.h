@@ -12,10 +12,10 @@
 //     n.SetLocalRotation(rest.Rotation * Euler({0, 360 * t, 0}));
 //   };
 
-#include <functional>
 #include <string>
 
 #include "engine/anim/LocalPose.h"
+#include "engine/core/Callback.h"
 
 namespace quiver {
 
@@ -23,7 +23,7 @@ struct AnimationClip {
   float Duration = 1.0f;   // seconds; 0 or less shows the end pose at once
   bool Loop = false;       // a loop wraps t back to 0; otherwise the end pose holds
   std::string TargetPath;  // "" animates the controller's node; else a descendant ("Body" or "Rig/Body")
-  std::function<void(Node& target, const LocalPose& rest, float t)> Sample;
+  Callback<void(Node& target, const LocalPose& rest, float t)> Sample;
 };
 
 }  // namespace quiver

@@ -9,11 +9,16 @@
 //   if (onCount) onCount(3);
 //   Callback<void(int)> kept = std::move(onCount);  // onCount is empty now
 //
-// For a handler several owners share, hold the Callback in a shared_ptr (Event does).
+// An empty std::function, a null function pointer or an empty Callback of another signature makes
+// an empty callback: "if (onDone) onDone();" keeps meaning "if someone asked".
+//
+// For a handler several owners share, use SharedCallback (below) or hold the Callback in a
+// shared_ptr (Event does).
 
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -22,6 +27,33 @@ namespace quiver {
 
 template <class Signature>
 class Callback;
+template <class Signature>
+class SharedCallback;
+
+namespace callback_detail {
+
+// The callables that can be empty themselves: wrapping one of those keeps it empty.
+template <class F>
+struct IsWrapper : std::false_type {};
+template <class S>
+struct IsWrapper<std::function<S>> : std::true_type {};
+template <class S>
+struct IsWrapper<Callback<S>> : std::true_type {};
+template <class S>
+struct IsWrapper<SharedCallback<S>> : std::true_type {};
+
+template <class F>
+bool IsEmpty(const F& callable) noexcept {
+  if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F>) {
+    return callable == nullptr;
+  } else if constexpr (IsWrapper<F>::value) {
+    return !callable;
+  } else {
+    return false;
+  }
+}
+
+}  // namespace callback_detail
 
 template <class R, class... Args>
 class Callback<R(Args...)> {
@@ -39,6 +71,7 @@ class Callback<R(Args...)> {
   template <class F, class D = std::decay_t<F>,
             class = std::enable_if_t<!std::is_same_v<D, Callback> && std::is_invocable_r_v<R, D&, Args...>>>
   Callback(F&& callable) {  // NOLINT: a lambda converts, as to std::function
+    if (callback_detail::IsEmpty<D>(callable)) return;
     if constexpr (KEPT_INLINE<D>) {
       ::new (static_cast<void*>(_storage)) D(std::forward<F>(callable));
       _call = [](void* storage, Args&&... args) -> R {
@@ -110,6 +143,32 @@ class Callback<R(Args...)> {
   alignas(void*) unsigned char _storage[INLINE_BYTES] = {};
   R (*_call)(void*, Args&&...) = nullptr;
   void (*_destroy)(void*) = nullptr;
+};
+
+// SharedCallback<R(Args...)>: a Callback that several owners hold; copying it shares the one
+// callable. A handler that is kept and called again, and whose call may replace it (a popup's
+// onClosed that shows the popup again), is called through a copy, so the running callable lives
+// until its call returns.
+template <class R, class... Args>
+class SharedCallback<R(Args...)> {
+ public:
+  SharedCallback() noexcept = default;
+  SharedCallback(std::nullptr_t) noexcept {}  // NOLINT: empty, as a null std::function
+
+  template <class F, class D = std::decay_t<F>,
+            class = std::enable_if_t<!std::is_same_v<D, SharedCallback> && std::is_invocable_r_v<R, D&, Args...>>>
+  SharedCallback(F&& callable) {  // NOLINT: a lambda or a Callback converts
+    Callback<R(Args...)> held(std::forward<F>(callable));
+    if (held) _held = std::make_shared<const Callback<R(Args...)>>(std::move(held));
+  }
+
+  explicit operator bool() const noexcept { return _held != nullptr; }
+
+  // Calls the callable; the callback must not be empty.
+  R operator()(Args... args) const { return (*_held)(std::forward<Args>(args)...); }
+
+ private:
+  std::shared_ptr<const Callback<R(Args...)>> _held;
 };
 
 }  // namespace quiver

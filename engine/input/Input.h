@@ -9,9 +9,10 @@
 //
 // The interface toolkit answers IsPointerOverInterface through an InterfaceHitTester.
 
-#include <functional>
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/scene/WorldSystem.h"
 
@@ -50,7 +51,7 @@ class Input : public WorldSystem {
   void SetScreenSize(Vec2 pixels) { _screenSize = pixels; }
   void SetDevicePixelRatio(float ratio) { _devicePixelRatio = ratio > 0 ? ratio : 1.0f; }
   // Seen by every event applied (recording a pointer trace).
-  std::function<void(int64_t frame, const PointerEvent&)> OnEventApplied;
+  Callback<void(int64_t frame, const PointerEvent&)> OnEventApplied;
 
   // -- for the game --
   [[nodiscard]] bool GetPointerHeld() const { return _primaryHeld; }           // mouse button 0 / first finger

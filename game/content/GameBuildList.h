@@ -5,15 +5,16 @@
 //   n + 1  "Level_n"         the scene of authored level n, n = 1 to MAX_LEVELS
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/scene/SceneManager.h"
 
 namespace quiver {
 
-// Fills the scene of authored level n (1 to MAX_LEVELS).
-using LevelBuilder = std::function<void(Scene& scene, int32_t level)>;
+// Fills the scene of authored level n (1 to MAX_LEVELS). Shared: every level scene of the build list
+// holds the one builder.
+using LevelBuilder = SharedCallback<void(Scene& scene, int32_t level)>;
 
 // The 22 scenes; levels are built by levelBuilder (the minimal level when empty).
 [[nodiscard]] std::vector<SceneDefinition> GameBuildList(const LevelBuilder& levelBuilder = {});

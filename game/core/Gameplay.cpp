@@ -1,8 +1,10 @@
 #include "game/core/Gameplay.h"
 
-#include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Node.h"
@@ -32,10 +34,11 @@ namespace {
 // A callback for a neighbour of the flow: it runs at most once (a second report is logged and
 // dropped, so a level never ends twice) and never after the Gameplay that made it is gone (an
 // advertisement may report after its level was left). Callbacks sharing `called` are one answer
-// between them: the first of them to come is the only one that runs.
-template <class... Args, class Body>
-std::function<void(Args...)> Once(std::weak_ptr<const bool> life, std::shared_ptr<bool> called, const char* what,
-                                  Body body) {
+// between them: the first of them to come is the only one that runs. The body is a callback of its
+// own, so every body of one signature shares the one guard.
+template <class... Args>
+Callback<void(Args...)> Once(std::weak_ptr<const bool> life, std::shared_ptr<bool> called, const char* what,
+                             std::type_identity_t<Callback<void(Args...)>> body) {
   return [life = std::move(life), called = std::move(called), what, body = std::move(body)](Args... args) {
     if (life.expired()) return;
     if (*called) {
@@ -43,12 +46,13 @@ std::function<void(Args...)> Once(std::weak_ptr<const bool> life, std::shared_pt
       return;
     }
     *called = true;
-    body(args...);
+    body(std::forward<Args>(args)...);
   };
 }
 
-template <class... Args, class Body>
-std::function<void(Args...)> Once(std::weak_ptr<const bool> life, const char* what, Body body) {
+template <class... Args>
+Callback<void(Args...)> Once(std::weak_ptr<const bool> life, const char* what,
+                             std::type_identity_t<Callback<void(Args...)>> body) {
   return Once<Args...>(std::move(life), std::make_shared<bool>(false), what, std::move(body));
 }
 

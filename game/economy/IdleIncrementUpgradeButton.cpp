@@ -20,7 +20,7 @@ void SetText(TextLabel* label, std::string text) {
 
 }  // namespace
 
-void IdleIncrementUpgradeButton::Render(const IdleIncrementButtonViewModel* viewModel, std::function<void()> onTapped) {
+void IdleIncrementUpgradeButton::Render(const IdleIncrementButtonViewModel* viewModel, Callback<void()> onTapped) {
   _onTapped = std::move(onTapped);
   if (!viewModel) return;
   if (viewModel->Offer() == UpgradeOffer::Cash) {
@@ -42,7 +42,7 @@ void IdleIncrementUpgradeButton::Render(const IdleIncrementButtonViewModel* view
 void IdleIncrementUpgradeButton::HandleTapped() {
   HapticAPI::Instance().Trigger(sdk::HapticKind::HeavyImpact);
   // Through a copy: the callback renders the panel again, which replaces _onTapped.
-  const std::function<void()> onTapped = _onTapped;
+  const SharedCallback<void()> onTapped = _onTapped;
   if (onTapped) onTapped();
 }
 

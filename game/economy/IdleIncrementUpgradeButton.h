@@ -9,9 +9,9 @@
 //
 // A tap buzzes (heavy impact) before the callback of the last render runs.
 
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Picture.h"
 
@@ -36,14 +36,14 @@ class IdleIncrementUpgradeButton : public Component {
 
   // Draws the model (a model of neither kind, or none, leaves the drawing as it was) and keeps
   // onTapped for the next tap.
-  void Render(const IdleIncrementButtonViewModel* viewModel, std::function<void()> onTapped);
+  void Render(const IdleIncrementButtonViewModel* viewModel, Callback<void()> onTapped);
   void HandleTapped();
 
  private:
   void DrawCommon(const IdleIncrementButtonViewModel& viewModel);
   void ShowPictures(bool enabled);
 
-  std::function<void()> _onTapped;
+  SharedCallback<void()> _onTapped;
 };
 
 }  // namespace quiver

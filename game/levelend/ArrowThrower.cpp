@@ -18,8 +18,7 @@ namespace {
 float Now(const Component& component) { return static_cast<float>(component.GetTime().GameTime); }
 }  // namespace
 
-void ArrowThrower::Throw(const ArrowList& arrows, std::function<void()> onKilledAll,
-                         std::function<void()> onKilledSome) {
+void ArrowThrower::Throw(const ArrowList& arrows, Callback<void()> onKilledAll, Callback<void()> onKilledSome) {
   GetNode().SetActive(true);
   _bossCount = 0;
   for (const Enemy* enemy : Enemies) {
@@ -52,7 +51,8 @@ Task ArrowThrower::CheckForLevelFailed() {
                                                             RemoteKeys::CAN_FAIL_AT_LEVEL_END_DEFAULT);
       _isDispatched = true;
       _levelFailCheck = {};
-      const std::function<void()> report = canFail ? _onKilledSome : _onKilledAll;
+      // Taken out before the call: the level flow may throw again from it, which replaces both.
+      const Callback<void()> report = std::move(canFail ? _onKilledSome : _onKilledAll);
       if (report) report();
       GetNode().SetActive(false);
       co_return;
@@ -69,7 +69,7 @@ void ArrowThrower::HandleOutOfHitPoints(Enemy& enemy, EnemyHealth& /*health*/) {
   if (_isDispatched) return;
   StopLevelFailChecking();
   _isDispatched = true;
-  const std::function<void()> report = _onKilledAll;
+  const Callback<void()> report = std::move(_onKilledAll);  // the one report: dispatched above
   if (report) report();
   GetNode().SetActive(false);
 }

@@ -15,11 +15,11 @@
 //   OnDestroy()  stops the check and every flight
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -46,7 +46,7 @@ class ArrowThrower : public Component {
   void OnDestroy() override;
 
   // Throws the arrows; later calls exactly one of the callbacks, once.
-  void Throw(const ArrowList& arrows, std::function<void()> onKilledAll, std::function<void()> onKilledSome);
+  void Throw(const ArrowList& arrows, Callback<void()> onKilledAll, Callback<void()> onKilledSome);
   // Raised by Throw, as the arrows leave.
   Event<> OnThrown;
   // The platform's enemies, a new list in array order.
@@ -65,8 +65,8 @@ class ArrowThrower : public Component {
   Task CheckForLevelFailed();
   void HandleOutOfHitPoints(Enemy& enemy, EnemyHealth& health);
 
-  std::function<void()> _onKilledAll;
-  std::function<void()> _onKilledSome;
+  Callback<void()> _onKilledAll;
+  Callback<void()> _onKilledSome;
   float _lastEnemyHit = -1.0f;
   bool _isDispatched = false;
   int32_t _deadBosses = 0;

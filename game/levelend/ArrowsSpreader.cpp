@@ -27,6 +27,7 @@ void ArrowsSpreader::Spread(ArrowList arrows, ThrowRequestedCallback onThrowRequ
   Tween::DelayedCall(self, SPREAD_START_DELAY, [this] { HandleSpreadStart(); });
   _arrows = std::move(arrows);
   _onThrowRequested = std::move(onThrowRequested);
+  ++_spreads;
   for (Arrow* arrow : _arrows) arrow->ResetToInitialPosition(RESET_DURATION);
   _touchedAt = -1.0f;
   if (Wide) Wide->SetPriority(WIDE_PRIORITY);
@@ -58,8 +59,11 @@ void ArrowsSpreader::HandleThrowRequest() {
   _moveTween.Kill(false);
   _moveTween = {};
   if (CloseUp) CloseUp->SetPriority(CLOSE_UP_PRIORITY);
-  const ThrowRequestedCallback onThrowRequested = _onThrowRequested;
+  // Taken out for the call, which may spread again and so replace it; put back when it did not.
+  ThrowRequestedCallback onThrowRequested = std::move(_onThrowRequested);
+  const uint32_t spreads = _spreads;
   if (onThrowRequested) onThrowRequested(_arrows);
+  if (_spreads == spreads) _onThrowRequested = std::move(onThrowRequested);
   self.SetActive(false);
 }
 

@@ -19,8 +19,9 @@
 // anchor at x - W / 2; each arrow goes to ((30p + 1) x0, (0.6p + 1) y0, (15p + 1) z0) of its
 // formation place. Released: kept = clamp(kept + (x - anchor) / (W / 2), 0, 1), arrows stay put.
 
-#include <functional>
+#include <cstdint>
 
+#include "engine/core/Callback.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -33,7 +34,7 @@ class VirtualCamera;
 
 class ArrowsSpreader : public Component {
  public:
-  using ThrowRequestedCallback = std::function<void(const ArrowList&)>;
+  using ThrowRequestedCallback = Callback<void(const ArrowList&)>;
 
   static constexpr float SPREAD_START_DELAY = 0.2f;   // s before drags count (and the hint shows)
   static constexpr float THROW_REQUEST_DELAY = 2.0f;  // s of the whole spread phase
@@ -76,6 +77,7 @@ class ArrowsSpreader : public Component {
   TweenHandle _moveTween;
   NodeRef _arrowsRef;
   bool _canSpread = false;
+  uint32_t _spreads = 0;  // Spread calls so far: tells whether a throw request spread again
 };
 
 }  // namespace quiver

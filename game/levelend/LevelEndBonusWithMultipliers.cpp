@@ -52,7 +52,7 @@ void LevelEndBonusWithMultipliers::OnEnable() {
 }
 
 void LevelEndBonusWithMultipliers::StartFlow(bool isFullAutomatic, ArrowList arrows, ArrowSpawner* spawner,
-                                             std::function<void()> onBonusLevelEnded) {
+                                             Callback<void()> onBonusLevelEnded) {
   assert(!arrows.empty() && "the swarm that crosses the finish line holds at least one arrow");
   Node& self = GetNode();
   _spawner = spawner;
@@ -206,7 +206,8 @@ void LevelEndBonusWithMultipliers::FinishBonusLevel() {
         [follower](float v) { follower->FollowSpeed = v; }, 0.0f, BRAKE_DURATION)
         .SetEase(Ease::InSine);
   }
-  const std::function<void()> onEnded = _onBonusLevelEnded;
+  // Taken out before the call (the run ends once): the level flow may start another run from it.
+  const Callback<void()> onEnded = std::move(_onBonusLevelEnded);
   if (onEnded) onEnded();
 }
 

@@ -18,9 +18,9 @@
 //   Update()    semi-automatic: from 0.6 s into the run, a held finger re-lays the row at once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/levelend/ArrowList.h"
@@ -63,7 +63,7 @@ class LevelEndBonusWithMultipliers : public Component {
 
   // Begins the bonus run. arrows: at least one; spawner: the level's.
   void StartFlow(bool isFullAutomatic, ArrowList arrows, ArrowSpawner* spawner,
-                 std::function<void()> onBonusLevelEnded);
+                 Callback<void()> onBonusLevelEnded);
   // Ends the run (bonus finish line or out of arrows); reports only the first time.
   void FinishBonusLevel();
   // Lays the row out over the current range, at once (duration < 0.001) or tweened.
@@ -96,7 +96,7 @@ class LevelEndBonusWithMultipliers : public Component {
   float _pressedAt = -1.0f;
   bool _isFullAutomatic = false;
   ArrowSpawner* _spawner = nullptr;
-  std::function<void()> _onBonusLevelEnded;
+  Callback<void()> _onBonusLevelEnded;
   SplineFollower* _follower = nullptr;
   bool _isFinished = false;
 };

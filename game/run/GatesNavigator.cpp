@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/drag/FingerMovementReader.h"
@@ -31,8 +32,8 @@ constexpr float MOVER_RESET_SECONDS = 0.5f;
 constexpr int FIT_SAMPLES = 64;
 }  // namespace
 
-void GatesNavigator::Navigate(std::function<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
-                              std::function<void()> onRanOutOfArrows) {
+void GatesNavigator::Navigate(Callback<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
+                              Callback<void()> onRanOutOfArrows) {
   _onGameStarted = std::move(onGameStarted);
   _onFinishedPhase = std::move(onFinishedPhase);
   _onRanOutOfArrows = std::move(onRanOutOfArrows);

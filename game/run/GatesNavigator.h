@@ -20,10 +20,10 @@
 //   Update()                steering, while the pointer is held and not over the interface
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -42,7 +42,7 @@ struct ArrowSpreadData;
 
 class GatesNavigator : public Component {
  public:
-  using FinishedPhaseCallback = std::function<void(std::vector<Arrow*>)>;
+  using FinishedPhaseCallback = Callback<void(std::vector<Arrow*>)>;
 
   // -- level data --
   quiver::FinishLine* FinishLine = nullptr;
@@ -68,8 +68,8 @@ class GatesNavigator : public Component {
 
   // -- the level flow --
   // Stores the callbacks, listens for the finish line and activates the navigator's object.
-  void Navigate(std::function<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
-                std::function<void()> onRanOutOfArrows);
+  void Navigate(Callback<void()> onGameStarted, FinishedPhaseCallback onFinishedPhase,
+                Callback<void()> onRanOutOfArrows);
   void SetInitialArrowCount(int32_t arrows, bool playEffects);
   // The mid-track enemies, in level order (a new list).
   [[nodiscard]] std::vector<Enemy*> AllEnemies();
@@ -104,9 +104,9 @@ class GatesNavigator : public Component {
   float _smallestX = 0.0f;
   float _largestX = 0.0f;
   FinishedPhaseCallback _onFinishedPhase;
-  std::function<void()> _onRanOutOfArrows;
+  Callback<void()> _onRanOutOfArrows;
   bool _isLevelFinishPassed = false;
-  std::function<void()> _onGameStarted;
+  Callback<void()> _onGameStarted;
   bool _badCurveReported = false;
   bool _hasSteered = false;
   float _formationScale = 1.0f;

@@ -29,7 +29,7 @@ struct Attachment {
 struct ServiceSubscriptions {
   sdk::AdService* service = nullptr;
   std::weak_ptr<const void> alive;
-  std::vector<std::function<void()>> undo;
+  std::vector<Callback<void()>> undo;
 
   void Drop() {
     if (service && !alive.expired()) {

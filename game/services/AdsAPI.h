@@ -23,11 +23,11 @@
 // there ShowRewarded pays at once and shows nothing. Off by default, so normal runs show the ads.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Event.h"
 
 namespace quiver {
@@ -38,7 +38,7 @@ class AdsAPI {
  public:
   AdsAPI() = delete;
 
-  using RewardedCallback = std::function<void(bool)>;
+  using RewardedCallback = Callback<void(bool)>;
 
   // -- state --
   // True once the service has reported that it is initialised (for the rest of the process).

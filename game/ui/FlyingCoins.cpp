@@ -9,7 +9,7 @@
 
 namespace quiver {
 
-void FlyingCoins::FlyTo(Vec3 target, std::function<void()> onReached) {
+void FlyingCoins::FlyTo(Vec3 target, Callback<void()> onReached) {
   Random& random = Random::Shared();
   for (FadeGroup* coin : Coins) {
     if (!coin) continue;

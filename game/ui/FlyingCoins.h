@@ -19,9 +19,9 @@
 // The coin pictures should not be hit targets: invisible coins resting over a button must not
 // swallow its taps.
 
-#include <functional>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -43,7 +43,7 @@ class FlyingCoins : public Component {
   // One fade group per coin picture of the burst (scene data). Empty slots are skipped.
   std::vector<FadeGroup*> Coins;
 
-  void FlyTo(Vec3 target, std::function<void()> onReached);
+  void FlyTo(Vec3 target, Callback<void()> onReached);
 };
 
 }  // namespace quiver

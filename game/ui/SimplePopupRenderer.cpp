@@ -26,7 +26,7 @@ void SimplePopupRenderer::Awake() {
   SetInput(false, false);
 }
 
-void SimplePopupRenderer::Render(std::function<void()> onClosed) {
+void SimplePopupRenderer::Render(Callback<void()> onClosed) {
   GetNode().SetActive(true);  // the first activation runs the creation step above
   _onClosed = std::move(onClosed);
   OnShown.Raise();
@@ -76,7 +76,7 @@ void SimplePopupRenderer::SetInput(bool takesInput, bool blocks) {
 
 void SimplePopupRenderer::HandleHidden() {
   // Called through a copy: the callback may Render this popup again and replace _onClosed.
-  const std::function<void()> onClosed = _onClosed;
+  const SharedCallback<void()> onClosed = _onClosed;
   const TweenHandle closingFade = _fade;
   if (onClosed) onClosed();
   // A Render from inside onClosed shows the popup again; do not close it under that new showing.

@@ -21,8 +21,7 @@
 // Derived popups run this creation step first in their own Awake, then change what they need (the
 // upgrade panel sets its fade lengths there).
 
-#include <functional>
-
+#include "engine/core/Callback.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
@@ -44,7 +43,7 @@ class SimplePopupRenderer : public Component {
   Event<> OnShown;
 
   // Shows the popup (activating its node first) and keeps onClosed for the next Hide.
-  void Render(std::function<void()> onClosed);
+  void Render(Callback<void()> onClosed);
   // Stops taking taps at once, buzzes, fades out; then calls onClosed and deactivates the node.
   void Hide();
   // The controls stop taking taps; whether the popup blocks what lies behind stays as it is.
@@ -66,7 +65,7 @@ class SimplePopupRenderer : public Component {
   void SetInput(bool takesInput, bool blocks);
   void HandleHidden();
 
-  std::function<void()> _onClosed;
+  SharedCallback<void()> _onClosed;
   TweenHandle _fade;
 };
 

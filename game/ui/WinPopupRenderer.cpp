@@ -35,8 +35,7 @@ void WinPopupRenderer::Awake() {
   if (auto* brain = GetWorld().FindObjectOfType<CameraBrain>()) _camera = brain->GetNode().Ref();
 }
 
-void WinPopupRenderer::Render(std::function<void()> onAccepted, std::function<void()> onRejected,
-                              std::function<void()> onClosed) {
+void WinPopupRenderer::Render(Callback<void()> onAccepted, Callback<void()> onRejected, Callback<void()> onClosed) {
   HideRejectButton();
   Replace(_onAccepted, std::move(onAccepted));
   Replace(_onRejected, std::move(onRejected));
@@ -99,7 +98,7 @@ void WinPopupRenderer::HandleRejectTapped() {
   FlyingCoinsReject->FlyTo(TargetPosition(), [this] { _onRejected.Raise(); });
 }
 
-void WinPopupRenderer::FlyRewardedCoins(std::function<void()> onCoinsReachedTarget) {
+void WinPopupRenderer::FlyRewardedCoins(Callback<void()> onCoinsReachedTarget) {
   if (!FlyingCoinsAccept) {
     Log::Warning("WinPopupRenderer on node \"", GetNode().Name(),
                  "\": no FlyingCoinsAccept, so no coins fly and the payout follows at once; set the field");
@@ -117,9 +116,10 @@ bool WinPopupRenderer::Answer() {
   return true;
 }
 
-void WinPopupRenderer::Replace(Event<>& event, std::function<void()> handler) {
+void WinPopupRenderer::Replace(Event<>& event, Event<>::Handler handler) {
   event.Clear();
-  event.Subscribe(handler ? std::move(handler) : [] {});
+  if (!handler) handler = [] {};
+  event.Subscribe(std::move(handler));
 }
 
 void WinPopupRenderer::PlaceConfetti() {

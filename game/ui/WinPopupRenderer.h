@@ -16,9 +16,9 @@
 // not wake it; the player takes the decline control instead).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
@@ -55,13 +55,13 @@ class WinPopupRenderer : public SimplePopupRenderer {
   ParticleEffect* FxConfetti = nullptr;
   // Asked in Render whether a rewarded video is ready: the advertising facade, unless a test or a
   // tool puts its own question here.
-  std::function<bool()> IsRewardedReady;
+  Callback<bool()> IsRewardedReady;
 
   WinPopupRenderer();
 
   // -- the level flow --
-  void Render(std::function<void()> onAccepted, std::function<void()> onRejected, std::function<void()> onClosed);
-  void FlyRewardedCoins(std::function<void()> onCoinsReachedTarget);
+  void Render(Callback<void()> onAccepted, Callback<void()> onRejected, Callback<void()> onClosed);
+  void FlyRewardedCoins(Callback<void()> onCoinsReachedTarget);
 
   // -- the controls (bound in the scene) --
   void HandleAcceptTapped();
@@ -70,9 +70,9 @@ class WinPopupRenderer : public SimplePopupRenderer {
   void ShowRejectButton();
 
   // -- the claim and decline callbacks: Render replaces them with the ones it is given --
-  SubscriptionId SubscribeAccepted(std::function<void()> handler) { return _onAccepted.Subscribe(std::move(handler)); }
+  SubscriptionId SubscribeAccepted(Event<>::Handler handler) { return _onAccepted.Subscribe(std::move(handler)); }
   void UnsubscribeAccepted(SubscriptionId id) { _onAccepted.Unsubscribe(id); }
-  SubscriptionId SubscribeRejected(std::function<void()> handler) { return _onRejected.Subscribe(std::move(handler)); }
+  SubscriptionId SubscribeRejected(Event<>::Handler handler) { return _onRejected.Subscribe(std::move(handler)); }
   void UnsubscribeRejected(SubscriptionId id) { _onRejected.Unsubscribe(id); }
 
   // Formats "{0}<sprite=0>": a plain decimal number followed by the inline coin.
@@ -82,7 +82,7 @@ class WinPopupRenderer : public SimplePopupRenderer {
   void Awake() override;  // the shared hidden start; then finds the camera the confetti shows in
 
  private:
-  static void Replace(Event<>& event, std::function<void()> handler);
+  static void Replace(Event<>& event, Event<>::Handler handler);
   [[nodiscard]] bool Answer();  // false when the popup has already answered a tap since Render
   void PlaceConfetti();
   [[nodiscard]] Vec3 TargetPosition() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -50,7 +51,7 @@ void Badge(Node& parent, Vec2 anchor, Vec2 position, Vec2 size, const char* text
   Label(badge, "Text", text, size.y * 0.62f, INK);
 }
 
-Node& CloseButton(Node& parent, Vec2 anchor, Vec2 position, float size, std::function<void()> onClick) {
+Node& CloseButton(Node& parent, Vec2 anchor, Vec2 position, float size, Event<>::Handler onClick) {
   Node& node = Panel(parent, "Close", CLOSE, Picture::Circle);
   node.GetComponent<RectTransform>()->PinTo(anchor, position, Vec2(size));
   Label(node, "Cross", "\xC3\x97", size * 0.7f, WHITE);  // the multiplication sign as a cross

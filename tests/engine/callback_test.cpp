@@ -1,9 +1,11 @@
 // Callbacks: called with their arguments wherever the callable is kept (inside or on the heap),
-// moved without copying, destroyed exactly once.
+// moved without copying, destroyed exactly once; made from something empty, empty themselves.
+// Shared callbacks: one callable between their copies, alive while any copy is.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -72,6 +74,72 @@ TEST(Callbacks, AMutableLambdaKeepsItsStateBetweenCalls) {
   counter();
   counter();
   EXPECT_EQ(counter(), 3);
+}
+
+// "if (onDone) onDone();" must skip a callback made from nothing: a wrapper that holds something
+// empty would be called and fail.
+TEST(Callbacks, MadeFromSomethingEmptyTheyAreEmptyAndFromSomethingFullTheyCall) {
+  using Signature = int(int);
+  int (*const noFunction)(int) = nullptr;
+  struct Case {
+    const char* what;
+    Callback<Signature> callback;
+    bool full;
+  } cases[] = {
+      {"an empty std::function", std::function<Signature>(), false},
+      {"a null function pointer", noFunction, false},
+      {"an empty callback of another signature", Callback<long(int)>(), false},
+      {"an empty shared callback", SharedCallback<Signature>(), false},
+      {"a std::function of a function", std::function<Signature>(&Twice), true},
+      {"a function pointer", &Twice, true},
+      {"a callback of another signature", Callback<long(int)>(&Twice), true},
+      {"a shared callback", SharedCallback<Signature>(&Twice), true},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.what);
+    EXPECT_EQ(static_cast<bool>(item.callback), item.full);
+    if (item.full) {
+      EXPECT_EQ(item.callback(3), 6);
+    }
+  }
+  const SharedCallback<Signature> sharedFromEmpty = std::function<Signature>();
+  EXPECT_FALSE(sharedFromEmpty);
+}
+
+TEST(SharedCallbacks, CopiesShareOneCallableThatLivesWhileAnyCopyDoes) {
+  auto token = std::make_shared<int>(0);
+  SharedCallback<void()> first = [token] { ++*token; };
+  SharedCallback<void()> second = first;
+  EXPECT_EQ(token.use_count(), 2);  // shared, not copied
+  first();
+  second();
+  EXPECT_EQ(*token, 2);
+  first = nullptr;
+  EXPECT_FALSE(first);
+  EXPECT_EQ(token.use_count(), 2);
+  second = nullptr;
+  EXPECT_EQ(token.use_count(), 1);
+}
+
+// The kept handler replaces itself while it runs (a popup shown again from its own onClosed):
+// called through a copy, its captures stay alive to the end of the call.
+TEST(SharedCallbacks, AHandlerCalledThroughACopyOutlivesItsReplacementDuringTheCall) {
+  struct Owner {
+    SharedCallback<void()> kept;
+    std::string seen;
+    void Fire() {
+      const SharedCallback<void()> running = kept;
+      running();
+    }
+  } owner;
+  const std::string word(40, 'w');  // on the heap: a destroyed capture would be read after free
+  owner.kept = [&owner, word] {
+    owner.kept = [&owner] { owner.seen += "|next"; };
+    owner.seen += word.substr(0, 4);
+  };
+  owner.Fire();
+  owner.Fire();
+  EXPECT_EQ(owner.seen, "wwww|next");
 }
 
 }  // namespace

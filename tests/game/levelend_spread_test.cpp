@@ -2,6 +2,7 @@
 // release rule, the hint on the first three levels, the cameras and the throw request at 2 s.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "levelend_fixture.h"
@@ -255,6 +256,20 @@ TEST_F(SpreadTest, ASpreaderSwitchedOffBeforeTwoSecondsAsksForNoThrow) {
   spreader->GetNode().SetActive(false);
   host->RunSeconds(1.5f);
   EXPECT_EQ(throwRequests, 0);
+}
+
+// The throw request may spread again, which replaces the request kept: the request that runs keeps
+// what it holds to the end of its call.
+TEST_F(SpreadTest, AThrowRequestThatSpreadsAgainRunsToItsEnd) {
+  BuildSpreader();
+  const std::string first(40, 'f');  // held on the heap: read after it went, the sanitiser tells
+  std::string heard;
+  spreader->Spread(shown, [this, first, &heard](const ArrowList&) {
+    spreader->Spread(shown, [&heard](const ArrowList&) { heard += "|again"; });
+    heard += first.substr(0, 5);
+  });
+  host->RunSeconds(2.1f);
+  EXPECT_EQ(heard, "fffff");
 }
 
 }  // namespace
