@@ -72,6 +72,8 @@ int Node::SiblingIndex() const {
 }
 
 Node& Node::CreateChild(std::string name) { return _world->CreateNode(std::move(name), this); }
+Node& Node::CreateChild(const char* name) { return CreateChild(std::string(name)); }
+void Node::SetTag(const char* tag) { SetTag(std::string(tag)); }
 
 bool Node::IsDescendantOf(const Node& ancestor) const {
   for (const Node* n = _parent; n; n = n->_parent) {

@@ -37,6 +37,7 @@ class Node {
   void SetName(std::string name) { _name = std::move(name); }
   [[nodiscard]] const std::string& Tag() const { return _tag; }
   void SetTag(std::string tag);
+  void SetTag(const char* tag);
   [[nodiscard]] bool CompareTag(std::string_view tag) const { return _tag == tag; }
   [[nodiscard]] NodeRef Ref() const { return _ref; }
   [[nodiscard]] World& GetWorld() const { return *_world; }
@@ -56,6 +57,8 @@ class Node {
   [[nodiscard]] Node& Child(size_t index) const { return *_children[index]; }
   [[nodiscard]] int SiblingIndex() const;
   Node& CreateChild(std::string name = "Node");
+  // A name written in the code: its text is made once, in here, not at every call.
+  Node& CreateChild(const char* name);
   // Moves this node under parent (nullptr: to the root of its scene). With worldPositionStays the
   // node keeps its world placement; otherwise it keeps its local one.
   void SetParent(Node* parent, bool worldPositionStays = true);

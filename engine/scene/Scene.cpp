@@ -16,6 +16,7 @@ Scene::~Scene() {
 }
 
 Node& Scene::CreateNode(std::string name) { return _world.CreateNode(std::move(name), _root.get()); }
+Node& Scene::CreateNode(const char* name) { return CreateNode(std::string(name)); }
 
 std::vector<Node*> Scene::RootNodes() const {
   std::vector<Node*> roots;

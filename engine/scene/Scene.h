@@ -23,6 +23,7 @@ class Scene {
 
   // Creates a top-level node of this scene.
   Node& CreateNode(std::string name = "Node");
+  Node& CreateNode(const char* name);  // a name written in the code, made into text in here
   [[nodiscard]] std::vector<Node*> RootNodes() const;
   // The hidden root: its children are the scene's top-level nodes. Not a node of the game.
   [[nodiscard]] Node& Root() const { return *_root; }
