@@ -36,13 +36,21 @@
 struct TrueTypeOutlines {};
 #define stbtt_GetGlyphShape(info, glyph, vertices) stbtt_GetGlyphShape(info, glyph, vertices, TrueTypeOutlines())
 #define stbtt_GetGlyphBox(info, glyph, x0, y0, x1, y1) stbtt_GetGlyphBox(info, glyph, x0, y0, x1, y1, TrueTypeOutlines())
-#include <stb/stb_truetype.h>  // the declarations, for the two forms'
+// The CFF outline table is never found either, so reading a face leaves out its CFF set-up.
+#define stbtt__find_table(data, start, tag) stbtt__find_table(data, start, tag, TrueTypeOutlines())
+#include <stb/stb_truetype.h>  // the declarations, for the forms below
 // (The names in brackets are not taken for the macros.)
 static int(stbtt_GetGlyphShape)(const stbtt_fontinfo* info, int glyph, stbtt_vertex** vertices, TrueTypeOutlines);
 static int(stbtt_GetGlyphBox)(const stbtt_fontinfo* info, int glyph, int* x0, int* y0, int* x1, int* y1,
                               TrueTypeOutlines);
+static unsigned(stbtt__find_table)(unsigned char* data, unsigned start, const char* tag, TrueTypeOutlines);
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>  // the implementation
+
+static unsigned(stbtt__find_table)(unsigned char* data, unsigned start, const char* tag, TrueTypeOutlines) {
+  const bool cff = tag[0] == 'C' && tag[1] == 'F' && tag[2] == 'F' && tag[3] == ' ';
+  return cff ? 0 : (stbtt__find_table)(data, start, tag, nullptr);  // the rasteriser's own look-up
+}
 
 static int(stbtt_GetGlyphShape)(const stbtt_fontinfo* info, int glyph, stbtt_vertex** vertices, TrueTypeOutlines) {
   return stbtt__GetGlyphShapeTT(info, glyph, vertices);
@@ -61,6 +69,7 @@ static int(stbtt_GetGlyphBox)(const stbtt_fontinfo* info, int glyph, int* x0, in
 }
 #undef stbtt_GetGlyphShape
 #undef stbtt_GetGlyphBox
+#undef stbtt__find_table
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
@@ -162,7 +171,7 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
   for (size_t f = 0; f < 2; ++f) {
     unsigned char* data = const_cast<unsigned char*>(faces[f]->data());  // the rasteriser only reads it
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset >= 0 && stbtt__find_table(data, static_cast<stbtt_uint32>(offset), "glyf") == 0) {
+    if (offset >= 0 && stbtt__find_table(data, static_cast<stbtt_uint32>(offset), "glyf", TrueTypeOutlines{}) == 0) {
       Log::Error("FontAtlas: the font has no TrueType outlines (CFF outlines are not drawn); labels are drawn "
                  "without text");
       return false;
