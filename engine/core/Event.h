@@ -30,72 +30,27 @@ namespace quiver {
 
 using SubscriptionId = uint64_t;
 
-template <class... Args>
-class Event {
+// What every Event keeps, whatever it carries: the handler list and its edits, made once for all
+// of them. A handler is held as an address; only Event knows its type.
+class EventHandlers {
  public:
-  using Handler = Callback<void(Args...)>;
+  EventHandlers() = default;
+  EventHandlers(const EventHandlers&) = delete;
+  EventHandlers& operator=(const EventHandlers&) = delete;
 
-  Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-
-  SubscriptionId Subscribe(Handler handler) { return Add(std::move(handler), nullptr, {}); }
-
-  // Subscribes a member function; it can be unsubscribed by the same object and member.
-  template <class T>
-  SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
-    return Add([object, method](Args... args) { (object->*method)(args...); }, object, KeyOf(method));
-  }
-
-  void Unsubscribe(SubscriptionId id) {
-    Replace([&](std::vector<Entry>& entries) {
-      for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->id == id) {
-          entries.erase(it);
-          return;
-        }
-      }
-    });
-  }
-
-  // Removes the most recent subscription of this object and member, if any.
-  template <class T>
-  void Unsubscribe(T* object, void (T::*method)(Args...)) {
-    const MethodKey key = KeyOf(method);
-    Replace([&](std::vector<Entry>& entries) {
-      for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->object == object && it->method == key) {
-          entries.erase(std::next(it).base());
-          return;
-        }
-      }
-    });
-  }
-
+  void Unsubscribe(SubscriptionId id);
   // Removes every subscription made with this object.
-  void UnsubscribeAll(const void* object) {
-    Replace([&](std::vector<Entry>& entries) {
-      std::erase_if(entries, [&](const Entry& e) { return e.object == object; });
-    });
-  }
-
+  void UnsubscribeAll(const void* object);
   void Clear() { _entries.reset(); }
-
-  void Raise(Args... args) const {
-    const std::shared_ptr<const std::vector<Entry>> snapshot = _entries;
-    if (!snapshot) return;
-    for (const Entry& entry : *snapshot) (*entry.handler)(args...);
-  }
-
   [[nodiscard]] size_t Count() const { return _entries ? _entries->size() : 0; }
   [[nodiscard]] bool Empty() const { return Count() == 0; }
 
- private:
+ protected:
   using MethodKey = std::array<unsigned char, 2 * sizeof(void*)>;
 
   struct Entry {
     SubscriptionId id;
-    std::shared_ptr<const Handler> handler;
+    std::shared_ptr<const void> handler;
     const void* object;
     MethodKey method;
   };
@@ -108,22 +63,44 @@ class Event {
     return key;
   }
 
-  SubscriptionId Add(Handler handler, const void* object, MethodKey key) {
-    const SubscriptionId id = ++_nextId;
-    auto shared = std::make_shared<const Handler>(std::move(handler));
-    Replace([&](std::vector<Entry>& entries) { entries.push_back({id, std::move(shared), object, key}); });
-    return id;
-  }
-
-  template <class Edit>
-  void Replace(Edit edit) {
-    auto next = _entries ? std::make_shared<std::vector<Entry>>(*_entries) : std::make_shared<std::vector<Entry>>();
-    edit(*next);
-    _entries = std::move(next);
-  }
+  SubscriptionId Add(std::shared_ptr<const void> handler, const void* object, const MethodKey& key);
+  // Removes the most recent subscription of this object and member, if any.
+  void UnsubscribeLatest(const void* object, const MethodKey& key);
 
   std::shared_ptr<const std::vector<Entry>> _entries;
   SubscriptionId _nextId = 0;
+
+ private:
+  template <class Edit>
+  void Replace(Edit edit);
+};
+
+template <class... Args>
+class Event : public EventHandlers {
+ public:
+  using Handler = Callback<void(Args...)>;
+
+  SubscriptionId Subscribe(Handler handler) { return Add(std::make_shared<const Handler>(std::move(handler)), nullptr, {}); }
+
+  // Subscribes a member function; it can be unsubscribed by the same object and member.
+  template <class T>
+  SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
+    return Add(std::make_shared<const Handler>([object, method](Args... args) { (object->*method)(args...); }),
+               object, KeyOf(method));
+  }
+
+  using EventHandlers::Unsubscribe;
+  // Removes the most recent subscription of this object and member, if any.
+  template <class T>
+  void Unsubscribe(T* object, void (T::*method)(Args...)) {
+    UnsubscribeLatest(object, KeyOf(method));
+  }
+
+  void Raise(Args... args) const {
+    const std::shared_ptr<const std::vector<Entry>> snapshot = _entries;
+    if (!snapshot) return;
+    for (const Entry& entry : *snapshot) (*static_cast<const Handler*>(entry.handler.get()))(args...);
+  }
 };
 
 // Unsubscribes on destruction. Movable, not copyable.

@@ -140,7 +140,7 @@ Node* Node::Find(std::string_view nameOrPath) const {
     return const_cast<Node*>(current == this ? nullptr : current);
   }
   const Node* found = nullptr;
-  Walk(true, [&](const Node& n) {
+  WalkOutOfLine(true, [&](const Node& n) {
     if (&n != this && n._name == nameOrPath) {
       found = &n;
       return false;
@@ -242,12 +242,32 @@ void Node::MarkWorldDirty() {
   for (auto& child : _children) child->MarkWorldDirty();
 }
 
-void Node::Attach(std::unique_ptr<Component> component) {
-  Component& c = *component;
-  c._node = this;
-  _components.push_back(std::move(component));
+bool Node::WalkVisiting(bool includeInactive, Visitor visit, void* held) const {
+  if (!includeInactive && !ActiveInHierarchy()) return true;
+  return WalkVisitingFrom(includeInactive, visit, held);
+}
+
+bool Node::WalkVisitingFrom(bool includeInactive, Visitor visit, void* held) const {
+  if (!visit(held, *this)) return false;
+  for (size_t i = 0; i < _children.size(); ++i) {
+    const Node& child = *_children[i];
+    if (!includeInactive && !child._activeSelf) continue;
+    if (!child.WalkVisitingFrom(includeInactive, visit, held)) return false;
+  }
+  return true;
+}
+
+void Node::Adopt(Component& component, const ComponentType* type, uint8_t noSteps) {
+  component._type = type;
+  component._noUpdate = (noSteps & NO_UPDATE) != 0;
+  component._noLateUpdate = (noSteps & NO_LATE_UPDATE) != 0;
+  component._triggerSteps = static_cast<uint8_t>(((noSteps & NO_TRIGGER_ENTER) ? 0 : Component::TRIGGER_ENTER) |
+                                                 ((noSteps & NO_TRIGGER_STAY) ? 0 : Component::TRIGGER_STAY) |
+                                                 ((noSteps & NO_TRIGGER_EXIT) ? 0 : Component::TRIGGER_EXIT));
+  component._node = this;
+  _components.push_back(std::unique_ptr<Component>(&component));
   _world->NoteStructureChange();
-  _world->RegisterComponent(c);
+  _world->RegisterComponent(component);
 }
 
 void Node::SetSceneRecursive(Scene* scene) {

@@ -106,20 +106,9 @@ class Node {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *component;
-    static_cast<Component&>(ref)._type = TypeOf<T>();
-    // A class that declares no step of its own (the member found is Component's) is never called
-    // for it: the frame passes it by from the start, without reading the component.
-    static_cast<Component&>(ref)._noUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    static_cast<Component&>(ref)._noLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    using TriggerStep = void (Component::*)(Collider&);
-    static_cast<Component&>(ref)._triggerSteps = static_cast<uint8_t>(
-        (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ? 0 : Component::TRIGGER_ENTER) |
-        (std::is_same_v<decltype(&T::OnTriggerStay), TriggerStep> ? 0 : Component::TRIGGER_STAY) |
-        (std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep> ? 0 : Component::TRIGGER_EXIT));
-    Attach(std::move(component));
-    return ref;
+    T* component = new T(std::forward<Args>(args)...);
+    Adopt(*component, TypeOf<T>(), NoStepsOf<T>());
+    return *component;
   }
 
   // The first component found by a look-up for T (T itself or a class below a declared look-up
@@ -153,7 +142,7 @@ class Node {
   template <class T>
   [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    Walk(includeInactive, [&](const Node& n) {
+    WalkOutOfLine(includeInactive, [&](const Node& n) {
       found = n.GetComponent<T>();
       return found == nullptr;
     });
@@ -171,7 +160,7 @@ class Node {
   // reparent nodes or components below this node.
   template <class T, class Visit>
   void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
-    Walk(includeInactive, [&](const Node& n) {
+    WalkOutOfLine(includeInactive, [&](const Node& n) {
       n.ForEachComponent<T>(visit);
       return true;
     });
@@ -191,10 +180,20 @@ class Node {
 
   // Visits this node and its descendants in hierarchy order until visit returns false. Without
   // includeInactive, inactive subtrees are skipped whole. Returns false if stopped early.
+  // Walk builds the visit into a walk of its own, for the walks every frame makes (the draw list);
+  // WalkOutOfLine, for the rest, shares one walk with every visit, each reached through a plain
+  // function and its address.
   template <class Visit>
   bool Walk(bool includeInactive, Visit&& visit) const {
     if (!includeInactive && !ActiveInHierarchy()) return true;
     return WalkFrom(includeInactive, visit);
+  }
+  template <class Visit>
+  bool WalkOutOfLine(bool includeInactive, Visit&& visit) const {
+    using Held = std::remove_reference_t<Visit>;
+    return WalkVisiting(
+        includeInactive, [](void* held, const Node& n) -> bool { return (*static_cast<Held*>(held))(n); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
   }
 
  private:
@@ -219,7 +218,28 @@ class Node {
     return true;
   }
 
-  void Attach(std::unique_ptr<Component> component);
+  using Visitor = bool (*)(void* held, const Node& node);
+  bool WalkVisiting(bool includeInactive, Visitor visit, void* held) const;
+  bool WalkVisitingFrom(bool includeInactive, Visitor visit, void* held) const;
+
+  // The steps a class declares no form of (the member found is Component's): the frame passes
+  // its components by from the start, without reading them.
+  static constexpr uint8_t NO_UPDATE = 1;
+  static constexpr uint8_t NO_LATE_UPDATE = 2;
+  static constexpr uint8_t NO_TRIGGER_ENTER = 4;
+  static constexpr uint8_t NO_TRIGGER_STAY = 8;
+  static constexpr uint8_t NO_TRIGGER_EXIT = 16;
+  template <class T>
+  static constexpr uint8_t NoStepsOf() {
+    using TriggerStep = void (Component::*)(Collider&);
+    return static_cast<uint8_t>((std::is_same_v<decltype(&T::Update), void (Component::*)()> ? NO_UPDATE : 0) |
+                                (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? NO_LATE_UPDATE : 0) |
+                                (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ? NO_TRIGGER_ENTER : 0) |
+                                (std::is_same_v<decltype(&T::OnTriggerStay), TriggerStep> ? NO_TRIGGER_STAY : 0) |
+                                (std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep> ? NO_TRIGGER_EXIT : 0));
+  }
+  // Takes ownership of a new component of this type and attaches it.
+  void Adopt(Component& component, const ComponentType* type, uint8_t noSteps);
   void MarkWorldDirty();
   const Mat4& BuildLocalToWorld() const;
   void BuildLocalMatrix() const;

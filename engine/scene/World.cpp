@@ -180,7 +180,7 @@ Node* World::FindWithTag(std::string_view tag) const {
 Node* World::WalkForTag(std::string_view tag) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
-    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+    _scenes.LoadedSceneAt(i).Root().WalkOutOfLine(false, [&](const Node& n) {
       if (!n._isSceneRoot && n._tag == tag) {
         found = const_cast<Node*>(&n);
         return false;
@@ -195,7 +195,7 @@ Node* World::WalkForTag(std::string_view tag) const {
 std::vector<Node*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<Node*> all;
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
-    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+    _scenes.LoadedSceneAt(i).Root().WalkOutOfLine(false, [&](const Node& n) {
       if (!n._isSceneRoot && n._tag == tag) all.push_back(const_cast<Node*>(&n));
       return true;
     });
@@ -206,7 +206,7 @@ std::vector<Node*> World::FindAllWithTag(std::string_view tag) const {
 Node* World::FindByName(std::string_view name) const {
   for (int i = 0; i < _scenes.LoadedSceneCount(); ++i) {
     Node* found = nullptr;
-    _scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& n) {
+    _scenes.LoadedSceneAt(i).Root().WalkOutOfLine(false, [&](const Node& n) {
       if (!n._isSceneRoot && n._name == name) {
         found = const_cast<Node*>(&n);
         return false;
@@ -267,7 +267,7 @@ void World::ApplyActivation(Node& root) {
   const size_t depth = _activationDepth++;
   if (_activationWalks.size() <= depth) _activationWalks.emplace_back();
   _activationWalks[depth].clear();
-  root.Walk(true, [&](const Node& n) {
+  root.WalkOutOfLine(true, [&](const Node& n) {
     _activationWalks[depth].push_back(n._ref);
     return true;
   });
@@ -297,7 +297,7 @@ void World::EndBuild(Node& root) {
 void World::ScheduleDestroy(Node& node) {
   if (node._destroying || node._isSceneRoot) return;
   NoteStructureChange();
-  node.Walk(true, [](const Node& n) {
+  node.WalkOutOfLine(true, [](const Node& n) {
     const_cast<Node&>(n)._destroying = true;
     return true;
   });
@@ -321,7 +321,7 @@ void World::DestroyNow(Node& root) {
   std::vector<Component*> tornDown;
   for (;;) {
     std::vector<Component*> batch;
-    root.Walk(true, [&](const Node& n) {
+    root.WalkOutOfLine(true, [&](const Node& n) {
       const_cast<Node&>(n)._destroying = true;
       for (const auto& c : n._components) {
         if (!c->_destroyed) batch.push_back(c.get());
@@ -351,7 +351,7 @@ void World::DestroyNow(Node& root) {
     }
     std::replace(_startQueue.begin(), _startQueue.end(), c, static_cast<Component*>(nullptr));
   }
-  root.Walk(true, [&](const Node& n) {
+  root.WalkOutOfLine(true, [&](const Node& n) {
     ForEachSystem([&](WorldSystem& s) { s.OnNodeDestroyed(const_cast<Node&>(n)); });
     ReleaseNode(const_cast<Node&>(n));
     return true;
@@ -391,6 +391,11 @@ void World::ForEachSystem(Fn&& fn) {
   // A nested walk may grow _systemWalks: index it afresh each time.
   for (size_t i = 0; i < _systemWalks[depth].size(); ++i) fn(*_systemWalks[depth][i]);
   --_systemWalkDepth;
+}
+
+WorldSystem* World::SystemFor(const void* type) const {
+  auto it = _systemsByType.find(type);
+  return it == _systemsByType.end() ? nullptr : it->second;
 }
 
 void World::AddSystem(const void* type, std::unique_ptr<WorldSystem> system) {

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/NodeRef.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
@@ -34,8 +35,9 @@
 
 namespace quiver {
 
-// A template (prefab): a function that fills a fresh node with components and children.
-using Template = std::function<void(Node& root)>;
+// A template (prefab): a function that fills a fresh node with components and children. Kept by
+// the one component that builds copies of it; moved, never copied.
+using Template = Callback<void(Node& root)>;
 
 class World {
  public:
@@ -106,17 +108,14 @@ class World {
   [[nodiscard]] TaskScheduler& Tasks() { return _tasks; }
   template <class T>
   T& GetSystem() {
-    auto it = _systemsByType.find(SystemKey<T>());
-    if (it != _systemsByType.end()) return static_cast<T&>(*it->second);
-    auto system = std::make_unique<T>(*this);
-    T& ref = *system;
-    AddSystem(SystemKey<T>(), std::move(system));
-    return ref;
+    if (WorldSystem* found = SystemFor(SystemKey<T>())) return static_cast<T&>(*found);
+    T* system = new T(*this);
+    AddSystem(SystemKey<T>(), std::unique_ptr<WorldSystem>(system));
+    return *system;
   }
   template <class T>
   [[nodiscard]] T* FindSystem() const {
-    auto it = _systemsByType.find(SystemKey<T>());
-    return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    return static_cast<T*>(SystemFor(SystemKey<T>()));
   }
 
   // -- the application's notifications (from the host) --
@@ -176,6 +175,7 @@ class World {
   void RegisterComponent(Component& component);
   void QueueStart(Component& component);
   void ReleaseNode(Node& node);
+  [[nodiscard]] WorldSystem* SystemFor(const void* type) const;  // nullptr when there is none yet
   void AddSystem(const void* type, std::unique_ptr<WorldSystem> system);
   template <class Fn>
   void ForEachSystem(Fn&& fn);

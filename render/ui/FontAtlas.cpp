@@ -8,7 +8,6 @@
 // The one translation unit that holds the rasteriser and the rectangle packer.
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -26,9 +25,51 @@
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
 #pragma GCC diagnostic ignored "-Wuseless-cast"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-function"
 #endif
 #include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+// Our faces are TrueType outlines, so the glyph look-ups that choose between TrueType and CFF
+// outlines at run time are routed to TrueType-only forms, and the CFF charstring interpreter never
+// reaches the page. The macros add a tag argument: in the rasteriser's own definitions it reads as
+// an extra (never passed) parameter, so those become overloads nothing calls, and every call
+// inside the rasteriser lands on the forms below. Bake refuses a face without TrueType outlines.
+struct TrueTypeOutlines {};
+#define stbtt_GetGlyphShape(info, glyph, vertices) stbtt_GetGlyphShape(info, glyph, vertices, TrueTypeOutlines())
+#define stbtt_GetGlyphBox(info, glyph, x0, y0, x1, y1) stbtt_GetGlyphBox(info, glyph, x0, y0, x1, y1, TrueTypeOutlines())
+// The CFF outline table is never found either, so reading a face leaves out its CFF set-up.
+#define stbtt__find_table(data, start, tag) stbtt__find_table(data, start, tag, TrueTypeOutlines())
+#include <stb/stb_truetype.h>  // the declarations, for the forms below
+// (The names in brackets are not taken for the macros.)
+static int(stbtt_GetGlyphShape)(const stbtt_fontinfo* info, int glyph, stbtt_vertex** vertices, TrueTypeOutlines);
+static int(stbtt_GetGlyphBox)(const stbtt_fontinfo* info, int glyph, int* x0, int* y0, int* x1, int* y1,
+                              TrueTypeOutlines);
+static unsigned(stbtt__find_table)(unsigned char* data, unsigned start, const char* tag, TrueTypeOutlines);
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>  // the implementation
+
+static unsigned(stbtt__find_table)(unsigned char* data, unsigned start, const char* tag, TrueTypeOutlines) {
+  const bool cff = tag[0] == 'C' && tag[1] == 'F' && tag[2] == 'F' && tag[3] == ' ';
+  return cff ? 0 : (stbtt__find_table)(data, start, tag, nullptr);  // the rasteriser's own look-up
+}
+
+static int(stbtt_GetGlyphShape)(const stbtt_fontinfo* info, int glyph, stbtt_vertex** vertices, TrueTypeOutlines) {
+  return stbtt__GetGlyphShapeTT(info, glyph, vertices);
+}
+
+// The rasteriser's own look-up for a TrueType face, as it is.
+static int(stbtt_GetGlyphBox)(const stbtt_fontinfo* info, int glyph, int* x0, int* y0, int* x1, int* y1,
+                              TrueTypeOutlines) {
+  const int g = stbtt__GetGlyfOffset(info, glyph);
+  if (g < 0) return 0;
+  if (x0) *x0 = ttSHORT(info->data + g + 2);
+  if (y0) *y0 = ttSHORT(info->data + g + 4);
+  if (x1) *x1 = ttSHORT(info->data + g + 6);
+  if (y1) *y1 = ttSHORT(info->data + g + 8);
+  return 1;
+}
+#undef stbtt_GetGlyphShape
+#undef stbtt_GetGlyphBox
+#undef stbtt__find_table
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
@@ -54,6 +95,71 @@ float FontAtlas::BakeSizeFor(float canvasScale) {
   return std::clamp(std::round(80.0f * canvasScale), 24.0f, 96.0f);
 }
 
+namespace {
+
+// One face's glyphs into the atlas: the rasteriser's own gathering, packing and drawing of a range
+// of code points, as it does them for one sample per pixel (the atlas never oversamples, so its
+// smoothing passes are left out) with a padding of one pixel. A code point the face lacks takes the
+// face's missing glyph, drawn once. False when a glyph does not fit.
+bool PackFace(stbtt_pack_context& pack, const stbtt_fontinfo& info, float pixelHeight,
+              const std::vector<int>& codePoints, std::vector<stbtt_packedchar>& packed) {
+  const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  const int count = static_cast<int>(codePoints.size());
+  std::vector<stbrp_rect> rects(codePoints.size());
+  bool missingGathered = false;
+  for (size_t i = 0; i < codePoints.size(); ++i) {
+    const int glyph = stbtt_FindGlyphIndex(&info, codePoints[i]);
+    if (glyph == 0 && missingGathered) {
+      rects[i].w = rects[i].h = 0;
+      continue;
+    }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, 0, 0, &x0, &y0, &x1, &y1);
+    rects[i].w = static_cast<stbrp_coord>(x1 - x0 + pack.padding);
+    rects[i].h = static_cast<stbrp_coord>(y1 - y0 + pack.padding);
+    missingGathered = missingGathered || glyph == 0;
+  }
+  stbrp_pack_rects(static_cast<stbrp_context*>(pack.pack_info), rects.data(), count);
+
+  packed.assign(codePoints.size(), stbtt_packedchar{});
+  int missing = -1;
+  bool fits = true;
+  for (size_t i = 0; i < codePoints.size(); ++i) {
+    stbrp_rect& r = rects[i];
+    if (r.was_packed && r.w != 0 && r.h != 0) {
+      const int glyph = stbtt_FindGlyphIndex(&info, codePoints[i]);
+      const auto pad = static_cast<stbrp_coord>(pack.padding);  // on the left and the top
+      r.x += pad;
+      r.y += pad;
+      r.w -= pad;
+      r.h -= pad;
+      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+      stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+      stbtt_MakeGlyphBitmapSubpixel(&info, pack.pixels + r.x + r.y * pack.stride_in_bytes, r.w, r.h,
+                                    pack.stride_in_bytes, scale, scale, 0, 0, glyph);
+      stbtt_packedchar& c = packed[i];
+      c.x0 = static_cast<stbtt_int16>(r.x);
+      c.y0 = static_cast<stbtt_int16>(r.y);
+      c.x1 = static_cast<stbtt_int16>(r.x + r.w);
+      c.y1 = static_cast<stbtt_int16>(r.y + r.h);
+      c.xadvance = scale * static_cast<float>(advance);
+      c.xoff = static_cast<float>(x0);
+      c.yoff = static_cast<float>(y0);
+      c.xoff2 = static_cast<float>(x0 + r.w);
+      c.yoff2 = static_cast<float>(y0 + r.h);
+      if (glyph == 0) missing = static_cast<int>(i);
+    } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
+      packed[i] = packed[static_cast<size_t>(missing)];
+    } else {
+      fits = false;
+    }
+  }
+  return fits;
+}
+
+}  // namespace
+
 bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint8_t>& bold, float pixelHeight) {
   _valid = false;
   ++_generation;
@@ -61,9 +167,16 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
   _glyphs[1].clear();
   if (regular.empty()) return false;
   const std::vector<uint8_t>* faces[2] = {&regular, bold.empty() ? &regular : &bold};
-  for (const std::vector<uint8_t>* face : faces) {
-    stbtt_fontinfo info;
-    if (stbtt_InitFont(&info, face->data(), stbtt_GetFontOffsetForIndex(face->data(), 0)) == 0) {
+  stbtt_fontinfo infos[2]{};  // read once, for every size tried
+  for (size_t f = 0; f < 2; ++f) {
+    unsigned char* data = const_cast<unsigned char*>(faces[f]->data());  // the rasteriser only reads it
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset >= 0 && stbtt__find_table(data, static_cast<stbtt_uint32>(offset), "glyf", TrueTypeOutlines{}) == 0) {
+      Log::Error("FontAtlas: the font has no TrueType outlines (CFF outlines are not drawn); labels are drawn "
+                 "without text");
+      return false;
+    }
+    if (offset < 0 || stbtt_InitFont(&infos[f], data, offset) == 0) {
       Log::Error("FontAtlas: the font data is not a TrueType font; labels are drawn without text");
       return false;
     }
@@ -71,7 +184,7 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
   _pixelHeight = std::max(pixelHeight, 4.0f);
   const int sizes[][2] = {{512, 256}, {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
   for (const auto& size : sizes) {
-    if (TryBake(size[0], size[1], faces)) {
+    if (TryBake(size[0], size[1], infos)) {
       _valid = true;
       return true;
     }
@@ -81,7 +194,7 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
   return false;
 }
 
-bool FontAtlas::TryBake(int width, int height, const std::vector<uint8_t>* faces[2]) {
+bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
   const std::vector<char32_t>& set = GlyphSet();
   std::vector<int> codePoints(set.begin(), set.end());
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -89,21 +202,12 @@ bool FontAtlas::TryBake(int width, int height, const std::vector<uint8_t>* faces
   if (!stbtt_PackBegin(&pack, pixels.data(), width, height, 0, 1, nullptr)) return false;
   std::array<std::vector<stbtt_packedchar>, 2> packed;
   bool fits = true;
-  for (size_t f = 0; f < 2 && fits; ++f) {
-    packed[f].resize(codePoints.size());
-    stbtt_pack_range range{};
-    range.font_size = _pixelHeight;
-    range.array_of_unicode_codepoints = codePoints.data();
-    range.num_chars = static_cast<int>(codePoints.size());
-    range.chardata_for_range = packed[f].data();
-    fits = stbtt_PackFontRanges(&pack, faces[f]->data(), 0, &range, 1) != 0;
-  }
+  for (size_t f = 0; f < 2 && fits; ++f) fits = PackFace(pack, faces[f], _pixelHeight, codePoints, packed[f]);
   stbtt_PackEnd(&pack);
   if (!fits) return false;
 
   for (size_t f = 0; f < 2; ++f) {
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, faces[f]->data(), stbtt_GetFontOffsetForIndex(faces[f]->data(), 0));
+    const stbtt_fontinfo& info = faces[f];
     const float scale = stbtt_ScaleForPixelHeight(&info, _pixelHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);

@@ -19,6 +19,8 @@
 
 #include "render/ui/FontFile.h"
 
+struct stbtt_fontinfo;  // the rasteriser's view of a face (FontAtlas.cpp)
+
 namespace quiver {
 
 struct Glyph {
@@ -57,7 +59,7 @@ class FontAtlas {
 
  private:
   [[nodiscard]] static size_t Index(FontFace face) { return face == FontFace::Bold ? 1 : 0; }
-  bool TryBake(int width, int height, const std::vector<uint8_t>* faces[2]);
+  bool TryBake(int width, int height, const stbtt_fontinfo faces[2]);
 
   bool _valid = false;
   float _pixelHeight = 0;

@@ -62,6 +62,43 @@ TEST(HierarchyLookups, ComponentsInChildrenComeDepthFirstParentBeforeChildren) {
   EXPECT_EQ(NamesOf(t.root->GetComponentsInChildren<Named>(false)), (std::vector<std::string>{"r", "a", "a1", "c"}));
 }
 
+// Walk (built into each caller, for the frame's walks) and WalkOutOfLine (shared by the rest) must
+// be the same walk: the same nodes in the same order, the same stop, the same answer.
+TEST(HierarchyLookups, BothWalksVisitTheSameNodesAndStopWhereTheVisitSays) {
+  const struct {
+    const char* from;
+    bool includeInactive;
+    const char* stopAt;  // the visit answers false there; nullptr: never
+    std::vector<std::string> visited;
+    bool finished;
+  } cases[] = {
+      {"root", true, nullptr, {"root", "a", "a1", "a2", "b", "b1", "c"}, true},
+      {"root", false, nullptr, {"root", "a", "a1", "c"}, true},
+      {"root", true, "a2", {"root", "a", "a1", "a2"}, false},
+      {"root", false, "a2", {"root", "a", "a1", "c"}, true},
+      {"root", false, "a1", {"root", "a", "a1"}, false},
+      {"b", true, nullptr, {"b", "b1"}, true},
+      {"b1", false, nullptr, {}, true},  // inside an inactive subtree: nothing to visit
+  };
+  Tree t;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + (c.includeInactive ? " with inactive" : "") + " stop at " +
+                 (c.stopAt ? c.stopAt : "none"));
+    const Node& from = std::string(c.from) == "root" ? *t.root : *t.root->Find(c.from);
+    std::vector<std::string> inLine, outOfLine;
+    const auto visit = [&](std::vector<std::string>& into) {
+      return [&into, &c](const Node& n) {
+        into.push_back(n.Name());
+        return !(c.stopAt && n.Name() == c.stopAt);
+      };
+    };
+    EXPECT_EQ(from.Walk(c.includeInactive, visit(inLine)), c.finished);
+    EXPECT_EQ(from.WalkOutOfLine(c.includeInactive, visit(outOfLine)), c.finished);
+    EXPECT_EQ(inLine, c.visited);
+    EXPECT_EQ(outOfLine, c.visited);
+  }
+}
+
 TEST(HierarchyLookups, InactiveNodesHideTheirWholeSubtree) {
   Tree t;
   Node& b1 = *t.root->Find("b1");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +76,49 @@ TEST(FontAtlas, WithoutFontBytesItStaysInvalidAndLabelsDrawOnlySprites) {
   UiDrawList list;
   UiDrawListBuilder(none, Pictures()).AddLabel(label, {{0, 0}, {400, 100}}, 60.0f, 1.0f, list);
   EXPECT_EQ(list.QuadCount(), 1u);
+}
+
+// The table directory of a font file holding these tables (their contents are never read).
+std::vector<uint8_t> FontFileWithTables(const char* kind, std::initializer_list<const char*> tags) {
+  std::vector<uint8_t> bytes(kind, kind + 4);
+  const auto put16 = [&](size_t v) {
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+    bytes.push_back(static_cast<uint8_t>(v));
+  };
+  put16(tags.size());
+  for (int i = 0; i < 3; ++i) put16(0);  // search range, entry selector, range shift
+  for (const char* tag : tags) {
+    bytes.insert(bytes.end(), tag, tag + 4);
+    for (int i = 0; i < 6; ++i) put16(0);  // checksum, offset, length
+  }
+  return bytes;
+}
+
+TEST(FontAtlas, RefusesAFaceItCannotDrawAndStaysInvalid) {
+  const std::vector<uint8_t> font = LoadFontBytes(FontFace::Regular);
+  ASSERT_FALSE(font.empty()) << "DejaVu Sans missing: install fonts-dejavu-core";
+  const std::vector<uint8_t> cff = FontFileWithTables("OTTO", {"CFF ", "cmap", "head", "hhea", "hmtx", "maxp"});
+  const std::vector<uint8_t> notAFont(64, 'x');
+  const struct {
+    const char* name;
+    std::vector<uint8_t> regular, bold;
+    const char* logged;
+  } cases[] = {
+      {"regular face with CFF outlines", cff, font, "no TrueType outlines"},
+      {"bold face with CFF outlines", font, cff, "no TrueType outlines"},
+      {"regular face not a font", notAFont, font, "not a TrueType font"},
+      {"bold face not a font", font, notAFont, "not a TrueType font"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture capture;
+    capture.SetQuiet(true);
+    FontAtlas atlas;
+    EXPECT_FALSE(atlas.Bake(c.regular, c.bold, 48.0f));
+    EXPECT_FALSE(atlas.Valid());
+    EXPECT_EQ(atlas.Find(FontFace::Regular, U'1'), nullptr);
+    EXPECT_TRUE(capture.ContainsSubstring(c.logged));
+  }
 }
 
 TEST(FontAtlas, BakeSizeFollowsTheScreenDensity) {
