@@ -9,9 +9,8 @@
 // A pass may change any state, through frame.Gl (so the record stays true); the renderer sets its
 // own again before the next one, each call only if the value differs.
 
-#include <functional>
-
 #include "engine/camera/CameraState.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 
 namespace quiver {
@@ -54,7 +53,8 @@ struct RenderFrame {
   GlState* Gl = nullptr;
 };
 
-using RenderPassFunction = std::function<void(const RenderFrame&)>;
+// Shared, so a frame running a pass that removes itself still holds it to the end of its call.
+using RenderPassFunction = SharedCallback<void(const RenderFrame&)>;
 
 // Customary orders, so helpers that do not know each other still stack correctly.
 inline constexpr int PASS_ORDER_WORLD_LABELS = 100;  // text and pictures standing in the scene

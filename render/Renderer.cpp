@@ -251,7 +251,7 @@ void Renderer::RunPasses(const RenderFrame& frame) {
     _gl.DepthMask(false);
     _gl.Set(GL_CULL_FACE, false);
     _gl.Set(GL_SCISSOR_TEST, false);
-    RenderPassFunction function = it->Function;  // a copy: the pass may remove itself
+    RenderPassFunction function = it->Function;  // shared: the pass may remove itself
     function(frame);
   }
   if (outermost) _passesRunning = false;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+
+#include "engine/core/Callback.h"
 
 namespace quiver {
 namespace {
 
 // A picture's colour at a point of its own area (pixel centres, origin bottom left).
-using Paint = std::function<Vec4(Vec2 p, Vec2 size)>;
+using Paint = Callback<Vec4(Vec2 p, Vec2 size)>;
 
 // Signed distance to a rounded box centred at c with half extents h and corner radius r.
 float RoundedBox(Vec2 p, Vec2 c, Vec2 h, float r) {
