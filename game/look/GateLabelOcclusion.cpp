@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,15 +43,7 @@ void GateLabelOcclusion::Gather() {
 bool GateLabelOcclusion::CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect) {
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) return false;
-  const uint32_t stamp = node.WorldStamp();
-  if (kept.Box != box || kept.WorldStamp != stamp || std::memcmp(&kept.Center, &box->Center, sizeof(Vec3)) != 0 ||
-      std::memcmp(&kept.Size, &box->Size, sizeof(Vec3)) != 0) {
-    BoxCorners(node, *box, kept.Points);
-    kept.Box = box;
-    kept.WorldStamp = stamp;
-    kept.Center = box->Center;
-    kept.Size = box->Size;
-  }
+  kept.Refresh(node, *box);
   return CornersOnScreen(kept.Points, view, rect);
 }
 

@@ -54,15 +54,7 @@ class GateLabelOcclusion : public Component {
     float Depth;
   };
 
-  // A gate's or enemy's box corners in the world, kept while its node and its box stay as they
-  // were (gates stand still: only the camera moves).
-  struct Corners {
-    const BoxCollider* Box = nullptr;
-    uint32_t WorldStamp = 0;
-    Vec3 Center{0.0f};
-    Vec3 Size{0.0f};
-    BoxCornerPoints Points{};
-  };
+  using Corners = KeptBoxCorners;
   [[nodiscard]] static bool CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect);
 
   NodeRef _level;

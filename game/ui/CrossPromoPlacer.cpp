@@ -74,16 +74,7 @@ void CrossPromoPlacer::KeepCorners(const Node& node, KeptCorners& kept, bool& mo
     kept.Box = nullptr;
     return;
   }
-  const uint32_t stamp = node.WorldStamp();
-  if (kept.Box != box || kept.WorldStamp != stamp || std::memcmp(&kept.Center, &box->Center, sizeof(Vec3)) != 0 ||
-      std::memcmp(&kept.Size, &box->Size, sizeof(Vec3)) != 0) {
-    BoxCorners(node, *box, kept.Points);
-    kept.Box = box;
-    kept.WorldStamp = stamp;
-    kept.Center = box->Center;
-    kept.Size = box->Size;
-    moved = true;
-  }
+  if (kept.Refresh(node, *box)) moved = true;
 }
 
 std::vector<UiRect> CrossPromoPlacer::Obstacles() const {

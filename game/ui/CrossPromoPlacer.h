@@ -55,15 +55,7 @@ class CrossPromoPlacer : public Component {
   // for most frames the tile shows, and a search of every scene each frame was most of the cost.
   void List() const;
 
-  // A gate's or enemy's box corners in the world, kept while its node and its box stay as they
-  // were (gates stand still while the level waits: at most the camera moves).
-  struct KeptCorners {
-    const BoxCollider* Box = nullptr;  // none: the node has no box
-    uint32_t WorldStamp = 0;
-    Vec3 Center{0.0f};
-    Vec3 Size{0.0f};
-    BoxCornerPoints Points{};
-  };
+  using KeptCorners = KeptBoxCorners;
   // Brings kept up to date with node's box (Box null when it has none); sets moved when anything
   // changed.
   static void KeepCorners(const Node& node, KeptCorners& kept, bool& moved);

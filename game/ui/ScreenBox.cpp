@@ -1,5 +1,6 @@
 #include "game/ui/ScreenBox.h"
 
+#include <cstring>
 #include <limits>
 
 #include "engine/physics/BoxCollider.h"
@@ -26,6 +27,20 @@ void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corne
     const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
     corners[corner] = Vec3(toWorld * Vec4(box.Center + box.Size * sign, 1.0f));
   }
+}
+
+bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
+  const uint32_t stamp = node.WorldStamp();
+  if (Box == &box && WorldStamp == stamp && std::memcmp(&Center, &box.Center, sizeof(Vec3)) == 0 &&
+      std::memcmp(&Size, &box.Size, sizeof(Vec3)) == 0) {
+    return false;
+  }
+  BoxCorners(node, box, Points);
+  Box = &box;
+  WorldStamp = stamp;
+  Center = box.Center;
+  Size = box.Size;
+  return true;
 }
 
 bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {

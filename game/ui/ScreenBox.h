@@ -2,6 +2,8 @@
 // ScreenBox: where a node's trigger box lands on the screen, for the interface pieces that keep
 // clear of gates and enemies or hide behind them.
 
+#include <cstdint>
+
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiTypes.h"
@@ -22,6 +24,20 @@ bool BoxOnScreen(const Node& node, const ScreenProjection& view, UiRect& out);
 using BoxCornerPoints = Vec3[8];
 void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corners);
 bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out);
+
+// A gate's or enemy's box corners in the world, kept while its node and its box stay as they were
+// (gates stand still: mostly only the camera moves).
+struct KeptBoxCorners {
+  const BoxCollider* Box = nullptr;  // none yet, or the node has no box
+  uint32_t WorldStamp = 0;
+  Vec3 Center{0.0f};
+  Vec3 Size{0.0f};
+  BoxCornerPoints Points{};
+
+  // Works the corners of node's box out again when the node moved or the box changed (another box,
+  // another centre or size, bit for bit); true when it did.
+  bool Refresh(const Node& node, const BoxCollider& box);
+};
 
 // How far ahead of the camera a world point lies, along its view.
 [[nodiscard]] float DepthAhead(const CameraState& camera, Vec3 world);

@@ -15,20 +15,12 @@
 #include <vector>
 
 #include "engine/core/NumberText.h"
+#include "tests/engine/seeded_bits.h"
 
 namespace quiver {
 namespace {
 
-struct Rng {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-};
+using Rng = SeededBits;
 
 struct Form {
   Notation notation;
