@@ -97,65 +97,21 @@ float FontAtlas::BakeSizeFor(float canvasScale) {
 
 namespace {
 
-// One face's glyphs into the atlas: the rasteriser's own gathering, packing and drawing of a range
-// of code points, as it does them for one sample per pixel (the atlas never oversamples, so its
-// smoothing passes are left out) with a padding of one pixel. A code point the face lacks takes the
-// face's missing glyph, drawn once. False when a glyph does not fit.
-bool PackFace(stbtt_pack_context& pack, const stbtt_fontinfo& info, float pixelHeight,
-              const std::vector<int>& codePoints, std::vector<stbtt_packedchar>& packed) {
-  const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
-  const int count = static_cast<int>(codePoints.size());
-  std::vector<stbrp_rect> rects(codePoints.size());
-  bool missingGathered = false;
-  for (size_t i = 0; i < codePoints.size(); ++i) {
-    const int glyph = stbtt_FindGlyphIndex(&info, codePoints[i]);
-    if (glyph == 0 && missingGathered) {
-      rects[i].w = rects[i].h = 0;
-      continue;
-    }
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, 0, 0, &x0, &y0, &x1, &y1);
-    rects[i].w = static_cast<stbrp_coord>(x1 - x0 + pack.padding);
-    rects[i].h = static_cast<stbrp_coord>(y1 - y0 + pack.padding);
-    missingGathered = missingGathered || glyph == 0;
-  }
-  stbrp_pack_rects(static_cast<stbrp_context*>(pack.pack_info), rects.data(), count);
-
+// One face's glyphs into the atlas, through the rasteriser's own gathering, packing and drawing
+// steps (what its one-call packing does), with the face read once for every size tried. False when
+// a glyph does not fit.
+bool PackFace(stbtt_pack_context& pack, const stbtt_fontinfo& info, float pixelHeight, std::vector<int>& codePoints,
+              std::vector<stbtt_packedchar>& packed) {
   packed.assign(codePoints.size(), stbtt_packedchar{});
-  int missing = -1;
-  bool fits = true;
-  for (size_t i = 0; i < codePoints.size(); ++i) {
-    stbrp_rect& r = rects[i];
-    if (r.was_packed && r.w != 0 && r.h != 0) {
-      const int glyph = stbtt_FindGlyphIndex(&info, codePoints[i]);
-      const auto pad = static_cast<stbrp_coord>(pack.padding);  // on the left and the top
-      r.x += pad;
-      r.y += pad;
-      r.w -= pad;
-      r.h -= pad;
-      int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
-      stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-      stbtt_MakeGlyphBitmapSubpixel(&info, pack.pixels + r.x + r.y * pack.stride_in_bytes, r.w, r.h,
-                                    pack.stride_in_bytes, scale, scale, 0, 0, glyph);
-      stbtt_packedchar& c = packed[i];
-      c.x0 = static_cast<stbtt_int16>(r.x);
-      c.y0 = static_cast<stbtt_int16>(r.y);
-      c.x1 = static_cast<stbtt_int16>(r.x + r.w);
-      c.y1 = static_cast<stbtt_int16>(r.y + r.h);
-      c.xadvance = scale * static_cast<float>(advance);
-      c.xoff = static_cast<float>(x0);
-      c.yoff = static_cast<float>(y0);
-      c.xoff2 = static_cast<float>(x0 + r.w);
-      c.yoff2 = static_cast<float>(y0 + r.h);
-      if (glyph == 0) missing = static_cast<int>(i);
-    } else if (r.was_packed && r.w == 0 && r.h == 0 && missing >= 0) {
-      packed[i] = packed[static_cast<size_t>(missing)];
-    } else {
-      fits = false;
-    }
-  }
-  return fits;
+  stbtt_pack_range range{};
+  range.font_size = pixelHeight;
+  range.array_of_unicode_codepoints = codePoints.data();
+  range.num_chars = static_cast<int>(codePoints.size());
+  range.chardata_for_range = packed.data();
+  std::vector<stbrp_rect> rects(codePoints.size());
+  const int count = stbtt_PackFontRangesGatherRects(&pack, &info, &range, 1, rects.data());
+  stbtt_PackFontRangesPackRects(&pack, rects.data(), count);
+  return stbtt_PackFontRangesRenderIntoRects(&pack, &info, &range, 1, rects.data()) != 0;
 }
 
 }  // namespace
