@@ -8,11 +8,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SortKeepingOrder.h"
 #include "engine/graphics/MeshBuilder.h"
 #include "engine/scene/World.h"
 #include "render/CameraMatrices.h"
 #include "render/Shaders.h"
-#include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {

@@ -35,12 +35,13 @@ void GateLabelOcclusion::Gather() {
   _enemies = scene ? scene->Root().GetComponentsInChildren<Enemy>(true) : std::vector<Enemy*>();
   _platforms =
       scene ? scene->Root().GetComponentsInChildren<MultiplierPlatform>(true) : std::vector<MultiplierPlatform*>();
-  _doorCorners.assign(_doors.size(), Corners{});
-  _enemyCorners.assign(_enemies.size(), Corners{});
+  _doorCorners.assign(_doors.size(), KeptBoxCorners{});
+  _enemyCorners.assign(_enemies.size(), KeptBoxCorners{});
   _platformLabels.assign(_platforms.size(), nullptr);
 }
 
-bool GateLabelOcclusion::CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect) {
+bool GateLabelOcclusion::CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
+                                       UiRect& rect) {
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) return false;
   kept.Refresh(node, *box);

@@ -54,8 +54,8 @@ class GateLabelOcclusion : public Component {
     float Depth;
   };
 
-  using Corners = KeptBoxCorners;
-  [[nodiscard]] static bool CoverOnScreen(const Node& node, Corners& kept, const ScreenProjection& view, UiRect& rect);
+  [[nodiscard]] static bool CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
+                                          UiRect& rect);
 
   NodeRef _level;
   std::vector<Cover> _covers;
@@ -63,8 +63,8 @@ class GateLabelOcclusion : public Component {
   std::vector<Door*> _doors;
   std::vector<Enemy*> _enemies;
   std::vector<MultiplierPlatform*> _platforms;
-  std::vector<Corners> _doorCorners;   // beside _doors
-  std::vector<Corners> _enemyCorners;  // beside _enemies
+  std::vector<KeptBoxCorners> _doorCorners;   // beside _doors
+  std::vector<KeptBoxCorners> _enemyCorners;  // beside _enemies
   std::vector<TextLabel*> _platformLabels;  // beside _platforms, this frame's
 };
 

@@ -67,7 +67,7 @@ void CrossPromoPlacer::List() const {
   _listedStamp = stamp;
 }
 
-void CrossPromoPlacer::KeepCorners(const Node& node, KeptCorners& kept, bool& moved) {
+void CrossPromoPlacer::KeepCorners(const Node& node, KeptBoxCorners& kept, bool& moved) {
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) {
     if (kept.Box) moved = true;
@@ -126,8 +126,8 @@ void CrossPromoPlacer::LateUpdate() {
   bool moved = !sameSight || !brain;
   List();
   if (!_cornersListed || _cornersStamp != _listedStamp) {
-    _doorCorners.assign(_doors.size(), KeptCorners{});
-    _enemyCorners.assign(_enemies.size(), KeptCorners{});
+    _doorCorners.assign(_doors.size(), KeptBoxCorners{});
+    _enemyCorners.assign(_enemies.size(), KeptBoxCorners{});
     _cornersListed = true;
     _cornersStamp = _listedStamp;
     moved = true;
@@ -140,7 +140,7 @@ void CrossPromoPlacer::LateUpdate() {
     if (brain) {
       const ScreenProjection view(sight.Camera, screen);
       // A box that meets no candidate spot adds nothing to any spot's covered area.
-      const auto add = [&](const KeptCorners& kept) {
+      const auto add = [&](const KeptBoxCorners& kept) {
         UiRect box;
         if (!kept.Box || !CornersOnScreen(kept.Points, view, box)) return;
         for (const UiRect& candidate : _candidates) {
@@ -150,8 +150,8 @@ void CrossPromoPlacer::LateUpdate() {
           }
         }
       };
-      for (const KeptCorners& kept : _doorCorners) add(kept);
-      for (const KeptCorners& kept : _enemyCorners) add(kept);
+      for (const KeptBoxCorners& kept : _doorCorners) add(kept);
+      for (const KeptBoxCorners& kept : _enemyCorners) add(kept);
     }
     _chosen = PickFreeSpot(_candidates, _covers);
   }

@@ -55,10 +55,9 @@ class CrossPromoPlacer : public Component {
   // for most frames the tile shows, and a search of every scene each frame was most of the cost.
   void List() const;
 
-  using KeptCorners = KeptBoxCorners;
   // Brings kept up to date with node's box (Box null when it has none); sets moved when anything
   // changed.
-  static void KeepCorners(const Node& node, KeptCorners& kept, bool& moved);
+  static void KeepCorners(const Node& node, KeptBoxCorners& kept, bool& moved);
 
   // Everything the choice of spot is made from besides the boxes: all floats, compared bytewise.
   struct Sight {
@@ -74,8 +73,8 @@ class CrossPromoPlacer : public Component {
   std::vector<UiRect> _covers;      // this frame's boxes that meet a candidate spot
   bool _cornersListed = false;  // the kept corners stand beside the list of _cornersStamp
   uint64_t _cornersStamp = 0;
-  std::vector<KeptCorners> _doorCorners;   // beside _doors
-  std::vector<KeptCorners> _enemyCorners;  // beside _enemies
+  std::vector<KeptBoxCorners> _doorCorners;   // beside _doors
+  std::vector<KeptBoxCorners> _enemyCorners;  // beside _enemies
   mutable uint64_t _listedStamp = 0;
   mutable bool _listed = false;
   mutable std::vector<const Door*> _doors;
