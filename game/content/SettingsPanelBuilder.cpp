@@ -55,14 +55,12 @@ void DrawGear(Node& gear) {
 
 ToggleController& SwitchRow(Node& card, const char* name, const char* text, float y) {
   Node& row = Pinned(card, name, Vec2(0.0f, y), Vec2(CARD_SIZE.x - 120.0f, ROW_HEIGHT));
-  Node& label = row.CreateChild("Label");
-  label.AddComponent<RectTransform>().Stretch({0.0f, SWITCH_SIZE.x + 40.0f, 0.0f, 0.0f});
+  Node& label = Stretched(row, "Label", {0.0f, SWITCH_SIZE.x + 40.0f, 0.0f, 0.0f});
   TextLabel& caption = Label(label, text, ROW_TEXT, popup_style::TEXT);
   caption.Align = TextAlign::Left;
   caption.Bold = true;
 
-  Node& area = row.CreateChild("Switch");
-  area.AddComponent<RectTransform>().PinTo(Vec2(1.0f, 0.5f), Vec2(0.0f), SWITCH_SIZE);
+  Node& area = PinnedAt(row, "Switch", Vec2(1.0f, 0.5f), Vec2(0.0f), SWITCH_SIZE);
   UiImage& background = Image(area, Picture::ToggleOff, Vec4(1.0f));
   Node& knob = Pinned(area, "Knob", Vec2(0.0f), Vec2(KNOB_SIZE));
   Image(knob, Picture::Knob, Vec4(1.0f));
@@ -89,12 +87,10 @@ SettingsPanel& BuildSettingsPanel(Scene& scene, LevelLoader& loader) {
   // Below the coin balance at the right, clear of the level bar and of the testers' hidden corner.
   Node& gearCanvas = scene.CreateNode("SettingsGear");
   gearCanvas.AddComponent<UiCanvas>().SortOrder = SETTINGS_GEAR_SORT_ORDER;
-  Node& safe = gearCanvas.CreateChild("SafeArea");
-  safe.AddComponent<RectTransform>().Stretch();
+  Node& safe = Stretched(gearCanvas, "SafeArea");
   safe.AddComponent<SafeAreaFitter>();
-  Node& gear = safe.CreateChild("Gear");
-  gear.AddComponent<RectTransform>().PinTo(Vec2(1.0f, 1.0f), Vec2(-hud::EDGE_MARGIN, -hud::TOP_BAR_CLEARANCE),
-                                           Vec2(GEAR_SIZE));
+  Node& gear =
+      PinnedAt(safe, "Gear", Vec2(1.0f, 1.0f), Vec2(-hud::EDGE_MARGIN, -hud::TOP_BAR_CLEARANCE), Vec2(GEAR_SIZE));
   DrawGear(gear);
   gear.AddComponent<UiButton>().OnClick.Subscribe(&settings, &SettingsPanel::Open);
   gear.SetActive(false);  // shown while a level waits for its start

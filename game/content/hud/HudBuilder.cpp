@@ -10,6 +10,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
 #include "game/content/hud/HudLayout.h"
+#include "game/content/popups/PopupParts.h"
 #include "game/ui/ArrowCountView.h"
 #include "game/look/BonusMultiplierReadout.h"
 #include "game/ui/CoinCounter.h"
@@ -21,10 +22,12 @@
 namespace quiver {
 namespace {
 
+using popup_parts::PinnedAt;
+using popup_parts::Stretched;
+
 // A node filling the safe area: the notch and the home bar stay clear.
 Node& SafeArea(Node& canvas) {
-  Node& node = canvas.CreateChild("SafeArea");
-  node.AddComponent<RectTransform>().Stretch();
+  Node& node = Stretched(canvas, "SafeArea");
   node.AddComponent<SafeAreaFitter>();
   return node;
 }
@@ -63,8 +66,7 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   countRect.PinTo(Vec2(0.5f, 0.38f), Vec2(0.0f), hud::ARROW_COUNT_SIZE);
   countRect.Pivot = Vec2(0.5f);  // the anchor puts the pill's centre over the swarm
   UiImage& backdrop = Pill(count);
-  Node& countText = count.CreateChild("Label");
-  countText.AddComponent<RectTransform>().Stretch();
+  Node& countText = Stretched(count, "Label");
   ArrowCountView& view = count.AddComponent<ArrowCountView>();
   view.Background = &backdrop;
   view.Label = &Number(countText, hud::COUNT_FONT_SIZE, TextAlign::Center);
@@ -78,19 +80,16 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   hud.ArrowCount = &view;
 
   Node& safe = SafeArea(canvas);
-  Node& bar = safe.CreateChild("LevelBar");
-  bar.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN), hud::LEVEL_BAR_SIZE);
+  Node& bar = PinnedAt(safe, "LevelBar", Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN), hud::LEVEL_BAR_SIZE);
   UiImage& barBackdrop = Pill(bar);
-  Node& barText = bar.CreateChild("Label");
-  barText.AddComponent<RectTransform>().Stretch();
+  Node& barText = Stretched(bar, "Label");
   LevelBarView& levelBar = bar.AddComponent<LevelBarView>();
   levelBar.Label = &Number(barText, hud::LEVEL_FONT_SIZE, TextAlign::Center);
   hud.LevelBar = &levelBar;
 
-  Node& progress = safe.CreateChild("LevelProgress");
-  progress.AddComponent<RectTransform>().PinTo(
-      Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP),
-      hud::PROGRESS_BAR_SIZE);
+  Node& progress =
+      PinnedAt(safe, "LevelProgress", Vec2(0.5f, 1.0f),
+               Vec2(0.0f, -hud::EDGE_MARGIN - hud::TOP_BAR_HEIGHT - hud::PROGRESS_BAR_GAP), hud::PROGRESS_BAR_SIZE);
   Pill(progress);
   Node& fill = progress.CreateChild("Fill");
   RectTransform& fillRect = fill.AddComponent<RectTransform>();
@@ -104,17 +103,14 @@ LevelHud BuildLevelHud(Node& canvas, const LevelHudOptions& options) {
   progressBar.FullWidth = hud::PROGRESS_BAR_SIZE.x;
   hud.Progress = &progressBar;
 
-  Node& bonus = safe.CreateChild("BonusReadout");
-  bonus.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::TOP_BAR_CLEARANCE - 20.0f),
-                                            hud::BONUS_READOUT_SIZE);
+  Node& bonus = PinnedAt(safe, "BonusReadout", Vec2(0.5f, 1.0f), Vec2(0.0f, -hud::TOP_BAR_CLEARANCE - 20.0f),
+                         hud::BONUS_READOUT_SIZE);
   Pill(bonus);
-  Node& caption = bonus.CreateChild("Caption");
-  caption.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, hud::BONUS_READOUT_SIZE.y * 0.58f, 8.0f});
+  Node& caption = Stretched(bonus, "Caption", {0.0f, 0.0f, hud::BONUS_READOUT_SIZE.y * 0.58f, 8.0f});
   TextLabel& captionText = caption.AddComponent<TextLabel>("Bonus", hud::BONUS_CAPTION_SIZE);
   captionText.Color = hud::TEXT_COLOR;
   captionText.Bold = false;
-  Node& value = bonus.CreateChild("Value");
-  value.AddComponent<RectTransform>().Stretch({0.0f, 0.0f, 10.0f, hud::BONUS_READOUT_SIZE.y * 0.36f});
+  Node& value = Stretched(bonus, "Value", {0.0f, 0.0f, 10.0f, hud::BONUS_READOUT_SIZE.y * 0.36f});
   TextLabel& valueText = Number(value, hud::BONUS_VALUE_SIZE, TextAlign::Center);
   valueText.Color = hud::PROGRESS_FILL_COLOR;
   BonusMultiplierReadout& readout = canvas.AddComponent<BonusMultiplierReadout>();
@@ -153,9 +149,8 @@ MainHud BuildMainHud(Node& canvas) {
   beat.AddState(CoinCounter::COIN_UPDATE_STATE, AnimationClips::Pulse());
 
   // The balance, right of the icon, reading from the left so it grows towards the pill's end.
-  Node& text = counter.CreateChild("Text");
   const float textLeft = iconInset * 2.0f + hud::COIN_ICON_SIZE;
-  text.AddComponent<RectTransform>().Stretch({textLeft, hud::COINS_TEXT_RIGHT_INSET, 0.0f, 0.0f});
+  Node& text = Stretched(counter, "Text", {textLeft, hud::COINS_TEXT_RIGHT_INSET, 0.0f, 0.0f});
 
   CoinCounter& coins = counter.AddComponent<CoinCounter>();
   coins.Coin = &beat;

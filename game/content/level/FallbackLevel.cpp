@@ -1,5 +1,7 @@
 #include "game/content/level/FallbackLevel.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -44,13 +46,56 @@ constexpr std::string_view TEXT = R"({
   }
 })";
 
+// The page carries the level as the levels folder's files are packed for it: the whitespace
+// between tokens dropped at compile time and nothing else, so every number, name and key reads as
+// written above. The readable text never reaches the program.
+constexpr bool IsJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Calls keep(c) for each byte of the packed text, in order.
+template <class Keep>
+constexpr void PackJson(std::string_view text, Keep&& keep) {
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      keep(c);
+      if (c == '\\' && i + 1 < text.size()) {
+        keep(text[++i]);
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      keep(c);
+      inString = true;
+    } else if (!IsJsonSpace(c)) {
+      keep(c);
+    }
+  }
+}
+
+constexpr size_t PackedSize(std::string_view text) {
+  size_t size = 0;
+  PackJson(text, [&size](char) { ++size; });
+  return size;
+}
+
+template <size_t N>
+constexpr std::array<char, N> Packed(std::string_view text) {
+  std::array<char, N> bytes{};
+  size_t at = 0;
+  PackJson(text, [&bytes, &at](char c) { bytes[at++] = c; });
+  return bytes;
+}
+
+constexpr std::array<char, PackedSize(TEXT)> PACKED = Packed<PackedSize(TEXT)>(TEXT);
+
 }  // namespace
 
-std::string_view FallbackLevelText() { return TEXT; }
+std::string_view FallbackLevelText() { return std::string_view(PACKED.data(), PACKED.size()); }
 
 const LevelFile* FallbackLevel() {
   static const std::optional<LevelFile> level = [] {
-    LevelLoadResult read = ParseLevelText(FALLBACK_LEVEL_NAME, TEXT);
+    LevelLoadResult read = ParseLevelText(FALLBACK_LEVEL_NAME, FallbackLevelText());
     for (const std::string& problem : read.Problems) Log::Error(problem);
     return std::move(read.Level);
   }();

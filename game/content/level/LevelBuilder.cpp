@@ -52,6 +52,7 @@
 #include "game/content/level/LevelValidation.h"
 #include "game/content/level/ends/LevelEnds.h"
 #include "game/content/popups/LosePopupBuilder.h"
+#include "game/content/popups/PopupParts.h"
 #include "game/content/popups/WinPopupBuilder.h"
 #include "game/core/Gameplay.h"
 #include "game/run/Arrow.h"
@@ -78,7 +79,6 @@ namespace quiver {
 namespace {
 
 using namespace LevelBuild;
-using LevelLayout::ToVec3;
 
 class Builder {
  public:
@@ -105,11 +105,7 @@ class Builder {
 
   // A node standing on a track at a fraction along it, offset sideways.
   SplinePositioner& Place(Node& node, const std::string& track, double at, float x) {
-    SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
-    positioner.SetSpline(&TrackOf(track));
-    positioner.SetPercent(at);
-    positioner.SetOffset({x, 0.0f, 0.0f});
-    return positioner;
+    return PlaceOn(node, TrackOf(track), at, x);
   }
 
   void BuildGameplay() {
@@ -144,9 +140,7 @@ class Builder {
       const LevelTrack& track = _level.Tracks[t];
       Node& node = root.CreateChild("Track_" + track.Name);
       Spline& spline = node.AddComponent<Spline>();
-      std::vector<Vec3> points;
-      for (const std::vector<float>& p : track.Points) points.push_back(ToVec3(p));
-      spline.SetPoints(std::move(points));
+      spline.SetPoints(TrackPoints(track.Points));
       // The fork rule finds a junction at index / (count - 1) along each track it joins.
       if (joined[t]) spline.SetPercentMode(SplinePercentMode::ByPoint);
       TrackRibbonStyle style;
@@ -154,19 +148,19 @@ class Builder {
       std::vector<Vec3> road = spline.SamplePoints(1.0f);
       if (t == startTrack) ExtendRoad(road, true, RUN_UP_METRES);
       if (t == finishTrack) BuildRunOut(node, road, style);
-      node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
+      AddRoad(node, road, style);
       _splines.push_back(&spline);
     }
     for (size_t j = 0; j < _level.Junctions.size(); ++j) {
       const LevelJunction& junction = _level.Junctions[j];
-      Node& node = root.CreateChild(junction.Name.empty() ? "Junction_" + std::to_string(j) : junction.Name);
+      Node& node = root.CreateChild(junction.Name.empty() ? NumberedName("Junction_", j) : junction.Name);
       SplineJunction& joint = node.AddComponent<SplineJunction>();
       for (const LevelJunctionConnection& c : junction.Connections) joint.AddConnection(TrackOf(c.Track), c.Point);
       node.SetPosition(TrackOf(junction.Connections[0].Track).PointPosition(junction.Connections[0].Point));
     }
     for (size_t z = 0; z < _level.AnalyzerZones.size(); ++z) {
       const LevelAnalyzerZone& zone = _level.AnalyzerZones[z];
-      Node& node = root.CreateChild("AnalyzerZone_" + std::to_string(z));
+      Node& node = root.CreateChild(NumberedName("AnalyzerZone_", z));
       Place(node, zone.Track, (zone.From + zone.To) * 0.5, 0.0f);
       const float length = static_cast<float>(TrackOf(zone.Track).CalculateLength(zone.From, zone.To));
       AddTrigger(node, {WidthOf(zone.Track) + 2.0f, ZONE_HEIGHT, std::max(length, 0.5f)},
@@ -184,8 +178,7 @@ class Builder {
     points.erase(points.begin());
     for (Vec3& p : points) p.y -= RUN_OUT_SINK;
     style.EdgeHeight = RUN_OUT_EDGE_HEIGHT;
-    track.CreateChild("RunOut").AddComponent<MeshRenderer>(
-        std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+    AddRoad(track.CreateChild("RunOut"), points, style);
   }
 
   void BuildDoors() {
@@ -198,7 +191,7 @@ class Builder {
       for (const LevelLayout::GateSlot& slot : LevelLayout::Slots(row)) {
         const float x = LevelLayout::GateX(row, slot, trackWidth);
         const float width = LevelLayout::GateWidth(row, slot, trackWidth);
-        Node& holder = doors.CreateChild("Gate_" + std::to_string(r) + "_" + slot.Name);
+        Node& holder = doors.CreateChild(NumberedName("Gate_", r, slot.Name));
         Place(holder, row.Track, row.At, x);
         Door& door = BuildDoor(holder, *slot.Gate, width);
         if (slot.Gate->Moving) {
@@ -225,9 +218,7 @@ class Builder {
       MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box,
                 {side * (width * 0.5f + 0.06f), GATE_HEIGHT * 0.5f, 0.0f}, {0.12f, GATE_HEIGHT, 0.12f}, POST);
     }
-    Node& label = node.CreateChild("Label");
-    label.SetLocalPosition({0.0f, GATE_HEIGHT * 0.6f, -0.1f});
-    door.Label = &label.AddComponent<TextLabel>(std::string(), GATE_LABEL_SIZE);
+    door.Label = &LabelChild(node, {0.0f, GATE_HEIGHT * 0.6f, -0.1f}, std::string(), GATE_LABEL_SIZE);
     door.Label->Fade = GATE_LABEL_FADE;
     return door;
   }
@@ -237,10 +228,7 @@ class Builder {
     enemies.SetTag(Tags::MID_ENEMIES);
     for (size_t e = 0; e < _level.Enemies.size(); ++e) {
       const LevelEnemy& entry = _level.Enemies[e];
-      const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
-      Node& node = enemies.CreateChild("Enemy_" + std::to_string(e) + "_" + entry.Kind);
-      Place(node, entry.Track, entry.At, entry.X);
-      BuildEnemyParts(node, type, entry.PaysCoins);
+      BuildPlacedEnemy(enemies, "Enemy_", e, TrackOf(entry.Track), entry);
     }
     BuildRiders(enemies);
     BuildWalkers(enemies);
@@ -254,7 +242,7 @@ class Builder {
       const LevelRider& entry = _level.Riders[r];
       const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
       const SplineDirection direction = *LevelLayout::ParseRideDirection(entry.Direction);
-      Node& rider = enemies.CreateChild("Rider_" + std::to_string(r) + "_" + entry.Kind);
+      Node& rider = enemies.CreateChild(NumberedName("Rider_", r, entry.Kind));
       SplineFollower& follower = rider.AddComponent<SplineFollower>();
       follower.Direction = direction;
       follower.SetSpline(&TrackOf(entry.Track), entry.At);
@@ -282,10 +270,10 @@ class Builder {
       const LevelWalker& entry = _level.Walkers[w];
       const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
       const Spline& track = TrackOf(entry.Track);
-      Node& target = targets.CreateChild("WalkerTarget_" + std::to_string(w));
+      Node& target = targets.CreateChild(NumberedName("WalkerTarget_", w));
       target.SetPosition(TrackPoint(track, entry.Target.At, entry.Target.X));
 
-      Node& walker = enemies.CreateChild("Walker_" + std::to_string(w) + "_" + entry.Kind);
+      Node& walker = enemies.CreateChild(NumberedName("Walker_", w, entry.Kind));
       walker.SetPosition(TrackPoint(track, entry.At, entry.X));
       walker.SetRotation(track.Evaluate(entry.At).Rotation);
       NavAgent& agent = walker.AddComponent<NavAgent>();
@@ -326,7 +314,7 @@ class Builder {
         const Material look{dark ? Vec3(0.12f, 0.12f, 0.14f) : Vec3(0.97f, 0.97f, 0.97f), 1.0f, true};
         const float x = (static_cast<float>(i) + 0.5f) * square - bannerWidth * 0.5f;
         const float y = (row == 0 ? 0.5f : -0.5f) * square;
-        MeshChild(banner, "Square_" + std::to_string(row) + "_" + std::to_string(i), MeshKind::Box, {x, y, 0.0f},
+        MeshChild(banner, NumberedName("Square_", static_cast<size_t>(row), std::to_string(i)), MeshKind::Box, {x, y, 0.0f},
                   {square, square, 0.2f}, look);
       }
     }
@@ -356,7 +344,7 @@ class Builder {
     arrows.SetTag(Tags::ARROWS);
     const LevelArrowPool& pool = _level.Arrows;
     for (int i = 0; i < pool.Pool; ++i) {
-      Node& node = arrows.CreateChild("Arrow_" + std::to_string(i));
+      Node& node = arrows.CreateChild(NumberedName("Arrow_", static_cast<size_t>(i)));
       node.SetLocalPosition(LevelLayout::FormationPlace(pool, i));
       swarm.Arrows.push_back(&node.AddComponent<Arrow>());
       CapsuleCollider& capsule = node.AddComponent<CapsuleCollider>();
@@ -406,19 +394,16 @@ class Builder {
   }
 
   static Node& HintNode(Node& ui, const char* name) {
-    Node& node = ui.CreateChild(name);
-    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, HINT_HEIGHT),
-                                             Vec2(2.0f * FINGER_SWING + 200.0f, 200.0f));
-    Node& track = node.CreateChild("Track");
-    track.AddComponent<RectTransform>().PinTo(Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(2.0f * FINGER_SWING + 60.0f, 26.0f));
+    Node& node = popup_parts::PinnedAt(ui, name, Vec2(0.5f, 0.0f), Vec2(0.0f, HINT_HEIGHT),
+                                       Vec2(2.0f * FINGER_SWING + 200.0f, 200.0f));
+    Node& track = popup_parts::Pinned(node, "Track", Vec2(0.0f, 40.0f), Vec2(2.0f * FINGER_SWING + 60.0f, 26.0f));
     UiImage& line = track.AddComponent<UiImage>(Picture::Panel, Vec4(HINT_TRACK.Color, HINT_TRACK.Opacity));
     line.RaycastTarget = false;
     return node;
   }
 
   static UiImage& HintFinger(Node& hint) {
-    Node& node = hint.CreateChild("Finger");
-    node.AddComponent<RectTransform>().PinTo(Vec2(0.5f), Vec2(0.0f), Vec2(FINGER_SIZE));
+    Node& node = popup_parts::Pinned(hint, "Finger", Vec2(0.0f), Vec2(FINGER_SIZE));
     UiImage& finger = node.AddComponent<UiImage>(Picture::Finger);
     finger.RaycastTarget = false;
     return finger;

@@ -6,12 +6,14 @@
 #include "engine/anim/AnimationClips.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/JoinText.h"
 #include "engine/particles/ParticleEffect.h"
 #include "game/content/effects/ParticlePresets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplinePositioner.h"
+#include "engine/ui/TextLabel.h"
 #include "game/content/level/LevelLayout.h"
 #include "game/content/level/LevelLooks.h"
 #include "game/run/CoinCarrier.h"
@@ -39,12 +41,29 @@ EnemyLook LookOf(EnemyType type) {
   return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
 }
 
-Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
-  Node& node = parent.CreateChild(name);
+std::string NumberedName(const char* prefix, size_t number) { return JoinText(prefix, number); }
+
+std::string NumberedName(const char* prefix, size_t number, std::string_view kind) {
+  return JoinText(prefix, number, "_", kind);
+}
+
+namespace {
+
+Node& DressMeshChild(Node& node, MeshKind kind, Vec3 position, Vec3 scale, const Material& material) {
   node.SetLocalPosition(position);
   node.SetLocalScale(scale);
   node.AddComponent<MeshRenderer>(kind, material);
   return node;
+}
+
+}  // namespace
+
+Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
+  return DressMeshChild(parent.CreateChild(name), kind, position, scale, material);
+}
+
+Node& MeshChild(Node& parent, const char* name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
+  return DressMeshChild(parent.CreateChild(name), kind, position, scale, material);
 }
 
 void CastShadow(Node& node, float radius) {
@@ -86,12 +105,35 @@ static void CoinBurstTemplate(Node& root) {
   effect.DestroyWhenDone = true;
 }
 
+std::vector<Vec3> TrackPoints(const std::vector<std::vector<float>>& points) {
+  std::vector<Vec3> out;
+  for (const std::vector<float>& p : points) out.push_back(ToVec3(p));
+  return out;
+}
+
+MeshRenderer& AddRoad(Node& node, const std::vector<Vec3>& points, const TrackRibbonStyle& style) {
+  return node.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+}
+
+TextLabel& LabelChild(Node& node, Vec3 at, std::string text, float size) {
+  Node& label = node.CreateChild("Label");
+  label.SetLocalPosition(at);
+  return label.AddComponent<TextLabel>(std::move(text), size);
+}
+
 SplinePositioner& PlaceOn(Node& node, Spline& track, double at, float x) {
   SplinePositioner& positioner = node.AddComponent<SplinePositioner>();
   positioner.SetSpline(&track);
   positioner.SetPercent(at);
   positioner.SetOffset({x, 0.0f, 0.0f});
   return positioner;
+}
+
+Enemy& BuildPlacedEnemy(Node& parent, const char* prefix, size_t index, Spline& track, const LevelEnemy& entry) {
+  const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
+  Node& node = parent.CreateChild(NumberedName(prefix, index, entry.Kind));
+  PlaceOn(node, track, entry.At, entry.X);
+  return BuildEnemyParts(node, type, entry.PaysCoins);
 }
 
 Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
@@ -105,7 +147,7 @@ Enemy& BuildEnemyParts(Node& node, EnemyType type, bool paysCoins) {
     } else if (type == EnemyType::horde) {
       for (int i = 0; i < 6; ++i) {
         const Vec3 at{-0.7f + 0.28f * static_cast<float>(i), 0.0f, (i % 2 == 0) ? 0.0f : 0.35f};
-        Node& figure = body.CreateChild("Member_" + std::to_string(i));
+        Node& figure = body.CreateChild(NumberedName("Member_", static_cast<size_t>(i)));
         figure.SetLocalPosition(at);
         BuildFigure(figure, s, skin);
       }
@@ -151,7 +193,7 @@ void BuildCrown(Node& enemy, EnemyType type) {
   constexpr int POINTS = 5;
   for (int i = 0; i < POINTS; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(POINTS);
-    MeshChild(crown, "Point_" + std::to_string(i), MeshKind::Cone,
+    MeshChild(crown, NumberedName("Point_", static_cast<size_t>(i)), MeshKind::Cone,
               {0.19f * s * std::sin(angle), 0.17f * s, 0.19f * s * std::cos(angle)}, {0.13f * s, 0.2f * s, 0.13f * s},
               CROWN);
   }

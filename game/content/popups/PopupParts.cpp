@@ -18,9 +18,21 @@ Node& Pinned(Node& parent, std::string name, Vec2 offset, Vec2 size) {
   return node;
 }
 
-Node& Stretched(Node& parent, std::string name) {
-  Node& node = parent.CreateChild(std::move(name));
-  node.AddComponent<RectTransform>().Stretch();
+Node& Pinned(Node& parent, const char* name, Vec2 offset, Vec2 size) {
+  return PinnedAt(parent, name, Vec2(0.5f), offset, size);
+}
+
+Node& PinnedAt(Node& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
+  Node& node = parent.CreateChild(name);
+  node.AddComponent<RectTransform>().PinTo(anchor, offset, size);
+  return node;
+}
+
+Node& Stretched(Node& parent, const char* name) { return Stretched(parent, name, {}); }
+
+Node& Stretched(Node& parent, const char* name, UiInsets margins) {
+  Node& node = parent.CreateChild(name);
+  node.AddComponent<RectTransform>().Stretch(margins);
   return node;
 }
 
@@ -32,8 +44,12 @@ TextLabel& Label(Node& node, std::string text, float fontSize, Vec4 color) {
   return label;
 }
 
-Node& PopupRoot(Node& canvas, std::string name) {
-  Node& root = Stretched(canvas, std::move(name));
+TextLabel& Label(Node& node, const char* text, float fontSize, Vec4 color) {
+  return Label(node, std::string(text), fontSize, color);
+}
+
+Node& PopupRoot(Node& canvas, const char* name) {
+  Node& root = Stretched(canvas, name);
   root.AddComponent<FadeGroup>(0.0f, false, false);
   root.SetActive(false);
   return root;
@@ -45,8 +61,8 @@ Node& Backdrop(Node& popup) {
   return backdrop;
 }
 
-FlyingCoins& CoinBurst(Node& popup, std::string name, Vec2 offset) {
-  Node& origin = Pinned(popup, std::move(name), offset, Vec2(popup_style::FLYING_COIN_SIZE));
+FlyingCoins& CoinBurst(Node& popup, const char* name, Vec2 offset) {
+  Node& origin = Pinned(popup, name, offset, Vec2(popup_style::FLYING_COIN_SIZE));
   FlyingCoins& burst = origin.AddComponent<FlyingCoins>();
   for (int i = 0; i < popup_style::COINS_PER_BURST; ++i) {
     Node& coin = Pinned(origin, "Coin" + std::to_string(i), Vec2(0.0f), Vec2(popup_style::FLYING_COIN_SIZE));

@@ -27,7 +27,6 @@
 namespace quiver {
 
 using namespace LevelBuild;
-using LevelLayout::ToVec3;
 
 namespace {
 
@@ -53,8 +52,7 @@ LevelEndBonusWithMultipliers& BuildBonusEndRig(Scene& scene, const LevelBonusEnd
 
   Node& trackNode = root.CreateChild("BonusTrack");
   Spline& spline = trackNode.AddComponent<Spline>();
-  std::vector<Vec3> points;
-  for (const std::vector<float>& p : end.Points) points.push_back(ToVec3(p));
+  std::vector<Vec3> points = TrackPoints(end.Points);
   if (points.empty()) {
     for (int i = 0; i <= 5; ++i) points.push_back(origin + forward * (30.0f * static_cast<float>(i)));
   }
@@ -63,30 +61,22 @@ LevelEndBonusWithMultipliers& BuildBonusEndRig(Scene& scene, const LevelBonusEnd
   style.Width = end.Width;
   std::vector<Vec3> road = spline.SamplePoints(1.0f);
   ExtendRoad(road, false, RUN_OUT_METRES);
-  trackNode.AddComponent<MeshRenderer>(std::make_shared<const MeshData>(BuildTrackRibbon(road, style)));
+  AddRoad(trackNode, road, style);
   bonus.Computer = &spline;
 
   const Material pad{{0.98f, 0.78f, 0.20f}, 1.0f, true};
   for (size_t k = 0; k < end.Platforms.size(); ++k) {
     const LevelMultiplierPlatform& entry = end.Platforms[k];
-    Node& node = root.CreateChild("MultiplierPlatform_" + std::to_string(k));
+    Node& node = root.CreateChild(NumberedName("MultiplierPlatform_", k));
     PlaceOn(node, spline, entry.At, 0.0f);
     AddTrigger(node, {end.Width, 1.0f, entry.Length}, {0.0f, 0.5f, 0.0f});  // low: the mover's high marker rides over it
     MeshChild(node, "Pad", MeshKind::Box, {0.0f, 0.03f, 0.0f}, {end.Width - 0.4f, 0.06f, entry.Length}, pad);
-    Node& label = node.CreateChild("Label");
-    label.SetLocalPosition({0.0f, 2.2f, 0.0f});
-    label.AddComponent<TextLabel>(entry.Label.empty() ? MultiplierLabel(k) : entry.Label, 1.1f);
+    LabelChild(node, {0.0f, 2.2f, 0.0f}, entry.Label.empty() ? MultiplierLabel(k) : entry.Label, 1.1f);
     bonus.Platforms.push_back(&node.AddComponent<MultiplierPlatform>());
   }
 
   Node& enemies = root.CreateChild("BonusEnemies");
-  for (size_t e = 0; e < end.Enemies.size(); ++e) {
-    const LevelEnemy& entry = end.Enemies[e];
-    const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
-    Node& node = enemies.CreateChild("BonusEnemy_" + std::to_string(e) + "_" + entry.Kind);
-    PlaceOn(node, spline, entry.At, entry.X);
-    BuildEnemyParts(node, type, entry.PaysCoins);
-  }
+  for (size_t e = 0; e < end.Enemies.size(); ++e) BuildPlacedEnemy(enemies, "BonusEnemy_", e, spline, end.Enemies[e]);
 
   Node& finishNode = root.CreateChild("BonusFinishLine");
   PlaceOn(finishNode, spline, end.FinishAt, 0.0f);

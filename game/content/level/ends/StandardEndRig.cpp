@@ -34,8 +34,7 @@ void BuildEndRunOn(Node& root, float width, float farEdge) {
   }
   TrackRibbonStyle style;
   style.Width = width;
-  root.CreateChild("RunOn").AddComponent<MeshRenderer>(
-      std::make_shared<const MeshData>(BuildTrackRibbon(points, style)));
+  AddRoad(root.CreateChild("RunOn"), points, style);
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardE
   for (size_t e = 0; e < end.Enemies.size(); ++e) {
     const LevelEndEnemy& entry = end.Enemies[e];
     const EnemyType type = *LevelLayout::ParseEnemyKind(entry.Kind);
-    Node& node = enemies.CreateChild((entry.Boss ? "Boss_" : "PlatformEnemy_") + std::to_string(e) + "_" + entry.Kind);
+    Node& node = enemies.CreateChild(NumberedName(entry.Boss ? "Boss_" : "PlatformEnemy_", e, entry.Kind));
     node.SetLocalPosition({entry.Place[0], 0.0f, entry.Place[1]});
     Enemy& enemy = BuildEnemyParts(node, type, entry.PaysCoins);
     enemy.IsBoss = entry.Boss;
