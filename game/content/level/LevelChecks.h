@@ -69,6 +69,15 @@ class LevelChecks {
 
   void Problem(const FieldPath& path, std::string message);
   void Problem(const FieldPath& path, const char* message);
+  // A message of several parts, written as Text writes them, straight into its place in the list:
+  // no message is put together at each check only to be moved there (nor one past the listed ones).
+  template <class First, class... Rest>
+  requires(sizeof...(Rest) > 0) void Problem(const FieldPath& path, const First& first, const Rest&... rest) {
+    if (std::string* message = NewProblem(path)) {
+      join_text_detail::Append(*message, first);
+      (join_text_detail::Append(*message, rest), ...);
+    }
+  }
   size_t ProblemCount() const { return _problems.size(); }
 
   // A fraction of a track the field must give (present) and keep within [min, max].
@@ -90,6 +99,10 @@ class LevelChecks {
   void CheckTrackExtent(const std::vector<std::vector<float>>& points, const FieldPath& path);
 
  protected:
+  // The message of a new problem at path, to be written; nullptr past MAX_LISTED_PROBLEMS (then
+  // the problem is only counted).
+  std::string* NewProblem(const FieldPath& path);
+
   std::vector<LevelProblem> _problems;
   size_t _unlisted = 0;
 };

@@ -80,13 +80,13 @@ class Validator : public LevelChecks {
     return track;
   }
   void NoSuchTrack(const std::string& name, const FieldPath& path) {
-    Problem(path, Text("no track is called ", Quoted(name), "; name one of the level's tracks"));
+    Problem(path, "no track is called ", Quoted(name), "; name one of the level's tracks");
   }
   bool Ridden(size_t track) const { return !_ridesKnown || _ridden.count(track) > 0; }
   void CheckRidden(std::optional<size_t> track, const FieldPath& path, const char* what) {
     if (track && !Ridden(*track)) {
-      Problem(path, Text(what, " stands on track ", Quoted(_level.Tracks[*track].Name),
-                         ", which the swarm never rides from the start track"));
+      Problem(path, what, " stands on track ", Quoted(_level.Tracks[*track].Name),
+                         ", which the swarm never rides from the start track");
     }
   }
   float WidthOf(std::optional<size_t> track) const { return track ? _level.Tracks[*track].Width : 6.0f; }
@@ -161,14 +161,14 @@ class Validator : public LevelChecks {
     CheckCoordinates(l.Camera.ShoulderOffset, "camera.shoulderOffset");
     CheckCoordinates(l.Camera.TrackedOffset, "camera.trackedOffset");
     if (!(l.Camera.Distance <= MAX_COORDINATE)) {
-      Problem("camera.distance", Text("the distance is at most ", MAX_COORDINATE, ", got ", l.Camera.Distance));
+      Problem("camera.distance", "the distance is at most ", MAX_COORDINATE, ", got ", l.Camera.Distance);
     }
     ForEachEnd(LevelCheckStage::Limits);
   }
 
   // -- the document --
   void CheckTop() {
-    if (_level.Format != 1) Problem("format", Text("this game reads level format 1, got ", _level.Format));
+    if (_level.Format != 1) Problem("format", "this game reads level format 1, got ", _level.Format);
     if (_level.Tracks.empty()) Problem("tracks", "a level needs at least one track, got none");
     if (!_level.StartTrack.empty() && !FindTrack(_level, _level.StartTrack)) {
       NoSuchTrack(_level.StartTrack, "startTrack");
@@ -183,18 +183,18 @@ class Validator : public LevelChecks {
       if (track.Name.empty()) {
         Problem(path.Member("name"), "missing: every track needs a name that gates and junctions refer to");
       } else if (!names.insert(track.Name).second) {
-        Problem(path.Member("name"), Text("another track is already called ", Quoted(track.Name)));
+        Problem(path.Member("name"), "another track is already called ", Quoted(track.Name));
       }
       if (!(track.Width >= 2.0f && track.Width <= 40.0f)) {
-        Problem(path.Member("width"), Text("a track is 2 to 40 units wide, got ", track.Width));
+        Problem(path.Member("width"), "a track is 2 to 40 units wide, got ", track.Width);
       }
       if (track.Points.size() < 2) {
-        Problem(path.Member("points"), Text("a track needs at least 2 control points, got ", track.Points.size()));
+        Problem(path.Member("points"), "a track needs at least 2 control points, got ", track.Points.size());
       }
       for (size_t p = 0; p < track.Points.size(); ++p) {
         const FieldPath pointPath = path.Member("points", p);
         if (track.Points[p].size() != 3) {
-          Problem(pointPath, Text("a control point is three numbers [x, y, z], got ", track.Points[p].size()));
+          Problem(pointPath, "a control point is three numbers [x, y, z], got ", track.Points[p].size());
         } else if (p > 0 && track.Points[p - 1].size() == 3 &&
                    glm::length(LevelLayout::ToVec3(track.Points[p]) - LevelLayout::ToVec3(track.Points[p - 1])) <
                        0.01f) {
@@ -215,7 +215,7 @@ class Validator : public LevelChecks {
       const FieldPath path("junctions", j);
       if (junction.Connections.size() < 2) {
         Problem(path.Member("connections"),
-                Text("a junction joins at least 2 tracks, got ", junction.Connections.size()));
+                "a junction joins at least 2 tracks, got ", junction.Connections.size());
         _junctionsUsable = false;
       }
       bool allUsable = true;
@@ -233,8 +233,8 @@ class Validator : public LevelChecks {
           Problem(cPath.Member("point"), "missing: give the index of the control point joined here");
           allUsable = false;
         } else if (connection.Point < 0 || connection.Point >= count) {
-          Problem(cPath.Member("point"), Text("track ", Quoted(connection.Track), " has control points 0 to ",
-                                              count - 1, ", got ", connection.Point));
+          Problem(cPath.Member("point"), "track ", Quoted(connection.Track), " has control points 0 to ",
+                                              count - 1, ", got ", connection.Point);
           allUsable = false;
         } else if (_level.Tracks[*track].Points[static_cast<size_t>(connection.Point)].size() != 3) {
           allUsable = false;
@@ -248,7 +248,7 @@ class Validator : public LevelChecks {
         const float gap = glm::length(JoinedPoint(junction.Connections[c]) - JoinedPoint(junction.Connections[0]));
         if (gap > LevelLayout::JUNCTION_TOLERANCE) {
           Problem(path.Member("connections", c),
-                  Text("the joined point lies ", gap, " units from connection 0's point; the tracks must meet there"));
+                  "the joined point lies ", gap, " units from connection 0's point; the tracks must meet there");
         }
       }
     }
@@ -289,9 +289,9 @@ class Validator : public LevelChecks {
     if (!junction) {
       if (report && _level.HasFinishLine && finishTrack) {
         Problem(FieldPath("tracks", state.Track),
-                Text("the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
+                "the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
                      " to its end without crossing the finish line; join it onward "
-                     "with a junction or move the finish line onto it"));
+                     "with a junction or move the finish line onto it");
       }
       return {};
     }
@@ -301,9 +301,9 @@ class Validator : public LevelChecks {
     if (j.Connections.size() < 3) {
       if (report) {
         Problem(path.Member("connections"),
-                Text("the swarm reaches this junction, so it needs connections 0 (arriving), 1 (left) and 2 "
+                "the swarm reaches this junction, so it needs connections 0 (arriving), 1 (left) and 2 "
                      "(right), got ",
-                     j.Connections.size()));
+                     j.Connections.size());
       }
       return {};
     }
@@ -339,8 +339,8 @@ class Validator : public LevelChecks {
         glm::dot(LevelLayout::ToVec3(rightTrack.Points[static_cast<size_t>(right.Point + 1)]) - at, rightward);
     if (leftSide >= rightSide) {
       Problem(path.Member("connections"),
-              Text("connection 1 must lead to the left branch and 2 to the right one, but ", Quoted(left.Track),
-                   " runs right of ", Quoted(right.Track), "; swap them"));
+              "connection 1 must lead to the left branch and 2 to the right one, but ", Quoted(left.Track),
+                   " runs right of ", Quoted(right.Track), "; swap them");
     }
   }
 
@@ -392,7 +392,7 @@ class Validator : public LevelChecks {
       CheckFraction(zone.From, zone.HasFrom, path.Member("from"), 0.0, 1.0, "the zone's start");
       CheckFraction(zone.To, zone.HasTo, path.Member("to"), 0.0, 1.0, "the zone's end");
       if (zone.HasFrom && zone.HasTo && zone.To <= zone.From) {
-        Problem(path.Member("to"), Text("the zone must end after it starts (from ", zone.From, "), got ", zone.To));
+        Problem(path.Member("to"), "the zone must end after it starts (from ", zone.From, "), got ", zone.To);
       }
       CheckRidden(track, path.Member("track"), "the zone");
     }
@@ -402,9 +402,9 @@ class Validator : public LevelChecks {
     const LevelGate& gate = *slot.Gate;
     const std::optional<PassThroughBonus> op = LevelLayout::ParseOperation(gate.Op);
     if (gate.Op.empty()) {
-      Problem(path.Member("op"), Text("missing: give the operation, one of ", GateOperationNames()));
+      Problem(path.Member("op"), "missing: give the operation, one of ", GateOperationNames());
     } else if (!op) {
-      Problem(path.Member("op"), Text("the operation is one of ", GateOperationNames(), ", got ", Quoted(gate.Op)));
+      Problem(path.Member("op"), "the operation is one of ", GateOperationNames(), ", got ", Quoted(gate.Op));
     }
     if (!gate.HasAmount) {
       Problem(path.Member("amount"), "missing: give the operand, a whole number of at least 1");
@@ -412,21 +412,21 @@ class Validator : public LevelChecks {
       const char* name = op ? LevelLayout::OperationName(*op) : "a";
       const char* article = (op && *op == PassThroughBonus::add) ? "an " : "a ";
       Problem(path.Member("amount"),
-              Text(op ? article : "", name, " gate needs an operand of at least 1, got ", gate.Amount));
+              op ? article : "", name, " gate needs an operand of at least 1, got ", gate.Amount);
     }
     if (gate.HasWidth && !(gate.Width > 0.1f)) {
-      Problem(path.Member("width"), Text("a gate is more than 0.1 units wide, got ", gate.Width));
+      Problem(path.Member("width"), "a gate is more than 0.1 units wide, got ", gate.Width);
     }
     CheckOnRoad(LevelLayout::GateX(row, slot, width), width, path.Member("x"), "the gate");
     if (gate.Moving) {
       if (!gate.Move.HasDuration) {
         Problem(path.Member("moving.duration"), "missing: give the seconds one sweep takes");
       } else if (!(gate.Move.Duration > 0.0f)) {
-        Problem(path.Member("moving.duration"), Text("a sweep takes more than 0 seconds, got ", gate.Move.Duration));
+        Problem(path.Member("moving.duration"), "a sweep takes more than 0 seconds, got ", gate.Move.Duration);
       }
       if (LevelLayout::MOVING_GATE_SWEEP_END > width * 0.5f) {
-        Problem(path.Member("moving"), Text("a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
-                                            " right of the centre line, off a track ", width, " wide"));
+        Problem(path.Member("moving"), "a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
+                                            " right of the centre line, off a track ", width, " wide");
       }
     }
   }
@@ -463,8 +463,8 @@ class Validator : public LevelChecks {
           const auto [aFrom, aTo] = Covers(row, slots[a], width);
           const auto [bFrom, bTo] = Covers(row, slots[b], width);
           if (aFrom < bTo && bFrom < aTo) {
-            Problem(path.Member(slots[b].Name), Text("overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
-                                                     " across the track), got ", bFrom, " to ", bTo));
+            Problem(path.Member(slots[b].Name), "overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
+                                                     " across the track), got ", bFrom, " to ", bTo);
           }
         }
       }
@@ -477,9 +477,9 @@ class Validator : public LevelChecks {
         if (!tracks[a] || !tracks[b] || !ra.HasAt || !rb.HasAt || !OneRide(*tracks[a], *tracks[b])) continue;
         if (std::fabs(ra.At - rb.At) < LevelLayout::MIN_ROW_SEPARATION) {
           Problem(FieldPath("gates", b).Member("at"),
-                  Text("stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[", a, "] (at ", ra.At,
+                  "stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[", a, "] (at ", ra.At,
                        ") on the same ride, so it would not be counted; put one row in both slots or move it, got ",
-                       rb.At));
+                       rb.At);
         }
       }
     }
@@ -489,7 +489,7 @@ class Validator : public LevelChecks {
     if (!track || !hasAt || !_level.HasFinishLine || !_level.FinishLine.HasAt) return;
     const std::optional<size_t> finish = FindTrack(_level, _level.FinishLine.Track);
     if (finish && *finish == *track && at >= _level.FinishLine.At) {
-      Problem(path, Text(what, " stands at or past the finish line (", _level.FinishLine.At, "), got ", at));
+      Problem(path, what, " stands at or past the finish line (", _level.FinishLine.At, "), got ", at);
     }
   }
 
@@ -525,10 +525,10 @@ class Validator : public LevelChecks {
       CheckOnRoad(rider.X, track, path.Member("x"), RIDER.The);
       if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
         Problem(path.Member("speed"),
-                Text("a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed));
+                "a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed);
       }
       if (!LevelLayout::ParseRideDirection(rider.Direction)) {
-        Problem(path.Member("direction"), Text("the direction is forward or backward, got ", Quoted(rider.Direction)));
+        Problem(path.Member("direction"), "the direction is forward or backward, got ", Quoted(rider.Direction));
       }
     }
     for (size_t w = 0; w < _level.Walkers.size(); ++w) {
@@ -538,7 +538,7 @@ class Validator : public LevelChecks {
           CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, WALKER);
       if (!(std::fabs(walker.X) <= MAX_WALKER_OFFSET)) {
         Problem(path.Member("x"),
-                Text("a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X));
+                "a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X);
       }
       if (!walker.HasTarget) {
         Problem(path.Member("target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
@@ -550,7 +550,7 @@ class Validator : public LevelChecks {
       }
       if (!(walker.Speed > 0.0f && walker.Speed <= MAX_MOVER_SPEED)) {
         Problem(path.Member("speed"),
-                Text("a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed));
+                "a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed);
       }
     }
   }
@@ -559,23 +559,23 @@ class Validator : public LevelChecks {
   void CheckArrows() {
     const LevelArrowPool& arrows = _level.Arrows;
     if (arrows.Pool < 1 || arrows.Pool > GameplayConsts::MAX_ARROWS) {
-      Problem("arrows.pool", Text("the pool holds 1 to ", GameplayConsts::MAX_ARROWS, " arrows, got ", arrows.Pool));
+      Problem("arrows.pool", "the pool holds 1 to ", GameplayConsts::MAX_ARROWS, " arrows, got ", arrows.Pool);
     }
     if (arrows.Active < 1 || arrows.Active > std::max(arrows.Pool, 1)) {
-      Problem("arrows.active", Text("1 to ", arrows.Pool, " arrows (the pool) start active, got ", arrows.Active));
+      Problem("arrows.active", "1 to ", arrows.Pool, " arrows (the pool) start active, got ", arrows.Active);
     }
     if (arrows.Spacing.size() != 2) {
-      Problem("arrows.spacing", Text("expected two numbers [across, up], got ", arrows.Spacing.size()));
+      Problem("arrows.spacing", "expected two numbers [across, up], got ", arrows.Spacing.size());
     } else {
       for (size_t i = 0; i < 2; ++i) {
         if (!(arrows.Spacing[i] > 0.0f && arrows.Spacing[i] <= 1.0f)) {
           Problem(FieldPath("arrows.spacing", i),
-                  Text("the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]));
+                  "the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]);
         }
       }
     }
     if (!(arrows.Height >= 0.0f && arrows.Height <= 10.0f)) {
-      Problem("arrows.height", Text("the formation's centre stands 0 to 10 above the track, got ", arrows.Height));
+      Problem("arrows.height", "the formation's centre stands 0 to 10 above the track, got ", arrows.Height);
     }
   }
 
@@ -585,18 +585,18 @@ class Validator : public LevelChecks {
     for (size_t k = 0; k < curve.size(); ++k) {
       const FieldPath path("steering.curve", k);
       if (curve[k].size() != 2) {
-        Problem(path, Text("a key is two numbers [t, spread], got ", curve[k].size()));
+        Problem(path, "a key is two numbers [t, spread], got ", curve[k].size());
         continue;
       }
       if (k > 0 && curve[k - 1].size() == 2 && !(curve[k][0] > curve[k - 1][0])) {
-        Problem(path.Index(0), Text("keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]));
+        Problem(path.Index(0), "keys go in rising t, after ", curve[k - 1][0], ", got ", curve[k][0]);
       }
       // The arrows' spread is divided by the curve, which must therefore stay away from 0.
       if (!(curve[k][1] > 0.0f)) {
-        Problem(path.Index(1), Text("the spread divisor must be above 0, got ", curve[k][1]));
+        Problem(path.Index(1), "the spread divisor must be above 0, got ", curve[k][1]);
       } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
-        Problem(path.Index(1), Text("the spread divisor is at least ", MIN_SPREAD_DIVISOR,
-                                    " (a smaller one throws the fan out of the world), got ", curve[k][1]));
+        Problem(path.Index(1), "the spread divisor is at least ", MIN_SPREAD_DIVISOR,
+                                    " (a smaller one throws the fan out of the world), got ", curve[k][1]);
       }
     }
   }
@@ -605,17 +605,17 @@ class Validator : public LevelChecks {
     const LevelCamera& camera = _level.Camera;
     // The level ends show their own cameras at priorities 20 and up.
     if (camera.Priority < 0 || camera.Priority >= 20) {
-      Problem("camera.priority", Text("the follow camera's priority is 0 to 19, got ", camera.Priority));
+      Problem("camera.priority", "the follow camera's priority is 0 to 19, got ", camera.Priority);
     }
     CheckVec3(camera.ShoulderOffset, "camera.shoulderOffset");
     CheckVec3(camera.TrackedOffset, "camera.trackedOffset");
     CheckVec3(camera.Damping, "camera.damping");
     for (size_t i = 0; i < camera.Damping.size(); ++i) {
       if (!(camera.Damping[i] >= 0.0f))
-        Problem(FieldPath("camera.damping", i), Text("damping is 0 or more seconds, got ", camera.Damping[i]));
+        Problem(FieldPath("camera.damping", i), "damping is 0 or more seconds, got ", camera.Damping[i]);
     }
     if (!(camera.Distance >= 0.0f))
-      Problem("camera.distance", Text("the distance is 0 or more, got ", camera.Distance));
+      Problem("camera.distance", "the distance is 0 or more, got ", camera.Distance);
     CheckFieldOfView(camera.FieldOfView, "camera.fieldOfView");
   }
 

@@ -68,7 +68,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
       c.CheckCoordinates(end.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
       if (!(end.Camera.Distance <= MAX_COORDINATE)) {
         c.Problem("bonusEnd.camera.distance",
-                  LevelChecks::Text("the distance is at most ", MAX_COORDINATE, ", got ", end.Camera.Distance));
+                  "the distance is at most ", MAX_COORDINATE, ", got ", end.Camera.Distance);
       }
       return;
     case LevelCheckStage::Rules:
@@ -77,20 +77,20 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   if (!end.Points.empty()) {
     if (end.Points.size() < 2) {
       c.Problem("bonusEnd.points",
-                LevelChecks::Text("the bonus track needs at least 2 control points, got ", end.Points.size()));
+                "the bonus track needs at least 2 control points, got ", end.Points.size());
     }
     for (size_t p = 0; p < end.Points.size(); ++p) {
       const FieldPath pointPath("bonusEnd.points", p);
       if (end.Points[p].size() != 3) {
         c.Problem(pointPath,
-                  LevelChecks::Text("a control point is three numbers [x, y, z], got ", end.Points[p].size()));
+                  "a control point is three numbers [x, y, z], got ", end.Points[p].size());
       } else if (p > 0 && end.Points[p - 1] == end.Points[p]) {
         c.Problem(pointPath, "stands on the control point before it; control points must be apart");
       }
     }
   }
   if (!(end.Width >= 2.0f && end.Width <= 40.0f))
-    c.Problem("bonusEnd.width", LevelChecks::Text("a track is 2 to 40 units wide, got ", end.Width));
+    c.Problem("bonusEnd.width", "a track is 2 to 40 units wide, got ", end.Width);
   c.CheckFraction(end.FinishAt, true, "bonusEnd.finishAt", 0.02, 0.99, "the bonus finish line");
   double last = 0.0;
   for (size_t k = 0; k < end.Platforms.size(); ++k) {
@@ -98,16 +98,16 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     const FieldPath path("bonusEnd.platforms", k);
     c.CheckFraction(platform.At, platform.HasAt, path.Member("at"), 0.01, 0.99, "a platform");
     if (platform.HasAt && platform.At >= end.FinishAt) {
-      c.Problem(path.Member("at"), LevelChecks::Text("the platform stands at or past the bonus finish line (",
-                                                     end.FinishAt, "), got ", platform.At));
+      c.Problem(path.Member("at"), "the platform stands at or past the bonus finish line (",
+                                                     end.FinishAt, "), got ", platform.At);
     }
     if (platform.HasAt && k > 0 && !(platform.At > last)) {
       c.Problem(path.Member("at"),
-                LevelChecks::Text("platforms go in rising order along the track, after ", last, ", got ", platform.At));
+                "platforms go in rising order along the track, after ", last, ", got ", platform.At);
     }
     if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
       c.Problem(path.Member("length"),
-                LevelChecks::Text("a platform is more than 0.2 and at most 30 long, got ", platform.Length));
+                "a platform is more than 0.2 and at most 30 long, got ", platform.Length);
     }
     last = platform.At;
   }
@@ -117,8 +117,8 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     c.CheckKind(enemy.Kind, path.Member("kind"));
     c.CheckFraction(enemy.At, enemy.HasAt, path.Member("at"), 0.01, 0.99, "an enemy");
     if (enemy.HasAt && enemy.At >= end.FinishAt) {
-      c.Problem(path.Member("at"), LevelChecks::Text("the enemy stands at or past the bonus finish line (",
-                                                     end.FinishAt, "), got ", enemy.At));
+      c.Problem(path.Member("at"), "the enemy stands at or past the bonus finish line (",
+                                                     end.FinishAt, "), got ", enemy.At);
     }
     c.CheckOnRoad(enemy.X, end.Width, path.Member("x"), "the enemy");
   }
@@ -126,7 +126,7 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   for (size_t i = 0; i < end.Ladder.size(); ++i) {
     if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
       c.Problem(FieldPath("bonusEnd.ladder", i),
-                LevelChecks::Text("half-widths are above 0 and ascend, got ", end.Ladder[i]));
+                "half-widths are above 0 and ascend, got ", end.Ladder[i]);
     }
   }
   const LevelCamera& camera = end.Camera;
