@@ -40,8 +40,7 @@ IdleIncrementUpgradeButton& BuildButton(Node& panel, const char* name, float x) 
   shadow.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(x, BUTTON_BOTTOM - 12.0f), BUTTON_SIZE);
   Image(shadow, Picture::Panel, SHADOW).RaycastTarget = false;
 
-  Node& node = panel.CreateChild(name);
-  node.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(x, BUTTON_BOTTOM), BUTTON_SIZE);
+  Node& node = PinnedAt(panel, name, Vec2(0.5f, 0.0f), Vec2(x, BUTTON_BOTTOM), BUTTON_SIZE);
   UiImage& background = Image(node, Picture::ButtonEnabled, Vec4(1.0f));
   UiButton& button = node.AddComponent<UiButton>();
   IdleIncrementUpgradeButton& upgrade = node.AddComponent<IdleIncrementUpgradeButton>();

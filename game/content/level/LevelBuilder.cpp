@@ -214,10 +214,7 @@ class Builder {
     Node& glass = MeshChild(node, "Glass", MeshKind::Box, {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, {width, GATE_HEIGHT, 0.08f},
                             GATE_BLUE);
     door.Glass = glass.GetComponent<MeshRenderer>();
-    for (const float side : {-1.0f, 1.0f}) {
-      MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box,
-                {side * (width * 0.5f + 0.06f), GATE_HEIGHT * 0.5f, 0.0f}, {0.12f, GATE_HEIGHT, 0.12f}, POST);
-    }
+    SideBoxes(node, "PostLeft", "PostRight", width, 0.06f, GATE_HEIGHT * 0.5f, 0.0f, {0.12f, GATE_HEIGHT, 0.12f}, POST);
     door.Label = &LabelChild(node, {0.0f, GATE_HEIGHT * 0.6f, -0.1f}, std::string(), GATE_LABEL_SIZE);
     door.Label->Fade = GATE_LABEL_FADE;
     return door;
@@ -298,10 +295,7 @@ class Builder {
     _finishLine = &node.AddComponent<FinishLine>();
     const float width = WidthOf(_level.FinishLine.Track);
     BuildFinishStripe(node, width);
-    for (const float side : {-1.0f, 1.0f}) {
-      MeshChild(node, side < 0 ? "PostLeft" : "PostRight", MeshKind::Box, {side * (width * 0.5f + 0.2f), 2.0f, 0.0f},
-                {0.2f, 4.0f, 0.2f}, POST);
-    }
+    SideBoxes(node, "PostLeft", "PostRight", width, 0.2f, 2.0f, 0.0f, {0.2f, 4.0f, 0.2f}, POST);
     // A chequered banner across the top: two rows of squares, dark and white in turn.
     const float bannerWidth = width + 0.6f;
     const int squares = std::max(4, static_cast<int>(std::lround(bannerWidth / 0.25f)));
@@ -314,8 +308,8 @@ class Builder {
         const Material look{dark ? Vec3(0.12f, 0.12f, 0.14f) : Vec3(0.97f, 0.97f, 0.97f), 1.0f, true};
         const float x = (static_cast<float>(i) + 0.5f) * square - bannerWidth * 0.5f;
         const float y = (row == 0 ? 0.5f : -0.5f) * square;
-        MeshChild(banner, NumberedName("Square_", static_cast<size_t>(row), std::to_string(i)), MeshKind::Box, {x, y, 0.0f},
-                  {square, square, 0.2f}, look);
+        MeshChild(banner, NumberedName("Square_", static_cast<size_t>(row), std::to_string(i)), MeshKind::Box,
+                  {x, y, 0.0f}, {square, square, 0.2f}, look);
       }
     }
   }

@@ -107,7 +107,7 @@ void LevelChecks::CheckTrackExtent(const std::vector<std::vector<float>>& points
   }
   if (length > LevelLayout::MAX_TRACK_LENGTH) {
     Problem(path, "a track is at most ", LevelLayout::MAX_TRACK_LENGTH, " units long from point to point, got ",
-                       length);
+            length);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "game/content/level/LevelPieces.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "engine/anim/AnimationClips.h"
@@ -25,20 +27,18 @@ namespace quiver::LevelBuild {
 
 using LevelLayout::ToVec3;
 
+// By EnemyType's value (giant, regular, minion, horde, shield), then the look of a value beyond them.
+constexpr EnemyLook ENEMY_LOOKS[] = {
+    {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}}, {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}},
+    {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}}, {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}},
+    {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}}, {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}},
+};
+static_assert(std::size(ENEMY_LOOKS) == ENEMY_TYPE_NAMES.size() + 1, "a look for every kind of enemy");
+
 EnemyLook LookOf(EnemyType type) {
-  switch (type) {
-    case EnemyType::giant:
-      return {1.8f, 1.8f, 4.0f, {0.45f, 0.25f, 0.65f}};
-    case EnemyType::regular:
-      return {1.0f, 1.0f, 2.6f, {0.85f, 0.25f, 0.20f}};
-    case EnemyType::minion:
-      return {0.7f, 0.8f, 2.6f, {0.95f, 0.60f, 0.15f}};
-    case EnemyType::horde:
-      return {0.45f, 1.8f, 2.6f, {0.30f, 0.70f, 0.30f}};
-    case EnemyType::shield:
-      return {1.0f, 2.2f, 2.6f, {0.55f, 0.65f, 0.75f}};
-  }
-  return {1.0f, 1.0f, 2.6f, {1.0f, 1.0f, 1.0f}};
+  constexpr uint32_t OTHER = std::size(ENEMY_LOOKS) - 1;
+  const uint32_t index = static_cast<uint32_t>(type);
+  return ENEMY_LOOKS[index < OTHER ? index : OTHER];
 }
 
 std::string NumberedName(const char* prefix, size_t number) { return JoinText(prefix, number); }
@@ -64,6 +64,13 @@ Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 posit
 
 Node& MeshChild(Node& parent, const char* name, MeshKind kind, Vec3 position, Vec3 scale, Material material) {
   return DressMeshChild(parent.CreateChild(name), kind, position, scale, material);
+}
+
+void SideBoxes(Node& node, const char* left, const char* right, float width, float inset, float y, float z, Vec3 scale,
+               const Material& look) {
+  for (const float side : {-1.0f, 1.0f}) {
+    MeshChild(node, side < 0 ? left : right, MeshKind::Box, {side * (width * 0.5f + inset), y, z}, scale, look);
+  }
 }
 
 void CastShadow(Node& node, float radius) {

@@ -48,6 +48,10 @@ struct EnemyLook {
 Node& MeshChild(Node& parent, const std::string& name, MeshKind kind, Vec3 position, Vec3 scale, Material material);
 Node& MeshChild(Node& parent, const char* name, MeshKind kind, Vec3 position, Vec3 scale, Material material);
 void CastShadow(Node& node, float radius);
+// Two boxes of a scale either side of a road width wide, their centres inset past its edges, at
+// height y and depth z: a gate's or the finish line's posts, a platform's rims.
+void SideBoxes(Node& node, const char* left, const char* right, float width, float inset, float y, float z, Vec3 scale,
+               const Material& look);
 // Continues a road's centre line straight on for `metres` before its first point (atStart) or
 // after its last, one point a metre.
 void ExtendRoad(std::vector<Vec3>& points, bool atStart, float metres);

@@ -86,7 +86,7 @@ class Validator : public LevelChecks {
   void CheckRidden(std::optional<size_t> track, const FieldPath& path, const char* what) {
     if (track && !Ridden(*track)) {
       Problem(path, what, " stands on track ", Quoted(_level.Tracks[*track].Name),
-                         ", which the swarm never rides from the start track");
+              ", which the swarm never rides from the start track");
     }
   }
   float WidthOf(std::optional<size_t> track) const { return track ? _level.Tracks[*track].Width : 6.0f; }
@@ -214,8 +214,7 @@ class Validator : public LevelChecks {
       const LevelJunction& junction = _level.Junctions[j];
       const FieldPath path("junctions", j);
       if (junction.Connections.size() < 2) {
-        Problem(path.Member("connections"),
-                "a junction joins at least 2 tracks, got ", junction.Connections.size());
+        Problem(path.Member("connections"), "a junction joins at least 2 tracks, got ", junction.Connections.size());
         _junctionsUsable = false;
       }
       bool allUsable = true;
@@ -233,8 +232,8 @@ class Validator : public LevelChecks {
           Problem(cPath.Member("point"), "missing: give the index of the control point joined here");
           allUsable = false;
         } else if (connection.Point < 0 || connection.Point >= count) {
-          Problem(cPath.Member("point"), "track ", Quoted(connection.Track), " has control points 0 to ",
-                                              count - 1, ", got ", connection.Point);
+          Problem(cPath.Member("point"), "track ", Quoted(connection.Track), " has control points 0 to ", count - 1,
+                  ", got ", connection.Point);
           allUsable = false;
         } else if (_level.Tracks[*track].Points[static_cast<size_t>(connection.Point)].size() != 3) {
           allUsable = false;
@@ -247,8 +246,8 @@ class Validator : public LevelChecks {
       for (size_t c = 1; c < junction.Connections.size(); ++c) {
         const float gap = glm::length(JoinedPoint(junction.Connections[c]) - JoinedPoint(junction.Connections[0]));
         if (gap > LevelLayout::JUNCTION_TOLERANCE) {
-          Problem(path.Member("connections", c),
-                  "the joined point lies ", gap, " units from connection 0's point; the tracks must meet there");
+          Problem(path.Member("connections", c), "the joined point lies ", gap,
+                  " units from connection 0's point; the tracks must meet there");
         }
       }
     }
@@ -288,10 +287,9 @@ class Validator : public LevelChecks {
     if (finishHere && (!junction || _level.FinishLine.At <= PointShare(state.Track, junction->second))) return {};
     if (!junction) {
       if (report && _level.HasFinishLine && finishTrack) {
-        Problem(FieldPath("tracks", state.Track),
-                "the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
-                     " to its end without crossing the finish line; join it onward "
-                     "with a junction or move the finish line onto it");
+        Problem(FieldPath("tracks", state.Track), "the swarm can ride track ", Quoted(_level.Tracks[state.Track].Name),
+                " to its end without crossing the finish line; join it onward "
+                "with a junction or move the finish line onto it");
       }
       return {};
     }
@@ -302,8 +300,8 @@ class Validator : public LevelChecks {
       if (report) {
         Problem(path.Member("connections"),
                 "the swarm reaches this junction, so it needs connections 0 (arriving), 1 (left) and 2 "
-                     "(right), got ",
-                     j.Connections.size());
+                "(right), got ",
+                j.Connections.size());
       }
       return {};
     }
@@ -338,9 +336,8 @@ class Validator : public LevelChecks {
     const float rightSide =
         glm::dot(LevelLayout::ToVec3(rightTrack.Points[static_cast<size_t>(right.Point + 1)]) - at, rightward);
     if (leftSide >= rightSide) {
-      Problem(path.Member("connections"),
-              "connection 1 must lead to the left branch and 2 to the right one, but ", Quoted(left.Track),
-                   " runs right of ", Quoted(right.Track), "; swap them");
+      Problem(path.Member("connections"), "connection 1 must lead to the left branch and 2 to the right one, but ",
+              Quoted(left.Track), " runs right of ", Quoted(right.Track), "; swap them");
     }
   }
 
@@ -411,8 +408,8 @@ class Validator : public LevelChecks {
     } else if (gate.Amount < 1) {
       const char* name = op ? LevelLayout::OperationName(*op) : "a";
       const char* article = (op && *op == PassThroughBonus::add) ? "an " : "a ";
-      Problem(path.Member("amount"),
-              op ? article : "", name, " gate needs an operand of at least 1, got ", gate.Amount);
+      Problem(path.Member("amount"), op ? article : "", name, " gate needs an operand of at least 1, got ",
+              gate.Amount);
     }
     if (gate.HasWidth && !(gate.Width > 0.1f)) {
       Problem(path.Member("width"), "a gate is more than 0.1 units wide, got ", gate.Width);
@@ -426,7 +423,7 @@ class Validator : public LevelChecks {
       }
       if (LevelLayout::MOVING_GATE_SWEEP_END > width * 0.5f) {
         Problem(path.Member("moving"), "a moving gate sweeps out to ", LevelLayout::MOVING_GATE_SWEEP_END,
-                                            " right of the centre line, off a track ", width, " wide");
+                " right of the centre line, off a track ", width, " wide");
       }
     }
   }
@@ -464,7 +461,7 @@ class Validator : public LevelChecks {
           const auto [bFrom, bTo] = Covers(row, slots[b], width);
           if (aFrom < bTo && bFrom < aTo) {
             Problem(path.Member(slots[b].Name), "overlaps the ", slots[a].Name, " gate (", aFrom, " to ", aTo,
-                                                     " across the track), got ", bFrom, " to ", bTo);
+                    " across the track), got ", bFrom, " to ", bTo);
           }
         }
       }
@@ -476,10 +473,9 @@ class Validator : public LevelChecks {
         const LevelGateRow& rb = _level.Gates[b];
         if (!tracks[a] || !tracks[b] || !ra.HasAt || !rb.HasAt || !OneRide(*tracks[a], *tracks[b])) continue;
         if (std::fabs(ra.At - rb.At) < LevelLayout::MIN_ROW_SEPARATION) {
-          Problem(FieldPath("gates", b).Member("at"),
-                  "stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[", a, "] (at ", ra.At,
-                       ") on the same ride, so it would not be counted; put one row in both slots or move it, got ",
-                       rb.At);
+          Problem(FieldPath("gates", b).Member("at"), "stands within ", LevelLayout::MIN_ROW_SEPARATION, " of gates[",
+                  a, "] (at ", ra.At,
+                  ") on the same ride, so it would not be counted; put one row in both slots or move it, got ", rb.At);
         }
       }
     }
@@ -524,8 +520,8 @@ class Validator : public LevelChecks {
           CheckMidTrackPlace(rider.Kind, rider.Track, rider.At, rider.HasAt, path, RIDER);
       CheckOnRoad(rider.X, track, path.Member("x"), RIDER.The);
       if (!(rider.Speed > 0.0f && rider.Speed <= MAX_MOVER_SPEED)) {
-        Problem(path.Member("speed"),
-                "a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", rider.Speed);
+        Problem(path.Member("speed"), "a rider rides above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ",
+                rider.Speed);
       }
       if (!LevelLayout::ParseRideDirection(rider.Direction)) {
         Problem(path.Member("direction"), "the direction is forward or backward, got ", Quoted(rider.Direction));
@@ -537,8 +533,7 @@ class Validator : public LevelChecks {
       const std::optional<size_t> track =
           CheckMidTrackPlace(walker.Kind, walker.Track, walker.At, walker.HasAt, path, WALKER);
       if (!(std::fabs(walker.X) <= MAX_WALKER_OFFSET)) {
-        Problem(path.Member("x"),
-                "a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X);
+        Problem(path.Member("x"), "a walker starts within ", MAX_WALKER_OFFSET, " of the centre line, got ", walker.X);
       }
       if (!walker.HasTarget) {
         Problem(path.Member("target"), "missing: give the point it walks to, {\"at\", \"x\"} on its track");
@@ -549,8 +544,8 @@ class Validator : public LevelChecks {
         CheckOnRoad(walker.Target.X, track, target.Member("x"), "the walker's target");
       }
       if (!(walker.Speed > 0.0f && walker.Speed <= MAX_MOVER_SPEED)) {
-        Problem(path.Member("speed"),
-                "a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ", walker.Speed);
+        Problem(path.Member("speed"), "a walker walks above 0 and up to ", MAX_MOVER_SPEED, " units a second, got ",
+                walker.Speed);
       }
     }
   }
@@ -569,8 +564,7 @@ class Validator : public LevelChecks {
     } else {
       for (size_t i = 0; i < 2; ++i) {
         if (!(arrows.Spacing[i] > 0.0f && arrows.Spacing[i] <= 1.0f)) {
-          Problem(FieldPath("arrows.spacing", i),
-                  "the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]);
+          Problem(FieldPath("arrows.spacing", i), "the spacing is more than 0 and at most 1, got ", arrows.Spacing[i]);
         }
       }
     }
@@ -596,7 +590,7 @@ class Validator : public LevelChecks {
         Problem(path.Index(1), "the spread divisor must be above 0, got ", curve[k][1]);
       } else if (curve[k][1] < MIN_SPREAD_DIVISOR) {
         Problem(path.Index(1), "the spread divisor is at least ", MIN_SPREAD_DIVISOR,
-                                    " (a smaller one throws the fan out of the world), got ", curve[k][1]);
+                " (a smaller one throws the fan out of the world), got ", curve[k][1]);
       }
     }
   }
@@ -614,8 +608,7 @@ class Validator : public LevelChecks {
       if (!(camera.Damping[i] >= 0.0f))
         Problem(FieldPath("camera.damping", i), "damping is 0 or more seconds, got ", camera.Damping[i]);
     }
-    if (!(camera.Distance >= 0.0f))
-      Problem("camera.distance", "the distance is 0 or more, got ", camera.Distance);
+    if (!(camera.Distance >= 0.0f)) Problem("camera.distance", "the distance is 0 or more, got ", camera.Distance);
     CheckFieldOfView(camera.FieldOfView, "camera.fieldOfView");
   }
 

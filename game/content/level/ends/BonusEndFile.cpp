@@ -67,8 +67,8 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
       c.CheckCoordinates(end.Camera.ShoulderOffset, "bonusEnd.camera.shoulderOffset");
       c.CheckCoordinates(end.Camera.TrackedOffset, "bonusEnd.camera.trackedOffset");
       if (!(end.Camera.Distance <= MAX_COORDINATE)) {
-        c.Problem("bonusEnd.camera.distance",
-                  "the distance is at most ", MAX_COORDINATE, ", got ", end.Camera.Distance);
+        c.Problem("bonusEnd.camera.distance", "the distance is at most ", MAX_COORDINATE, ", got ",
+                  end.Camera.Distance);
       }
       return;
     case LevelCheckStage::Rules:
@@ -76,14 +76,12 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
   }
   if (!end.Points.empty()) {
     if (end.Points.size() < 2) {
-      c.Problem("bonusEnd.points",
-                "the bonus track needs at least 2 control points, got ", end.Points.size());
+      c.Problem("bonusEnd.points", "the bonus track needs at least 2 control points, got ", end.Points.size());
     }
     for (size_t p = 0; p < end.Points.size(); ++p) {
       const FieldPath pointPath("bonusEnd.points", p);
       if (end.Points[p].size() != 3) {
-        c.Problem(pointPath,
-                  "a control point is three numbers [x, y, z], got ", end.Points[p].size());
+        c.Problem(pointPath, "a control point is three numbers [x, y, z], got ", end.Points[p].size());
       } else if (p > 0 && end.Points[p - 1] == end.Points[p]) {
         c.Problem(pointPath, "stands on the control point before it; control points must be apart");
       }
@@ -98,16 +96,14 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     const FieldPath path("bonusEnd.platforms", k);
     c.CheckFraction(platform.At, platform.HasAt, path.Member("at"), 0.01, 0.99, "a platform");
     if (platform.HasAt && platform.At >= end.FinishAt) {
-      c.Problem(path.Member("at"), "the platform stands at or past the bonus finish line (",
-                                                     end.FinishAt, "), got ", platform.At);
+      c.Problem(path.Member("at"), "the platform stands at or past the bonus finish line (", end.FinishAt, "), got ",
+                platform.At);
     }
     if (platform.HasAt && k > 0 && !(platform.At > last)) {
-      c.Problem(path.Member("at"),
-                "platforms go in rising order along the track, after ", last, ", got ", platform.At);
+      c.Problem(path.Member("at"), "platforms go in rising order along the track, after ", last, ", got ", platform.At);
     }
     if (!(platform.Length > 0.2f && platform.Length <= 30.0f)) {
-      c.Problem(path.Member("length"),
-                "a platform is more than 0.2 and at most 30 long, got ", platform.Length);
+      c.Problem(path.Member("length"), "a platform is more than 0.2 and at most 30 long, got ", platform.Length);
     }
     last = platform.At;
   }
@@ -117,16 +113,15 @@ void CheckBonusEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage stage
     c.CheckKind(enemy.Kind, path.Member("kind"));
     c.CheckFraction(enemy.At, enemy.HasAt, path.Member("at"), 0.01, 0.99, "an enemy");
     if (enemy.HasAt && enemy.At >= end.FinishAt) {
-      c.Problem(path.Member("at"), "the enemy stands at or past the bonus finish line (",
-                                                     end.FinishAt, "), got ", enemy.At);
+      c.Problem(path.Member("at"), "the enemy stands at or past the bonus finish line (", end.FinishAt, "), got ",
+                enemy.At);
     }
     c.CheckOnRoad(enemy.X, end.Width, path.Member("x"), "the enemy");
   }
   if (end.Ladder.empty()) c.Problem("bonusEnd.ladder", "the row's ladder needs at least one half-width, got none");
   for (size_t i = 0; i < end.Ladder.size(); ++i) {
     if (!(end.Ladder[i] > 0.0f) || (i > 0 && !(end.Ladder[i] >= end.Ladder[i - 1]))) {
-      c.Problem(FieldPath("bonusEnd.ladder", i),
-                "half-widths are above 0 and ascend, got ", end.Ladder[i]);
+      c.Problem(FieldPath("bonusEnd.ladder", i), "half-widths are above 0 and ascend, got ", end.Ladder[i]);
     }
   }
   const LevelCamera& camera = end.Camera;

@@ -70,9 +70,8 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
     case LevelCheckStage::Limits:
       for (size_t i = 0; i < end.Size.size(); ++i) {
         if (!(end.Size[i] <= LevelLayout::MAX_END_SIZE)) {
-          c.Problem(FieldPath("standardEnd.size", i),
-                    "the platform is at most ", LevelLayout::MAX_END_SIZE, " wide and long, got ",
-                                      end.Size[i]);
+          c.Problem(FieldPath("standardEnd.size", i), "the platform is at most ", LevelLayout::MAX_END_SIZE,
+                    " wide and long, got ", end.Size[i]);
         }
       }
       for (size_t e = 0; e < end.Enemies.size(); ++e)
@@ -85,8 +84,7 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
       }
       return;
     case LevelCheckStage::Rules: {
-      if (!(end.Gap >= 0.0f && end.Gap <= 100.0f))
-        c.Problem("standardEnd.gap", "the gap is 0 to 100, got ", end.Gap);
+      if (!(end.Gap >= 0.0f && end.Gap <= 100.0f)) c.Problem("standardEnd.gap", "the gap is 0 to 100, got ", end.Gap);
       const bool sized = end.Size.size() == 2 && end.Size[0] >= 2.0f && end.Size[1] >= 2.0f;
       if (!sized) c.Problem("standardEnd.size", "expected [width, length], each at least 2");
       int bosses = 0;
@@ -99,10 +97,9 @@ void CheckStandardEnd(const LevelFile& level, LevelChecks& c, LevelCheckStage st
           c.Problem(path.Member("place"), "missing: give the enemy's place [x, z] on the platform");
         } else if (sized && !(std::fabs(enemy.Place[0]) <= end.Size[0] * 0.5f && enemy.Place[1] >= end.Gap &&
                               enemy.Place[1] <= end.Gap + end.Size[1])) {
-          c.Problem(path.Member("place"),
-                    "the enemy must stand on the platform (x within ", end.Size[0] * 0.5f,
-                                      ", z from ", end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0],
-                                      ", ", enemy.Place[1], "]");
+          c.Problem(path.Member("place"), "the enemy must stand on the platform (x within ", end.Size[0] * 0.5f,
+                    ", z from ", end.Gap, " to ", end.Gap + end.Size[1], "), got [", enemy.Place[0], ", ",
+                    enemy.Place[1], "]");
         }
       }
       // Without a boss the first death on the platform wins: legal, but never what an author means.

@@ -49,10 +49,7 @@ StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardE
   const float middle = end.Gap + length * 0.5f;
   MeshChild(root, "Platform", MeshKind::Box, {0.0f, PLATFORM_TOP - PLATFORM_THICKNESS * 0.5f, middle},
             {width, PLATFORM_THICKNESS, length}, PLATFORM);
-  for (const float side : {-1.0f, 1.0f}) {
-    MeshChild(root, side < 0 ? "RimLeft" : "RimRight", MeshKind::Box, {side * (width * 0.5f + 0.15f), 0.05f, middle},
-              {0.3f, 0.3f, length}, PLATFORM_RIM);
-  }
+  SideBoxes(root, "RimLeft", "RimRight", width, 0.15f, 0.05f, middle, {0.3f, 0.3f, length}, PLATFORM_RIM);
   BuildEndRunOn(root, width, end.Gap + length);
 
   Node& spreaderNode = root.CreateChild("ArrowsSpreader");
