@@ -16,6 +16,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
+#include "game/content/level/FallbackLevel.h"
 #include "game/content/level/LevelBuilder.h"
 #include "game/content/level/LevelLoading.h"
 #include "game/run/Arrow.h"
@@ -106,6 +107,57 @@ TEST_F(LevelBuilderTest, ALevelWithProblemsBuildsNothingAndLogsEachProblem) {
   EXPECT_TRUE(world->Scenes().GetSceneByName("Bad")->RootNodes().empty());
   EXPECT_TRUE(log.Contains("Level_2.json: gates[0].right.amount: a divide gate needs an operand of at least 1, got 0"));
   EXPECT_TRUE(log.ContainsSubstring("Level_2.json: enemies[0].kind:"));
+}
+
+// Every node of a built level goes by its part and its place in the file ("Gate_2_right",
+// "Boss_2_regular"): the look-ups, the reports and anyone reading a scene dump find them by name.
+// The fallback level holds each kind of numbered node once or more.
+TEST_F(LevelBuilderTest, ABuiltLevelNamesEachNodeByItsPartAndItsPlaceInTheFile) {
+  const LevelFile* level = FallbackLevel();
+  ASSERT_NE(level, nullptr);
+  world->Scenes().SetBuildList({{"Fallback", [&](Scene& scene) {
+                                   ASSERT_TRUE(BuildLevelFromFile(scene, *level, std::string(FALLBACK_LEVEL_NAME)));
+                                 }}});
+  world->Scenes().LoadSceneAsync("Fallback");
+  host->RunFrame();
+  const Scene* scene = world->Scenes().GetSceneByName("Fallback");
+  ASSERT_NE(scene, nullptr);
+  const auto find = [scene](const std::string& path) -> const Node* {
+    const size_t slash = path.find('/');
+    for (const Node* root : scene->RootNodes()) {
+      if (root->Name() != path.substr(0, slash)) continue;
+      return slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+  };
+  for (const char* path : {
+           "Tracks/Track_main",
+           "Doors/Gate_0_left/Door/PostLeft",
+           "Doors/Gate_1_middle/Door/Glass",
+           "Doors/Gate_2_right/Door/Label",
+           "MidEnemies/Enemy_0_minion/Body/ChestPoint",
+           "MidEnemies/Enemy_1_regular/Body/Head",
+           "FinishLine/PostRight",
+           "FinishLine/Stripe",
+           "FinishLine/Banner/Square_0_0",
+           "FinishLine/Banner/Square_1_3",
+           "ArrowHolder/LeftRightMover/Swarm/Arrows/Arrow_0",
+           "ArrowHolder/LeftRightMover/Swarm/Arrows/Arrow_199",
+           "StandardLevelEnd/RimLeft",
+           "StandardLevelEnd/RunOn",
+           "StandardLevelEnd/PlatformEnemies/PlatformEnemy_1_minion",
+           "StandardLevelEnd/PlatformEnemies/Boss_2_regular/Body/Crown/Point_4",
+           "BonusLevelEnd/BonusTrack",
+           "BonusLevelEnd/MultiplierPlatform_3/Label",
+           "BonusLevelEnd/BonusEnemies/BonusEnemy_0_minion",
+           "UI/ArrowCount/Label",
+           "UI/SafeArea/BonusReadout/Caption",
+           "UI/SpreadTutorialView/Track",
+           "UI/WinPopup/Card/Title",
+           "UI/LosePopup/RetryButton/Text",
+       }) {
+    EXPECT_NE(find(path), nullptr) << path;
+  }
 }
 
 struct ForkCase {
