@@ -11,7 +11,8 @@
 //   Remote()        the remote-configuration store (empty until filled: every value falls back to
 //                   its default). Shared, so a facade that caches by process can keep it alive.
 //   Recorder()      every analytics and attribution event, in order; with a data folder also
-//                   appended to "analytics.jsonl" there (WriteEventsTo)
+//                   appended to "analytics.jsonl" there (WriteEventsTo; not on the page, which
+//                   has no files)
 //   Analytics()     level started / completed / failed and custom events
 //   Attribution()   tracking by token
 //   Rating()        the rating prompt, remembering "shown" in the World's current preference store

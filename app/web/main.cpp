@@ -24,6 +24,7 @@
 //     draws it offscreen and returns a PNG's bytes (Module._quiver_web_screenshot_size() of them,
 //     kept until the next call), or null when nothing could be drawn.
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -66,23 +67,26 @@ namespace {
 class PageValues {
  public:
   void Publish(std::string_view name, double value) {
-    for (Sent& sent : _sent) {
+    for (size_t i = 0; i < _count; ++i) {
+      Sent& sent = _sent[i];
       if (sent.Name.data() != name.data() && sent.Name != name) continue;
       if (std::memcmp(&sent.Value, &value, sizeof(value)) == 0) return;
       sent.Value = value;
       quiver::PublishToPage(name, value);
       return;
     }
-    _sent.push_back({name, value});
+    // Room for every name this file publishes; past that a value would be sent every time.
+    if (_count < _sent.size()) _sent[_count++] = {name, value};
     quiver::PublishToPage(name, value);
   }
 
  private:
   struct Sent {
     std::string_view Name;
-    double Value;
+    double Value = 0.0;
   };
-  std::vector<Sent> _sent;
+  std::array<Sent, 32> _sent;
+  size_t _count = 0;
 };
 
 void Publish(std::string_view name, double value) {

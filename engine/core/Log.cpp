@@ -19,11 +19,13 @@ EM_JS(void, quiver_log_line, (int problem, const char* line), {
 namespace quiver {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The open captures, innermost last. A plain static: the log is main-loop only.
 std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> captures;
   return captures;
 }
+#endif
 
 LogLevel& PrintLevelRef() {
   static LogLevel level = LogLevel::Info;
@@ -47,12 +49,15 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+#ifndef __EMSCRIPTEN__
   bool quiet = false;
   for (LogCapture* capture : Captures()) {
     capture->_lines.push_back({level, std::string(text)});
     quiet = quiet || capture->_quiet;
   }
-  if (quiet || level < PrintLevelRef()) return;
+  if (quiet) return;
+#endif
+  if (level < PrintLevelRef()) return;
   std::string line = std::string(Prefix(level)).append(text);
 #ifdef __EMSCRIPTEN__
   quiver_log_line(level >= LogLevel::Warning ? 1 : 0, line.c_str());
@@ -66,6 +71,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetPrintLevel(LogLevel level) { PrintLevelRef() = level; }
 LogLevel Log::PrintLevel() { return PrintLevelRef(); }
 
+#ifndef __EMSCRIPTEN__
 LogCapture::LogCapture() { Captures().push_back(this); }
 
 LogCapture::~LogCapture() {
@@ -86,5 +92,6 @@ int LogCapture::Count(LogLevel level) const {
   return static_cast<int>(
       std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }
+#endif
 
 }  // namespace quiver

@@ -55,7 +55,9 @@ class Log {
   }
 };
 
-// Collects every log line written while it is alive. Captures nest; each sees every line.
+#ifndef __EMSCRIPTEN__
+// Collects every log line written while it is alive. Captures nest; each sees every line. For tests
+// and tools: the page has none, so its log carries no capturing.
 class LogCapture {
  public:
   LogCapture();
@@ -78,5 +80,6 @@ class LogCapture {
   std::vector<LogLine> _lines;
   bool _quiet = false;
 };
+#endif
 
 }  // namespace quiver

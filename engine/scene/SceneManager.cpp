@@ -65,8 +65,8 @@ Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) const {
 
 void SceneManager::ProcessOperations() {
   // Only what was queued before this phase began; what its wake-up steps queue waits a frame.
-  if (_pending.empty()) return;  // the usual frame: nothing to set up (a deque allocates when made)
-  std::deque<Pending> now;
+  if (_pending.empty()) return;  // the usual frame: nothing to set up
+  std::vector<Pending> now;
   now.swap(_pending);
   for (Pending& p : now) {
     switch (p.kind) {

@@ -10,13 +10,12 @@
 //   frame's scene phase, and makes it active.
 // Operations queued during a scene phase wait for the next frame.
 
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/scene/Scene.h"
 
 namespace quiver {
@@ -25,7 +24,9 @@ class World;
 
 struct SceneDefinition {
   std::string Name;
-  std::function<void(Scene&)> Build;  // creates the scene's nodes and components
+  // Creates the scene's nodes and components. Shared, so a build list can be written as a list in
+  // braces (which is copied) and each builder still adds only its call to the program.
+  SharedCallback<void(Scene&)> Build;
 };
 
 // A polled handle on an asynchronous scene operation.
@@ -92,7 +93,7 @@ class SceneManager {
   std::vector<SceneDefinition> _build;
   std::vector<std::unique_ptr<Scene>> _loaded;  // in load order
   Scene* _active = nullptr;
-  std::deque<Pending> _pending;
+  std::vector<Pending> _pending;  // in the order they were asked for
 };
 
 }  // namespace quiver

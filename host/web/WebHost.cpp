@@ -5,8 +5,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +84,12 @@ EM_JS(void, quiver_page_watch_size, (const char* selector), {
 namespace quiver {
 namespace {
 
+// A finger on the canvas: the browser's touch identifier and our finger id.
+struct HeldFinger {
+  long Identifier = 0;
+  int Ours = 0;
+};
+
 struct WebState {
   std::unique_ptr<Application> App;
   World TheWorld;
@@ -101,7 +107,10 @@ struct WebState {
   bool FirstFrameShown = false;
   bool QuitSent = false;
   bool Hidden = false;
-  std::map<long, int> Fingers;  // browser touch identifier -> our finger id
+  // The fingers on the canvas. A touch event holds every finger that is down, so there are never
+  // more than one event can hold.
+  std::array<HeldFinger, std::size(EmscriptenTouchEvent{}.touches)> Fingers;
+  int FingerCount = 0;
   bool MouseDown = false;
   WebAudioOutput Audio;
 };
@@ -112,21 +121,32 @@ Vec2 ToPixels(const WebState& s, double cssX, double cssY) {
   return {static_cast<float>(cssX) * s.Ratio, static_cast<float>(s.Height) - static_cast<float>(cssY) * s.Ratio};
 }
 
+HeldFinger* FindFinger(WebState& s, long identifier) {
+  for (int i = 0; i < s.FingerCount; ++i) {
+    if (s.Fingers[static_cast<size_t>(i)].Identifier == identifier) return &s.Fingers[static_cast<size_t>(i)];
+  }
+  return nullptr;
+}
+
 int FingerFor(WebState& s, long identifier, bool create) {
-  if (auto it = s.Fingers.find(identifier); it != s.Fingers.end()) return it->second;
-  if (!create) return -1;
+  if (const HeldFinger* held = FindFinger(s, identifier)) return held->Ours;
+  if (!create || s.FingerCount == static_cast<int>(s.Fingers.size())) return -1;
   int free = s.MouseDown ? 1 : 0;
   for (bool taken = true; taken;) {
     taken = false;
-    for (const auto& [id, ours] : s.Fingers) {
-      if (ours == free) {
+    for (int i = 0; i < s.FingerCount; ++i) {
+      if (s.Fingers[static_cast<size_t>(i)].Ours == free) {
         ++free;
         taken = true;
       }
     }
   }
-  s.Fingers[identifier] = free;
+  s.Fingers[static_cast<size_t>(s.FingerCount++)] = {identifier, free};
   return free;
+}
+
+void ForgetFinger(WebState& s, long identifier) {
+  if (HeldFinger* held = FindFinger(s, identifier)) *held = s.Fingers[static_cast<size_t>(--s.FingerCount)];
 }
 
 EM_BOOL HandleTouch(int type, const EmscriptenTouchEvent* e, void* data) {
@@ -143,7 +163,7 @@ EM_BOOL HandleTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) kind = PointerEvent::Kind::Up;
     if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) kind = PointerEvent::Kind::Cancel;
     input.QueueEvent({kind, finger, ToPixels(s, t.clientX, t.clientY)});
-    if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) s.Fingers.erase(t.identifier);
+    if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) ForgetFinger(s, t.identifier);
   }
   return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
 }

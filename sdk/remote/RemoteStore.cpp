@@ -84,14 +84,16 @@ void RemoteStore::Set(RemoteSource source, std::string_view key, std::string_vie
 }
 
 bool RemoteStore::LoadFile(const std::string& path, bool required) {
+  // The page reads no files (ReadWholeFile answers "not built in" to every path there), so it
+  // leaves the reading out and carries only the warning.
+#ifndef __EMSCRIPTEN__
   const FileReadResult read = ReadWholeFile(path);
-  if (!read.Ok()) {
-    if (required) {
-      Log::Warning("Remote config file \"", path, "\" could not be opened; check the path. ", "Playing without it.");
-    }
-    return false;
+  if (read.Ok()) return LoadJsonText(read.Bytes, path);
+#endif
+  if (required) {
+    Log::Warning("Remote config file \"", path, "\" could not be opened; check the path. ", "Playing without it.");
   }
-  return LoadJsonText(read.Bytes, path);
+  return false;
 }
 
 bool RemoteStore::LoadJsonText(std::string_view jsonText, std::string_view sourceName) {
