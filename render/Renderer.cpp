@@ -150,7 +150,8 @@ Renderer::Renderer() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _depth24 = _desktopGl || (extensions && std::strstr(extensions, "GL_OES_depth24"));
 
-  // Each instance takes three vec4 uniforms; keep a dozen for the camera and light.
+  // Each instance takes four vec4 uniforms (its placement's rows and its colour); keep a dozen for
+  // the camera and light.
   GLint vectors = 0;
   glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
   if (glGetError() != GL_NO_ERROR || vectors <= 0) {
@@ -159,7 +160,7 @@ Renderer::Renderer() {
     vectors = components / 4;
   }
   if (vectors <= 0) vectors = 128;  // the least GL ES 2 promises
-  _batch = std::clamp((vectors - 12) / 3, 8, 64);
+  _batch = std::clamp((vectors - 12) / 4, 8, 64);
   _shadowBatch = std::clamp(vectors - 12, 8, 128);
 
   const std::string defines =
@@ -291,8 +292,9 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   const bool whole = box.Width == frame.Target.ViewportWidth() && box.Height == frame.Target.ViewportHeight();
   _gl.Set(GL_SCISSOR_TEST, !whole);
   if (!whole) _gl.Scissor(box.X, box.Y, box.Width, box.Height);
+  // With the depth test off nothing is written to depth either: the mask stays as the clear
+  // left it, for the shapes drawn next.
   _gl.Set(GL_DEPTH_TEST, false);
-  _gl.DepthMask(false);
   _gl.Set(GL_BLEND, false);
   _gl.UseProgram(_skyProgram.Id());
   _skyProgram.SetMatrix(_skyProgram.Uniform("u_inverseViewProjection"), glm::value_ptr(inverse));
@@ -332,8 +334,6 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   p.SetFloats(p.Uniform("u_fogColor"), 3, glm::value_ptr(env.SkyHorizonColor));
   const Vec2 fog(env.FogStart, env.FogEnd);
   p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
-  const GLint colorAt = p.Uniform("u_color");
-  const GLint litAt = p.Uniform("u_lit");
   const GLint instancesAt = p.Uniform("u_instances");
 
   _gl.Attributes(MESH_ATTRIBUTES);
@@ -342,14 +342,12 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
     mesh->Bind(MESH_ATTRIBUTES);
-    const Vec4 color(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
-    p.SetFloats(colorAt, 4, glm::value_ptr(color));
-    const float lit = batch.Surface.Lit ? 1.0f : 0.0f;
-    p.SetFloats(litAt, 1, &lit);
     const size_t total = batch.Instances.size();
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
-      glUniform4fv(instancesAt, n * 3, glm::value_ptr(batch.Instances[first].Rows[0]));
+      // Each instance carries its colour: a batch is one upload and one draw.
+      static_assert(sizeof(DrawInstance) == 4 * sizeof(Vec4));
+      glUniform4fv(instancesAt, n * 4, glm::value_ptr(batch.Instances[first].Rows[0]));
       glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(mesh->FirstIndexByte));
       ++_drawCalls;

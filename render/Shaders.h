@@ -2,9 +2,9 @@
 // The renderer's GLSL ES 1.00 sources. BATCH (instances per draw call) is defined by the renderer
 // from the GPU's uniform budget.
 //
-// Instances: each draw call carries up to BATCH placements as 3 x 4 matrix rows in a uniform array;
-// the mesh is stored BATCH times over with a per-vertex copy number (a_instance) that picks the
-// rows. This is instancing that WebGL 1 can do without extensions.
+// Instances: each draw call carries up to BATCH placements in a uniform array, four vectors each
+// (the 3 x 4 matrix rows, then the colour and opacity, see DrawInstance); the mesh is stored BATCH
+// times over with a per-vertex copy number (a_instance) that picks the vectors. This is instancing that WebGL 1 can do without extensions.
 
 namespace quiver::shaders {
 
