@@ -113,7 +113,8 @@ void GlState::ForgetBuffer(GLuint buffer) {
   if (_elementBuffer == static_cast<int64_t>(buffer)) _elementBuffer = UNKNOWN;
 }
 
-void GlState::Attributes(uint32_t mask) {
+void GlState::Attributes(uint32_t mask, uint32_t mayStay) {
+  if (_attributesKnown) mask |= _attributes & mayStay & ~mask;
   const uint32_t change = _attributesKnown ? (mask ^ _attributes) : ((1u << MAX_ATTRIBUTES) - 1u);
   for (GLuint i = 0; i < MAX_ATTRIBUTES; ++i) {
     if ((change & (1u << i)) == 0) continue;
@@ -140,6 +141,19 @@ void GlState::AttributePointer(GLuint index, GLint size, GLenum type, bool norma
   }
   glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
                         reinterpret_cast<const void*>(offset));
+}
+
+void GlState::AttributePointer(GLuint buffer, GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+                               uintptr_t offset) {
+  if (index < MAX_ATTRIBUTES) {
+    const Pointer& p = _pointers[index];
+    if (p.Known && p.Buffer == buffer && p.Size == size && p.Type == type && p.Normalized == normalized &&
+        p.Stride == stride && p.Offset == offset) {
+      return;
+    }
+  }
+  BindArrayBuffer(buffer);
+  AttributePointer(index, size, type, normalized, stride, offset);
 }
 
 void GlState::ActiveTexture(int unit) {

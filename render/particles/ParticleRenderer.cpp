@@ -167,7 +167,9 @@ void ParticleRenderer::Draw(const RenderFrame& frame) {
                GL_STREAM_DRAW);
   gl.BindElementBuffer(_indexBuffer);
   const auto corner = static_cast<GLuint>(_cornerAttribute);
-  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << corner | 1u << ATTRIBUTE_COLOR);
+  // The meshes' instance numbers and the interface's arrays stay on, pointing where they did.
+  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << corner | 1u << ATTRIBUTE_COLOR,
+                1u << ATTRIBUTE_INSTANCE | INTERFACE_ATTRIBUTES);
   for (size_t first = 0; first < quads; first += QUADS_PER_DRAW) {
     const size_t count = std::min(QUADS_PER_DRAW, quads - first);
     const size_t base = first * 4 * sizeof(ParticleVertex);
