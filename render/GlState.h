@@ -51,9 +51,8 @@ class GlState {
   // left as they are (a program does not read them; they point into live buffers), the rest
   // disabled. While the record knows nothing, mayStay are disabled too.
   void Attributes(uint32_t mask, uint32_t mayStay = 0);
-  // glVertexAttribPointer into the array buffer bound now (offset in bytes).
-  void AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset);
-  // The same into buffer, which is bound only when the pointer has to be set.
+  // glVertexAttribPointer into buffer (offset in bytes), which is bound only when the pointer has
+  // to be set.
   void AttributePointer(GLuint buffer, GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
                         uintptr_t offset);
   // Binds texture to unit (0, 1, ...). A texture already bound there costs nothing, and the active

@@ -128,6 +128,72 @@ void main() {
 )"; });
 const char* const SKY_FRAGMENT = SKY_FRAGMENT_TEXT.c_str();
 
+// The interface and the world labels: picture atlas or font atlas coverage, by the quad's mode.
+constexpr auto INTERFACE_VERTEX_TEXT = ShaderText([] { return R"(
+attribute vec4 a_place;  // x, y in pixels; u, v
+attribute vec4 a_tint;
+attribute float a_mode;
+uniform vec2 u_screen;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_mode;
+void main() {
+  v_uv = a_place.zw;
+  v_color = a_tint;
+  v_mode = a_mode;
+  gl_Position = vec4(a_place.xy / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)"; });
+const char* const INTERFACE_VERTEX = INTERFACE_VERTEX_TEXT.c_str();
+
+constexpr auto INTERFACE_FRAGMENT_TEXT = ShaderText([] { return R"(
+uniform sampler2D u_pictures;
+uniform sampler2D u_font;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_mode;
+void main() {
+  vec4 picture = texture2D(u_pictures, v_uv);
+  float coverage = texture2D(u_font, v_uv).a;
+  vec4 texel = mix(picture, vec4(1.0, 1.0, 1.0, coverage), step(0.5, v_mode));
+  gl_FragColor = texel * v_color;
+}
+)"; });
+const char* const INTERFACE_FRAGMENT = INTERFACE_FRAGMENT_TEXT.c_str();
+
+// Bursts and confetti: camera-facing quads, round and soft.
+constexpr auto PARTICLE_VERTEX_TEXT = ShaderText([] { return R"(
+attribute vec3 a_position;  // the particle's centre
+attribute vec3 a_corner;    // corner u, v (-1 or 1) and the radius
+attribute vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_right;
+uniform vec3 u_up;
+varying vec2 v_corner;
+varying vec4 v_color;
+void main() {
+  v_corner = a_corner.xy;
+  v_color = a_color;
+  vec3 world = a_position + (u_right * a_corner.x + u_up * a_corner.y) * a_corner.z;
+  gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)"; });
+const char* const PARTICLE_VERTEX = PARTICLE_VERTEX_TEXT.c_str();
+
+constexpr auto PARTICLE_FRAGMENT_TEXT = ShaderText([] { return R"(
+varying vec2 v_corner;
+varying vec4 v_color;
+void main() {
+  float r = length(v_corner);
+  // A soft round edge, and a slightly brighter core so small particles read as glints.
+  float edge = 1.0 - smoothstep(0.55, 1.0, r);
+  float core = 1.0 - smoothstep(0.0, 0.5, r);
+  vec3 color = min(v_color.rgb * (1.0 + 0.3 * core), vec3(1.0));
+  gl_FragColor = vec4(color, v_color.a * edge);
+}
+)"; });
+const char* const PARTICLE_FRAGMENT = PARTICLE_FRAGMENT_TEXT.c_str();
+
 #undef QUIVER_FOG_FUNCTION
 
 }  // namespace quiver::shaders

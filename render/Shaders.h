@@ -1,6 +1,7 @@
 #pragma once
-// The renderer's GLSL ES 1.00 sources. BATCH (instances per draw call) is defined by the renderer
-// from the GPU's uniform budget.
+// The GLSL ES 1.00 sources of every program (the world's, the interface's, the particles'), side by
+// side: shipped short (ShaderText.h), they also pack best together in the download. BATCH
+// (instances per draw call) is defined by the renderer from the GPU's uniform budget.
 //
 // Instances: each draw call carries up to BATCH placements in a uniform array, four vectors each
 // (the 3 x 4 matrix rows, then the colour and opacity, see DrawInstance); the mesh is stored BATCH
@@ -14,5 +15,9 @@ extern const char* const SHADOW_VERTEX;
 extern const char* const SHADOW_FRAGMENT;
 extern const char* const SKY_VERTEX;
 extern const char* const SKY_FRAGMENT;
+extern const char* const INTERFACE_VERTEX;
+extern const char* const INTERFACE_FRAGMENT;
+extern const char* const PARTICLE_VERTEX;
+extern const char* const PARTICLE_FRAGMENT;
 
 }  // namespace quiver::shaders

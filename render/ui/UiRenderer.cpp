@@ -12,42 +12,12 @@
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
-#include "render/ShaderText.h"
+#include "render/Shaders.h"
 
 namespace quiver {
 namespace {
 
 constexpr size_t QUADS_PER_DRAW = 16384;  // 65536 vertices: the most a 16-bit index reaches
-
-constexpr auto VERTEX_SHADER = ShaderText([] { return R"(
-attribute vec4 a_place;  // x, y in pixels; u, v
-attribute vec4 a_tint;
-attribute float a_mode;
-uniform vec2 u_screen;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_mode;
-void main() {
-  v_uv = a_place.zw;
-  v_color = a_tint;
-  v_mode = a_mode;
-  gl_Position = vec4(a_place.xy / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)"; });
-
-constexpr auto FRAGMENT_SHADER = ShaderText([] { return R"(
-uniform sampler2D u_pictures;
-uniform sampler2D u_font;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_mode;
-void main() {
-  vec4 picture = texture2D(u_pictures, v_uv);
-  float coverage = texture2D(u_font, v_uv).a;
-  vec4 texel = mix(picture, vec4(1.0, 1.0, 1.0, coverage), step(0.5, v_mode));
-  gl_FragColor = texel * v_color;
-}
-)"; });
 
 bool IsDesktopGl() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -68,7 +38,7 @@ unsigned MakeTexture() {
 }  // namespace
 
 UiRenderer::UiRenderer() {
-  _valid = _program.Build("interface", IsDesktopGl(), "", VERTEX_SHADER.c_str(), FRAGMENT_SHADER.c_str());
+  _valid = _program.Build("interface", IsDesktopGl(), "", shaders::INTERFACE_VERTEX, shaders::INTERFACE_FRAGMENT);
   if (!_valid) return;
 
   _pictureTexture = MakeTexture();
