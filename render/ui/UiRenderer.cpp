@@ -7,7 +7,6 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/ui/UiCanvas.h"
 #include "render/Gl.h"
 #include "render/GlState.h"
