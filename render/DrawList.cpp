@@ -55,12 +55,12 @@ void DrawList::AddOpaque(MeshKind kind, const std::shared_ptr<const MeshData>& m
       _lastOpaque = static_cast<size_t>(it - _opaque.begin());
     }
   }
-  _opaque[_lastOpaque].Instances.push_back(InstanceTransform::From(placement));
+  _opaque[_lastOpaque].Instances.push_back(DrawInstance::From(placement, DrawInstance::TintOf(surface)));
 }
 
 void DrawList::AddTransparent(MeshKind kind, const std::shared_ptr<const MeshData>& mesh, const Material& surface,
                               const Mat4& placement, float distance) {
-  _glass.push_back({kind, &mesh, surface, InstanceTransform::From(placement), distance});
+  _glass.push_back({kind, &mesh, surface, DrawInstance::From(placement, DrawInstance::TintOf(surface)), distance});
 }
 
 void DrawList::FinishTransparent() {

@@ -11,6 +11,7 @@
 // A DrawList is meant to be kept and rebuilt every frame: Clear keeps every buffer's capacity, so a
 // steady scene builds its lists without allocating.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -22,21 +23,30 @@ namespace quiver {
 
 class World;
 
-// The rows of a 3 x 4 affine placement (the fourth row of a model matrix is always 0 0 0 1).
-struct InstanceTransform {
+// One placed copy as the GPU gets it: the rows of its 3 x 4 affine placement (the fourth row of a
+// model matrix is always 0 0 0 1), then its surface's colour and opacity. The colour rides with
+// every copy so that a draw call needs no uniform of its own; the opacity is negated for a surface
+// the sun does not light (opacity 0 draws nothing either way).
+struct DrawInstance {
   Vec4 Rows[3];
-  static InstanceTransform From(const Mat4& m) {
+  Vec4 Tint;
+  static DrawInstance From(const Mat4& m, const Vec4& tint) {
     return {{Vec4(m[0][0], m[1][0], m[2][0], m[3][0]), Vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
-             Vec4(m[0][2], m[1][2], m[2][2], m[3][2])}};
+             Vec4(m[0][2], m[1][2], m[2][2], m[3][2])},
+            tint};
+  }
+  static Vec4 TintOf(const Material& surface) {
+    return {surface.Color.r, surface.Color.g, surface.Color.b, surface.Lit ? surface.Opacity : -surface.Opacity};
   }
   [[nodiscard]] Vec3 Translation() const { return {Rows[0].w, Rows[1].w, Rows[2].w}; }
+  [[nodiscard]] bool Lit() const { return !std::signbit(Tint.a); }
 };
 
 struct DrawBatch {
   MeshKind Kind = MeshKind::Box;
   std::shared_ptr<const MeshData> Mesh;  // for Custom
   Material Surface;
-  std::vector<InstanceTransform> Instances;
+  std::vector<DrawInstance> Instances;
 
   [[nodiscard]] bool Matches(MeshKind kind, const std::shared_ptr<const MeshData>& mesh,
                              const Material& surface) const {
@@ -77,7 +87,7 @@ class DrawList {
     MeshKind Kind;
     const std::shared_ptr<const MeshData>* Mesh;  // into the MeshRenderer, alive while building
     Material Surface;
-    InstanceTransform Placement;
+    DrawInstance Placement;
     float Distance;
   };
 
@@ -90,7 +100,7 @@ class DrawList {
   std::vector<Glass> _glass;
   std::vector<ShadowBlob> _shadows;
   EnvironmentSettings _environment;
-  std::vector<std::vector<InstanceTransform>> _spare;  // emptied instance lists, capacity kept
+  std::vector<std::vector<DrawInstance>> _spare;  // emptied instance lists, capacity kept
 };
 
 // Rebuilds out for this frame of the world seen from camera.

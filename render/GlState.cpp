@@ -113,7 +113,8 @@ void GlState::ForgetBuffer(GLuint buffer) {
   if (_elementBuffer == static_cast<int64_t>(buffer)) _elementBuffer = UNKNOWN;
 }
 
-void GlState::Attributes(uint32_t mask) {
+void GlState::Attributes(uint32_t mask, uint32_t mayStay) {
+  if (_attributesKnown) mask |= _attributes & mayStay;
   const uint32_t change = _attributesKnown ? (mask ^ _attributes) : ((1u << MAX_ATTRIBUTES) - 1u);
   for (GLuint i = 0; i < MAX_ATTRIBUTES; ++i) {
     if ((change & (1u << i)) == 0) continue;
@@ -126,18 +127,18 @@ void GlState::Attributes(uint32_t mask) {
   _attributes = mask;
 }
 
-void GlState::AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+void GlState::AttributePointer(GLuint buffer, GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
                                uintptr_t offset) {
-  const auto buffer = static_cast<GLuint>(_arrayBuffer < 0 ? 0 : _arrayBuffer);
-  if (index < MAX_ATTRIBUTES && _arrayBuffer >= 0) {
+  if (index < MAX_ATTRIBUTES) {
     Pointer& p = _pointers[index];
     const Pointer wanted{buffer, size, type, normalized, stride, offset, true};
-    if (p.Known && p.Buffer == wanted.Buffer && p.Size == size && p.Type == type && p.Normalized == normalized &&
+    if (p.Known && p.Buffer == buffer && p.Size == size && p.Type == type && p.Normalized == normalized &&
         p.Stride == stride && p.Offset == offset) {
       return;
     }
     p = wanted;
   }
+  BindArrayBuffer(buffer);
   glVertexAttribPointer(index, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
                         reinterpret_cast<const void*>(offset));
 }

@@ -7,11 +7,12 @@
 //   gl.Set(GL_BLEND, true);                 // glEnable only if blending was off (or unknown)
 //   gl.UseProgram(id); gl.BindArrayBuffer(buffer);
 //   gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_COLOR);  // exactly these arrays on
+//   gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);             // and the interface's as they are
 //
 // It starts knowing nothing (every first call goes to GL). Whoever changes GL state behind its back
 // (a texture upload binding a texture, an offscreen picture binding its framebuffer) calls
 // Forget() afterwards. Vertex attribute pointers are kept per array buffer, so pointing attributes
-// at the mesh already pointed at costs nothing.
+// at the mesh already pointed at costs nothing (not even binding its buffer).
 
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace quiver {
 
 class GlState {
  public:
-  static constexpr int MAX_ATTRIBUTES = 4;  // the locations every program is linked with (ShaderProgram)
+  static constexpr int MAX_ATTRIBUTES = 7;  // the locations programs are linked with (ShaderProgram)
 
   void Forget();
 
@@ -46,10 +47,14 @@ class GlState {
   void BindElementBuffer(GLuint buffer);
   // The array buffer bound now was deleted or replaced: forget the pointers into it.
   void ForgetBuffer(GLuint buffer);
-  // Exactly the attribute arrays of mask (bit i: location i) are enabled afterwards.
-  void Attributes(uint32_t mask);
-  // glVertexAttribPointer into the array buffer bound now (offset in bytes).
-  void AttributePointer(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset);
+  // The attribute arrays of mask (bit i: location i) are enabled afterwards, those of mayStay
+  // left as they are (a program does not read them; they point into live buffers), the rest
+  // disabled. While the record knows nothing, mayStay are disabled too.
+  void Attributes(uint32_t mask, uint32_t mayStay = 0);
+  // glVertexAttribPointer into buffer (offset in bytes), which is bound only when the pointer has
+  // to be set.
+  void AttributePointer(GLuint buffer, GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
+                        uintptr_t offset);
   // Binds texture to unit (0, 1, ...). A texture already bound there costs nothing, and the active
   // unit stays whatever it was: call ActiveTexture before uploading into the unit's texture.
   void BindTexture(int unit, GLuint texture);

@@ -15,15 +15,6 @@
 #include "render/Shaders.h"
 
 namespace quiver {
-namespace {
-
-// The arrays every mesh program draws with: the sky and the shadows read fewer, and leave the
-// rest on.
-constexpr uint32_t MESH_ATTRIBUTES =
-    1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
-
-}  // namespace
-
 // [SECTION] meshes on the GPU
 
 // A page's two buffers: meshes are written into their ranges as they come, and every mesh of the
@@ -116,13 +107,15 @@ struct Renderer::GpuMesh {
   void Bind(uint32_t mask) const {
     const GpuPage& page = *Owner._gpuPages[Page];
     GlState& gl = Owner._gl;
-    gl.BindArrayBuffer(page.Vertices);
     gl.BindElementBuffer(page.Indices);
     constexpr GLsizei STRIDE = VERTEX_BYTES;
-    gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
-    if (mask & (1u << ATTRIBUTE_NORMAL)) gl.AttributePointer(ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
-    if (mask & (1u << ATTRIBUTE_COLOR)) gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
-    gl.AttributePointer(ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
+    const GLuint buffer = page.Vertices;
+    gl.AttributePointer(buffer, ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, 0);
+    if (mask & (1u << ATTRIBUTE_NORMAL)) gl.AttributePointer(buffer, ATTRIBUTE_NORMAL, 3, GL_FLOAT, false, STRIDE, 12);
+    if (mask & (1u << ATTRIBUTE_COLOR)) {
+      gl.AttributePointer(buffer, ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, 24);
+    }
+    gl.AttributePointer(buffer, ATTRIBUTE_INSTANCE, 1, GL_FLOAT, false, STRIDE, 28);
   }
 };
 
@@ -150,7 +143,8 @@ Renderer::Renderer() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _depth24 = _desktopGl || (extensions && std::strstr(extensions, "GL_OES_depth24"));
 
-  // Each instance takes three vec4 uniforms; keep a dozen for the camera and light.
+  // Each instance takes four vec4 uniforms (its placement's rows and its colour); keep a dozen for
+  // the camera and light.
   GLint vectors = 0;
   glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
   if (glGetError() != GL_NO_ERROR || vectors <= 0) {
@@ -159,7 +153,7 @@ Renderer::Renderer() {
     vectors = components / 4;
   }
   if (vectors <= 0) vectors = 128;  // the least GL ES 2 promises
-  _batch = std::clamp((vectors - 12) / 3, 8, 64);
+  _batch = std::clamp((vectors - 12) / 4, 8, 64);
   _shadowBatch = std::clamp(vectors - 12, 8, 128);
 
   const std::string defines =
@@ -291,8 +285,9 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   const bool whole = box.Width == frame.Target.ViewportWidth() && box.Height == frame.Target.ViewportHeight();
   _gl.Set(GL_SCISSOR_TEST, !whole);
   if (!whole) _gl.Scissor(box.X, box.Y, box.Width, box.Height);
+  // With the depth test off nothing is written to depth either: the mask stays as the clear
+  // left it, for the shapes drawn next.
   _gl.Set(GL_DEPTH_TEST, false);
-  _gl.DepthMask(false);
   _gl.Set(GL_BLEND, false);
   _gl.UseProgram(_skyProgram.Id());
   _skyProgram.SetMatrix(_skyProgram.Uniform("u_inverseViewProjection"), glm::value_ptr(inverse));
@@ -301,8 +296,8 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   _skyProgram.SetFloats(_skyProgram.Uniform("u_horizon"), 3, glm::value_ptr(env.SkyHorizonColor));
   // Every array stays on, pointing into the page the shapes draw from next (the sky reads only
   // the position): nothing is switched off here to be switched on again for them.
-  _gl.Attributes(MESH_ATTRIBUTES);
-  _sky->Bind(MESH_ATTRIBUTES);
+  _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
+  _sky->Bind(WORLD_ATTRIBUTES);
   glDrawArrays(GL_TRIANGLES, _sky->FirstVertex, 3);
   _gl.Set(GL_SCISSOR_TEST, false);
 }
@@ -332,24 +327,20 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   p.SetFloats(p.Uniform("u_fogColor"), 3, glm::value_ptr(env.SkyHorizonColor));
   const Vec2 fog(env.FogStart, env.FogEnd);
   p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
-  const GLint colorAt = p.Uniform("u_color");
-  const GLint litAt = p.Uniform("u_lit");
   const GLint instancesAt = p.Uniform("u_instances");
 
-  _gl.Attributes(MESH_ATTRIBUTES);
+  _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
   for (const DrawBatch* each : _order) {
     const DrawBatch& batch = *each;
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    mesh->Bind(MESH_ATTRIBUTES);
-    const Vec4 color(batch.Surface.Color.r, batch.Surface.Color.g, batch.Surface.Color.b, batch.Surface.Opacity);
-    p.SetFloats(colorAt, 4, glm::value_ptr(color));
-    const float lit = batch.Surface.Lit ? 1.0f : 0.0f;
-    p.SetFloats(litAt, 1, &lit);
+    mesh->Bind(WORLD_ATTRIBUTES);
     const size_t total = batch.Instances.size();
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
-      glUniform4fv(instancesAt, n * 3, glm::value_ptr(batch.Instances[first].Rows[0]));
+      // Each instance carries its colour: a batch is one upload and one draw.
+      static_assert(sizeof(DrawInstance) == 4 * sizeof(Vec4));
+      glUniform4fv(instancesAt, n * 4, glm::value_ptr(batch.Instances[first].Rows[0]));
       glDrawElements(GL_TRIANGLES, n * mesh->IndicesPerCopy, GL_UNSIGNED_SHORT,
                      reinterpret_cast<const void*>(mesh->FirstIndexByte));
       ++_drawCalls;
@@ -372,8 +363,8 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   const GLint blobsAt = p.Uniform("u_blobs");
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
   // The normal and colour arrays stay on as the shapes left them (the shadows read neither).
-  _gl.Attributes(MESH_ATTRIBUTES);
-  quad.Bind(MESH_ATTRIBUTES);
+  _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
+  quad.Bind(WORLD_ATTRIBUTES);
   static_assert(sizeof(ShadowBlob) == 4 * sizeof(float));
   for (size_t first = 0; first < blobs.size(); first += static_cast<size_t>(quad.Copies)) {
     const auto n = static_cast<GLsizei>(std::min(blobs.size() - first, static_cast<size_t>(quad.Copies)));

@@ -66,10 +66,11 @@ void ShaderProgram::Start(const char* name, bool desktopGl, const std::string& d
   glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_normal");
   glBindAttribLocation(_pending, ATTRIBUTE_COLOR, "a_color");
   glBindAttribLocation(_pending, ATTRIBUTE_INSTANCE, "a_instance");
-  // The interface's and the particles' own second attribute take the slot their programs leave
-  // free, so every program draws from the same four locations.
-  glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_mode");
+  // The particles' own second attribute takes the slot their program leaves free.
   glBindAttribLocation(_pending, ATTRIBUTE_NORMAL, "a_corner");
+  glBindAttribLocation(_pending, ATTRIBUTE_INTERFACE_PLACE, "a_place");
+  glBindAttribLocation(_pending, ATTRIBUTE_INTERFACE_TINT, "a_tint");
+  glBindAttribLocation(_pending, ATTRIBUTE_INTERFACE_MODE, "a_mode");
   glLinkProgram(_pending);
 }
 

@@ -4,6 +4,7 @@
 // A program that fails to compile logs the compiler's message and stays invalid; drawing with an
 // invalid program draws nothing.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,13 +14,22 @@
 namespace quiver {
 
 // The attribute slots every program uses (bound before linking, so all programs agree; the
-// interface's a_mode and the particles' a_corner take the normal's slot, which they leave free).
+// particles' a_corner takes the normal's slot, which they leave free). The interface draws from
+// slots of its own: they stay pointed at its buffer from frame to frame while the world's point at
+// the meshes' pages.
 enum VertexAttribute : GLuint {
   ATTRIBUTE_POSITION = 0,
   ATTRIBUTE_NORMAL = 1,
   ATTRIBUTE_COLOR = 2,
-  ATTRIBUTE_INSTANCE = 3
+  ATTRIBUTE_INSTANCE = 3,
+  ATTRIBUTE_INTERFACE_PLACE = 4,  // a_place: x, y in pixels; u, v
+  ATTRIBUTE_INTERFACE_TINT = 5,   // a_tint
+  ATTRIBUTE_INTERFACE_MODE = 6    // a_mode
 };
+constexpr uint32_t WORLD_ATTRIBUTES =
+    1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_NORMAL | 1u << ATTRIBUTE_COLOR | 1u << ATTRIBUTE_INSTANCE;
+constexpr uint32_t INTERFACE_ATTRIBUTES =
+    1u << ATTRIBUTE_INTERFACE_PLACE | 1u << ATTRIBUTE_INTERFACE_TINT | 1u << ATTRIBUTE_INTERFACE_MODE;
 
 class ShaderProgram {
  public:

@@ -11,42 +11,13 @@
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
+#include "render/Shaders.h"
 #include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
 namespace {
 
 constexpr size_t QUADS_PER_DRAW = 16384;  // 65536 vertices: the most a 16-bit index reaches
-
-const char* VERTEX_SHADER = R"(
-attribute vec3 a_position;  // the particle's centre
-attribute vec3 a_corner;    // corner u, v (-1 or 1) and the radius
-attribute vec4 a_color;
-uniform mat4 u_viewProjection;
-uniform vec3 u_right;
-uniform vec3 u_up;
-varying vec2 v_corner;
-varying vec4 v_color;
-void main() {
-  v_corner = a_corner.xy;
-  v_color = a_color;
-  vec3 world = a_position + (u_right * a_corner.x + u_up * a_corner.y) * a_corner.z;
-  gl_Position = u_viewProjection * vec4(world, 1.0);
-}
-)";
-
-const char* FRAGMENT_SHADER = R"(
-varying vec2 v_corner;
-varying vec4 v_color;
-void main() {
-  float r = length(v_corner);
-  // A soft round edge, and a slightly brighter core so small particles read as glints.
-  float edge = 1.0 - smoothstep(0.55, 1.0, r);
-  float core = 1.0 - smoothstep(0.0, 0.5, r);
-  vec3 color = min(v_color.rgb * (1.0 + 0.3 * core), vec3(1.0));
-  gl_FragColor = vec4(color, v_color.a * edge);
-}
-)";
 
 bool IsDesktopGl() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -97,7 +68,7 @@ void BuildParticleVertices(const ParticleSystem& particles, const CameraState& c
 }
 
 ParticleRenderer::ParticleRenderer() {
-  if (!_program.Build("particles", IsDesktopGl(), "", VERTEX_SHADER, FRAGMENT_SHADER)) return;
+  if (!_program.Build("particles", IsDesktopGl(), "", shaders::PARTICLE_VERTEX, shaders::PARTICLE_FRAGMENT)) return;
   _cornerAttribute = glGetAttribLocation(_program.Id(), "a_corner");
   if (_cornerAttribute >= GlState::MAX_ATTRIBUTES) _cornerAttribute = -1;  // not one the record counts
   GLuint buffers[2] = {0, 0};
@@ -167,14 +138,16 @@ void ParticleRenderer::Draw(const RenderFrame& frame) {
                GL_STREAM_DRAW);
   gl.BindElementBuffer(_indexBuffer);
   const auto corner = static_cast<GLuint>(_cornerAttribute);
-  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << corner | 1u << ATTRIBUTE_COLOR);
+  // The meshes' instance numbers and the interface's arrays stay on, pointing where they did.
+  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << corner | 1u << ATTRIBUTE_COLOR,
+                1u << ATTRIBUTE_INSTANCE | INTERFACE_ATTRIBUTES);
   for (size_t first = 0; first < quads; first += QUADS_PER_DRAW) {
     const size_t count = std::min(QUADS_PER_DRAW, quads - first);
     const size_t base = first * 4 * sizeof(ParticleVertex);
     constexpr auto STRIDE = static_cast<GLsizei>(sizeof(ParticleVertex));
-    gl.AttributePointer(ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, X));
-    gl.AttributePointer(corner, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, U));
-    gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, base + offsetof(ParticleVertex, R));
+    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_POSITION, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, X));
+    gl.AttributePointer(_vertexBuffer, corner, 3, GL_FLOAT, false, STRIDE, base + offsetof(ParticleVertex, U));
+    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, base + offsetof(ParticleVertex, R));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
     ++_lastDrawCalls;
   }

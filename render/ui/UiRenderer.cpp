@@ -4,48 +4,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/ui/UiCanvas.h"
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
+#include "render/Shaders.h"
 
 namespace quiver {
 namespace {
 
 constexpr size_t QUADS_PER_DRAW = 16384;  // 65536 vertices: the most a 16-bit index reaches
-
-const char* VERTEX_SHADER = R"(
-attribute vec4 a_position;  // x, y in pixels; u, v
-attribute vec4 a_color;
-attribute float a_mode;
-uniform vec2 u_screen;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_mode;
-void main() {
-  v_uv = a_position.zw;
-  v_color = a_color;
-  v_mode = a_mode;
-  gl_Position = vec4(a_position.xy / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* FRAGMENT_SHADER = R"(
-uniform sampler2D u_pictures;
-uniform sampler2D u_font;
-varying vec2 v_uv;
-varying vec4 v_color;
-varying float v_mode;
-void main() {
-  vec4 picture = texture2D(u_pictures, v_uv);
-  float coverage = texture2D(u_font, v_uv).a;
-  vec4 texel = mix(picture, vec4(1.0, 1.0, 1.0, coverage), step(0.5, v_mode));
-  gl_FragColor = texel * v_color;
-}
-)";
 
 bool IsDesktopGl() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -66,16 +37,8 @@ unsigned MakeTexture() {
 }  // namespace
 
 UiRenderer::UiRenderer() {
-  _valid = _program.Build("interface", IsDesktopGl(), "", VERTEX_SHADER, FRAGMENT_SHADER);
+  _valid = _program.Build("interface", IsDesktopGl(), "", shaders::INTERFACE_VERTEX, shaders::INTERFACE_FRAGMENT);
   if (!_valid) return;
-  _modeAttribute = glGetAttribLocation(_program.Id(), "a_mode");
-  // The attribute record counts a few locations; a linker placing the mode elsewhere is not one
-  // this interface draws with.
-  if (_modeAttribute < 0 || _modeAttribute >= GlState::MAX_ATTRIBUTES) {
-    Log::Error("UiRenderer: the interface shader's a_mode landed at location ", _modeAttribute);
-    _valid = false;
-    return;
-  }
 
   _pictureTexture = MakeTexture();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -92,11 +55,10 @@ UiRenderer::UiRenderer() {
                               base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
     std::memcpy(&indices[q * 6], quad, sizeof quad);
   }
-  GLuint buffers[3] = {};
-  glGenBuffers(3, buffers);
-  _layers[0].Buffer = buffers[0];
-  _layers[1].Buffer = buffers[1];
-  _indexBuffer = buffers[2];
+  GLuint buffers[2] = {};
+  glGenBuffers(2, buffers);
+  _vertexBuffer = buffers[0];
+  _indexBuffer = buffers[1];
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
@@ -105,9 +67,15 @@ UiRenderer::UiRenderer() {
 
 UiRenderer::~UiRenderer() {
   const GLuint textures[2] = {_pictureTexture, _fontTexture};
-  const GLuint buffers[3] = {_layers[0].Buffer, _layers[1].Buffer, _indexBuffer};
+  const GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
   if (_pictureTexture) glDeleteTextures(2, textures);
-  if (_indexBuffer) glDeleteBuffers(3, buffers);
+  if (_indexBuffer) {
+    // No array may stay on pointing at a deleted buffer: a draw reading none of it still fails.
+    for (GLuint slot : {ATTRIBUTE_INTERFACE_PLACE, ATTRIBUTE_INTERFACE_TINT, ATTRIBUTE_INTERFACE_MODE}) {
+      glDisableVertexAttribArray(slot);
+    }
+    glDeleteBuffers(2, buffers);
+  }
 }
 
 void UiRenderer::Install(Renderer& renderer) {
@@ -181,17 +149,27 @@ void UiRenderer::Prepare(GlState& gl, const RenderTarget& target) {
   }
 }
 
+// Makes room for vertices in layer's range: the ranges are laid out again, each with room to
+// grow, in a buffer made anew, and both layers send their vertices whole next time.
+void UiRenderer::Grow(GlState& gl, size_t layer, size_t vertices) {
+  size_t first = 0;
+  for (size_t k = 0; k < std::size(_layers); ++k) {
+    Layer& each = _layers[k];
+    const size_t wanted = k == layer ? vertices : each.List.Vertices.size();
+    // Room for some growth, so a label gaining a digit does not make a new buffer; whole quads.
+    if (wanted > each.Capacity) each.Capacity = (std::max(wanted + wanted / 2, static_cast<size_t>(256)) + 3) / 4 * 4;
+    each.First = first;
+    first += each.Capacity;
+    each.Uploaded.clear();
+  }
+  gl.BindArrayBuffer(_vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+}
+
 void UiRenderer::Upload(GlState& gl, Layer& layer) {
-  gl.BindArrayBuffer(layer.Buffer);
   const std::vector<UiVertex>& now = layer.List.Vertices;
   std::vector<UiVertex>& before = layer.Uploaded;
-  if (now.size() > layer.Capacity) {
-    // Room for some growth, so a label gaining a digit does not make a new buffer.
-    layer.Capacity = std::max(now.size() + now.size() / 2, static_cast<size_t>(256));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer.Capacity * sizeof(UiVertex)), nullptr,
-                 GL_DYNAMIC_DRAW);
-    before.clear();
-  }
+  if (now.size() > layer.Capacity) Grow(gl, static_cast<size_t>(&layer - _layers), now.size());
   // Most frames change a few quads or none (a counter ticking, a hand moving): only the vertices
   // from the first changed one to the last are sent, and only those are kept anew. The lists are
   // compared a run of vertices at a time, which finds the equal stretches in a few calls.
@@ -209,7 +187,8 @@ void UiRenderer::Upload(GlState& gl, Layer& layer) {
     while (last > first && same(last - 1, 1)) --last;
   }
   if (last > first) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(UiVertex)),
+    gl.BindArrayBuffer(_vertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((layer.First + first) * sizeof(UiVertex)),
                     static_cast<GLsizeiptr>((last - first) * sizeof(UiVertex)), now.data() + first);
   }
   if (now.size() == before.size()) {
@@ -243,17 +222,25 @@ void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
 
   Upload(gl, layer);
   gl.BindElementBuffer(_indexBuffer);
-  const auto mode = static_cast<GLuint>(_modeAttribute);
-  gl.Attributes(1u << ATTRIBUTE_POSITION | 1u << ATTRIBUTE_COLOR | 1u << mode);
+  // The world's arrays stay on as they were (this program reads none of them).
+  gl.Attributes(INTERFACE_ATTRIBUTES, WORLD_ATTRIBUTES);
   const size_t quads = layer.List.QuadCount();
-  for (size_t first = 0; first < quads; first += QUADS_PER_DRAW) {
-    const size_t count = std::min(QUADS_PER_DRAW, quads - first);
-    const size_t base = first * 4 * sizeof(UiVertex);
+  for (size_t done = 0; done < quads; done += QUADS_PER_DRAW) {
+    const size_t count = std::min(QUADS_PER_DRAW, quads - done);
+    // Quads within the index list's reach are drawn from the buffer's start, picked by where in
+    // the index list the draw begins, so the pointers never move; quads beyond it by moving them.
+    const size_t first = layer.First / 4 + done;
+    const size_t base = first + count <= QUADS_PER_DRAW ? 0 : first;
+    const size_t baseBytes = base * 4 * sizeof(UiVertex);
     constexpr auto STRIDE = static_cast<GLsizei>(sizeof(UiVertex));
-    gl.AttributePointer(ATTRIBUTE_POSITION, 4, GL_FLOAT, false, STRIDE, base + offsetof(UiVertex, X));
-    gl.AttributePointer(ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, true, STRIDE, base + offsetof(UiVertex, R));
-    gl.AttributePointer(mode, 1, GL_FLOAT, false, STRIDE, base + offsetof(UiVertex, Mode));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_PLACE, 4, GL_FLOAT, false, STRIDE,
+                        baseBytes + offsetof(UiVertex, X));
+    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_TINT, 4, GL_UNSIGNED_BYTE, true, STRIDE,
+                        baseBytes + offsetof(UiVertex, R));
+    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_MODE, 1, GL_FLOAT, false, STRIDE,
+                        baseBytes + offsetof(UiVertex, Mode));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>((first - base) * 6 * sizeof(uint16_t)));
     ++_drawCalls;
   }
 }

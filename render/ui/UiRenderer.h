@@ -7,8 +7,13 @@
 //
 // At the first frame (and whenever the canvas scale moves the bake size) it bakes the font atlas
 // from DejaVu Sans (see FontFile.h for where the bytes come from) and uploads it with the picture
-// atlas. All quads of a pass go out in one draw call per 16384 quads. Each pass keeps its own
-// vertex buffer and sends only the vertices that changed since its last frame.
+// atlas. All quads of a pass go out in one draw call per 16384 quads. Both passes keep their
+// vertices in one buffer, each in a range of its own, and send only the vertices that changed
+// since their last frame; the interface's attribute slots are its own (ShaderProgram.h), so they
+// stay pointed at that buffer from frame to frame.
+//
+// Destroying it while its renderer draws on: call renderer.Gl().Forget() afterwards (its arrays
+// are switched off, and its buffers' names may come back for others).
 
 #include <memory>
 
@@ -49,14 +54,15 @@ class UiRenderer {
   // A pass's list and what of it is on the GPU.
   struct Layer {
     UiDrawList List;
-    std::vector<UiVertex> Uploaded;  // the buffer's contents
-    unsigned Buffer = 0;
-    size_t Capacity = 0;  // vertices the buffer holds
+    std::vector<UiVertex> Uploaded;  // its range's contents
+    size_t First = 0;     // where its range starts in the shared buffer (a whole quad), in vertices
+    size_t Capacity = 0;  // vertices its range holds
   };
 
   GlState& StateFor(const RenderFrame& frame);
   void Prepare(GlState& gl, const RenderTarget& target);
   void Upload(GlState& gl, Layer& layer);
+  void Grow(GlState& gl, size_t layer, size_t vertices);
   void Submit(GlState& gl, const RenderTarget& target, Layer& layer);
 
   bool _valid = false;
@@ -69,8 +75,8 @@ class UiRenderer {
   ShaderProgram _program;
   unsigned _pictureTexture = 0;
   unsigned _fontTexture = 0;
+  unsigned _vertexBuffer = 0;  // both layers' vertices
   unsigned _indexBuffer = 0;
-  int _modeAttribute = -1;
   bool _samplersSet = false;
   Layer _layers[2];  // world labels, interface
   const UiDrawList* _last = &_layers[1].List;

@@ -47,6 +47,36 @@ TEST_F(DrawListTest, MaterialsThatDifferInAnyWaySplitBatches) {
   EXPECT_EQ(Build().Opaque().size(), 4u);
 }
 
+// Each copy carries its surface's colour, opacity and lighting to the GPU (a draw sets no colour
+// of its own), so a copy put in the wrong batch or given another's colour shows here.
+TEST_F(DrawListTest, EveryCopyCarriesItsSurfacesColourOpacityAndLighting) {
+  const Material cases[] = {{Vec3(0.2f, 0.4f, 0.6f), 1.0f, true},
+                            {Vec3(0.9f, 0.1f, 0.0f), 1.0f, false},
+                            {Vec3(0.3f, 0.6f, 1.0f), 0.45f, true},
+                            {Vec3(1.0f, 1.0f, 0.5f), 0.25f, false}};
+  for (int copy = 0; copy < 2; ++copy) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      Add(MeshKind::Box, cases[i], Vec3(static_cast<float>(i), 0, 10.0f + static_cast<float>(i + 4 * copy)));
+    }
+  }
+  const DrawList list = Build();
+  size_t seen = 0;
+  for (const auto* batches : {&list.Opaque(), &list.Transparent()}) {
+    for (const DrawBatch& batch : *batches) {
+      for (const DrawInstance& instance : batch.Instances) {
+        const Material& m = cases[static_cast<size_t>(instance.Translation().x)];
+        SCOPED_TRACE(instance.Translation().x);
+        EXPECT_EQ(batch.Surface, m);
+        EXPECT_EQ(Vec3(instance.Tint), m.Color);
+        EXPECT_EQ(std::abs(instance.Tint.a), m.Opacity);
+        EXPECT_EQ(instance.Lit(), m.Lit);
+        ++seen;
+      }
+    }
+  }
+  EXPECT_EQ(seen, 2 * std::size(cases));
+}
+
 TEST_F(DrawListTest, GlassIsDrawnFarToNearAndNeverMixedWithOpaque) {
   const Material red{Vec3(1, 0, 0), 0.5f, true};
   const Material blue{Vec3(0, 0, 1), 0.5f, true};

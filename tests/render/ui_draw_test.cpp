@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -83,6 +84,49 @@ TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
   EXPECT_LT(Share(image, 0, top, WIDTH / 3, HEIGHT, IsGold), 0.001f);
   EXPECT_GT(Share(image, 0, top, WIDTH, HEIGHT, IsBlack), 0.3f) << "the background shows between the glyphs";
   EXPECT_EQ(ui.LastDrawCalls(), 1);
+}
+
+// The world labels and the interface share one vertex buffer, each in a range of its own, and the
+// interface's arrays stay pointed at it from frame to frame: labels outgrowing their range move the
+// interface's, which must still draw whole in that frame and the steady ones after it.
+TEST(UiDrawing, TheInterfaceStaysWholeWhenTheWorldLabelsOutgrowTheirRoom) {
+  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
+  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
+  gl->MakeCurrent();
+  Renderer renderer;
+  UiRenderer ui;
+  ui.Install(renderer);
+
+  World world;
+  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
+  Node& canvas = world.CreateNode("Canvas");
+  canvas.AddComponent<UiCanvas>();
+  Node& panel = canvas.CreateChild("Panel");
+  panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
+  panel.AddComponent<UiImage>(Picture::None, Vec4(1, 0, 0, 1));
+  Node& sign = world.CreateNode("Sign");
+  sign.SetLocalPosition(Vec3(0, 7, 0));
+  TextLabel& label = sign.AddComponent<TextLabel>("1", 1.0f);
+  label.Color = Vec4(1.0f);
+  const CameraState camera;
+
+  const struct {
+    const char* Name;
+    std::string Text;
+  } steps[] = {{"a short label", "1"}, {"labels outgrowing their room", std::string(300, '8')}, {"a steady frame", ""},
+               {"short again", "1"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    const Image image = renderer.CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
+      // Two frames into one picture: the second draws from what the first left in GL.
+      if (!step.Text.empty()) label.Text = step.Text;
+      renderer.Render(world, camera, target);
+      renderer.Render(world, camera, target);
+    });
+    ASSERT_FALSE(image.Empty());
+    EXPECT_GT(Share(image, 0, 0, WIDTH, HEIGHT / 2 - 2, IsRed), 0.99f);
+    EXPECT_GT(Share(image, 0, HEIGHT / 2 + 2, WIDTH, HEIGHT, IsWhite), 0.005f) << "the label, above the panel";
+  }
 }
 
 }  // namespace
