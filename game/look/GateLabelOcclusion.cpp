@@ -45,7 +45,7 @@ bool GateLabelOcclusion::CoverOnScreen(const Node& node, KeptBoxCorners& kept, c
   const BoxCollider* box = node.GetComponent<BoxCollider>();
   if (!box) return false;
   kept.Refresh(node, *box);
-  return CornersOnScreen(kept.Points, view, rect);
+  return kept.OnScreen(view, rect);
 }
 
 void GateLabelOcclusion::LateUpdate() {

@@ -36,6 +36,7 @@ bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
     return false;
   }
   BoxCorners(node, box, Points);
+  _seenIn.reset();
   Box = &box;
   WorldStamp = stamp;
   Center = box.Center;
@@ -43,8 +44,11 @@ bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
   return true;
 }
 
-bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
-  const Vec2 screen = view.Screen();
+namespace {
+
+// The rectangle around the corners on the screen; false (out untouched) when any corner is at or
+// behind the camera.
+bool CornersRect(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
   Vec2 lo(std::numeric_limits<float>::max());
   Vec2 hi(std::numeric_limits<float>::lowest());
   Vec2 pixels[8];
@@ -54,7 +58,27 @@ bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& vie
     hi = glm::max(hi, pixel);
   }
   out = {lo, hi};
-  return hi.x > 0.0f && hi.y > 0.0f && lo.x < screen.x && lo.y < screen.y;
+  return true;
+}
+
+bool MeetsScreen(const UiRect& rect, Vec2 screen) {
+  return rect.Max.x > 0.0f && rect.Max.y > 0.0f && rect.Min.x < screen.x && rect.Min.y < screen.y;
+}
+
+}  // namespace
+
+bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
+  return CornersRect(corners, view, out) && MeetsScreen(out, view.Screen());
+}
+
+bool KeptBoxCorners::OnScreen(const ScreenProjection& view, UiRect& out) {
+  if (!_seenIn || !_seenIn->SameAs(view)) {
+    _seenProjected = CornersRect(Points, view, _seenRect);
+    _seenIn = view;
+  }
+  if (!_seenProjected) return false;
+  out = _seenRect;
+  return MeetsScreen(out, view.Screen());
 }
 
 float DepthAhead(const CameraState& camera, Vec3 world) {
