@@ -42,7 +42,7 @@ void GateLabelOcclusion::Gather() {
 
 bool GateLabelOcclusion::CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
                                        UiRect& rect) {
-  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  const BoxCollider* box = kept.BoxOf(node);
   if (!box) return false;
   kept.Refresh(node, *box);
   return kept.OnScreen(view, rect);

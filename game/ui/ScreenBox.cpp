@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/ui/ScreenAnchor.h"
 
 namespace quiver {
@@ -27,6 +28,16 @@ void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corne
     const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
     corners[corner] = Vec3(toWorld * Vec4(box.Center + box.Size * sign, 1.0f));
   }
+}
+
+const BoxCollider* KeptBoxCorners::BoxOf(const Node& node) {
+  const uint64_t stamp = node.GetWorld().StructureStamp();
+  if (_boxNode != &node || _boxStamp != stamp) {
+    _box = node.GetComponent<BoxCollider>();
+    _boxNode = &node;
+    _boxStamp = stamp;
+  }
+  return _box;
 }
 
 bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {

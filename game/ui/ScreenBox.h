@@ -39,11 +39,17 @@ struct KeptBoxCorners {
   // Works the corners of node's box out again when the node moved or the box changed (another box,
   // another centre or size, bit for bit); true when it did.
   bool Refresh(const Node& node, const BoxCollider& box);
+  // node.GetComponent<BoxCollider>(), asked again only once the world's structure changed (adding
+  // or destroying a component moves it): a still level asks its gates' boxes once.
+  const BoxCollider* BoxOf(const Node& node);
   // CornersOnScreen(Points, view, out), the same answer and the same rectangle, worked out only
   // when the corners or the view changed since the last ask.
   bool OnScreen(const ScreenProjection& view, UiRect& out);
 
  private:
+  const Node* _boxNode = nullptr;  // whose box _box is, as of _boxStamp
+  const BoxCollider* _box = nullptr;
+  uint64_t _boxStamp = 0;
   std::optional<ScreenProjection> _seenIn;  // the view of the last ask, while the corners hold
   bool _seenProjected = false;              // every corner lay ahead of the camera, around _seenRect
   UiRect _seenRect;
