@@ -26,13 +26,15 @@ const T* FirstEnabled(const Node& node) {
   return nullptr;
 }
 
-// Adds to changed the places (Order) of the kept values whose bytes differ now.
-template <class Kept>
+// Adds to changed the places (Order) of the kept values, each of Bits's size, whose bytes differ now.
+template <class Bits, class Kept>
 void FindChanged(const std::vector<Kept>& kept, std::vector<uint32_t>& changed) {
   for (const Kept& k : kept) {
-    decltype(k.Value) now;
+    Bits now;
+    Bits was;
     std::memcpy(&now, k.At, sizeof(now));
-    if (now != k.Value) changed.push_back(k.Order);
+    std::memcpy(&was, &k.Value, sizeof(was));
+    if (now != was) changed.push_back(k.Order);
   }
 }
 
@@ -76,37 +78,31 @@ void Put(std::vector<T>& list, uint32_t& at, const T& value) {
   ++at;
 }
 
+void UiSystem::WatchBytes(const void* at, uint8_t size) const {
+  std::vector<KeptBits>& list = size == 8 ? _watched8 : (size == 4 ? _watched4 : _watched1);
+  KeptBits kept{at, 0, _watchAt};
+  std::memcpy(&kept.Value, at, size);
+  if (_watchAt < _watched.size()) {
+    // Laying out again in place: the same values are read in the same order, over their old entries.
+    Watched& w = _watched[_watchAt];
+    if (w.Size == size) {
+      w.Visit = _currentVisit;
+      list[w.Kept] = kept;
+    } else {
+      _watchedOtherwise = true;  // the partial layout cannot stand: worked out anew
+    }
+  } else {
+    _watched.push_back(Watched{_currentVisit, static_cast<uint32_t>(list.size()), size});
+    list.push_back(kept);
+  }
+  ++_watchAt;
+}
+
 template <class V>
 void UiSystem::Watch(const V& value) const {
-  static_assert(sizeof(V) <= sizeof(uint64_t) && std::is_trivially_copyable_v<V>);
+  static_assert(std::is_trivially_copyable_v<V>);
   static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
-  constexpr uint8_t size = sizeof(V);
-  const auto put = [&](auto& list) {
-    using Kept = typename std::remove_reference_t<decltype(list)>::value_type;
-    Kept kept{&value, 0, _watchAt};
-    std::memcpy(&kept.Value, &value, size);
-    if (_watchAt < _watched.size()) {
-      // Laying out again in place: the same values are read in the same order, over their old entries.
-      Watched& w = _watched[_watchAt];
-      if (w.Size == size) {
-        w.Visit = _currentVisit;
-        list[w.Kept] = kept;
-      } else {
-        _watchedOtherwise = true;  // the partial layout cannot stand: worked out anew
-      }
-    } else {
-      _watched.push_back(Watched{_currentVisit, static_cast<uint32_t>(list.size()), size});
-      list.push_back(kept);
-    }
-    ++_watchAt;
-  };
-  if constexpr (size == 8) {
-    put(_watched8);
-  } else if constexpr (size == 4) {
-    put(_watched4);
-  } else {
-    put(_watched1);
-  }
+  WatchBytes(&value, static_cast<uint8_t>(sizeof(V)));
 }
 
 bool UiSystem::LayoutStillHolds(Vec2 screen) const {
@@ -114,10 +110,16 @@ bool UiSystem::LayoutStillHolds(Vec2 screen) const {
   // The tree's shape first: while it holds, every watched value still lives where it was read.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
-  FindChanged(_watched8, _changed);
-  FindChanged(_watched4, _changed);
-  FindChanged(_watched1, _changed);
-  if (_changed.size() > 1) std::sort(_changed.begin(), _changed.end());
+  FindChanged<uint64_t>(_watched8, _changed);
+  FindChanged<uint32_t>(_watched4, _changed);
+  FindChanged<uint8_t>(_watched1, _changed);
+  // Three ascending runs, of a few places each as a rule: put in order by insertion.
+  for (size_t i = 1; i < _changed.size(); ++i) {
+    const uint32_t place = _changed[i];
+    size_t at = i;
+    for (; at > 0 && _changed[at - 1] > place; --at) _changed[at] = _changed[at - 1];
+    _changed[at] = place;
+  }
   return _changed.empty();
 }
 

@@ -112,10 +112,9 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
     uint32_t Kept = 0;          // its place in the list of its size
     uint8_t Size = 0;
   };
-  template <class Bits>
   struct KeptBits {
     const void* At = nullptr;
-    Bits Value = 0;
+    uint64_t Value = 0;  // its bytes, from the first on
     uint32_t Order = 0;  // its place in _watched
   };
   // One node laid out: what it was laid out from, and the stretches of elements, watched values and
@@ -134,6 +133,8 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
   template <class V>
   void Watch(const V& value) const;
+  // What Watch does, out of line: one copy whatever the value's type.
+  void WatchBytes(const void* at, uint8_t size) const;
   // Fills _changed with the places in _watched of the values found changed, in order (left empty
   // when the tree's shape, the screen or the safe area changed).
   [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
@@ -153,9 +154,9 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   mutable std::vector<const TextLabel*> _worldLabels;
   // What the elements were made from.
   mutable std::vector<Watched> _watched;
-  mutable std::vector<KeptBits<uint64_t>> _watched8;
-  mutable std::vector<KeptBits<uint32_t>> _watched4;
-  mutable std::vector<KeptBits<uint8_t>> _watched1;
+  mutable std::vector<KeptBits> _watched8;
+  mutable std::vector<KeptBits> _watched4;
+  mutable std::vector<KeptBits> _watched1;
   mutable std::vector<uint32_t> _changed;  // places in _watched, found by LayoutStillHolds
   mutable std::vector<Visit> _visits;
   // Where LayOut writes next: at the end for a whole layout, over the old ones for a partial one.
