@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -155,6 +157,16 @@ void Node::SetLocalPosition(Vec3 position) {
   // the placement still holds.
   if (std::memcmp(&_localPosition, &position, sizeof(position)) == 0) return;
   _localPosition = position;
+  _localMatrixDirty = true;
+  ++_placementStamp;
+  MarkWorldDirty();
+}
+
+void Node::SetLocalCoordinate(int axis, float value) {
+  // By address rather than through the vector's own indexing, which picks the coordinate by a switch.
+  float& coordinate = glm::value_ptr(_localPosition)[axis];
+  if (std::memcmp(&coordinate, &value, sizeof(value)) == 0) return;
+  coordinate = value;
   _localMatrixDirty = true;
   ++_placementStamp;
   MarkWorldDirty();

@@ -72,6 +72,9 @@ class Node {
   [[nodiscard]] Quat LocalRotation() const { return _localRotation; }
   [[nodiscard]] Vec3 LocalScale() const { return _localScale; }
   void SetLocalPosition(Vec3 position);
+  // One coordinate of the local position (0 x, 1 y, 2 z), the other two left as they are: the same
+  // as SetLocalPosition with that coordinate replaced (a wiggle moves one axis of each arrow).
+  void SetLocalCoordinate(int axis, float value);
   void SetLocalRotation(Quat rotation);
   void SetLocalScale(Vec3 scale);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }

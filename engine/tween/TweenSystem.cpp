@@ -35,6 +35,10 @@ float EaseShare(Ease ease, float t) {
   return ease == Ease::Linear ? t : t * (2.0f - t);
 }
 
+static_assert(static_cast<int>(TweenTarget::LocalY) == static_cast<int>(TweenTarget::LocalX) + 1 &&
+                  static_cast<int>(TweenTarget::LocalZ) == static_cast<int>(TweenTarget::LocalX) + 2,
+              "WriteCoordinate counts the axis from LocalX");
+
 // `first` if pick holds, else `second`, bit for bit: read from a pair by index rather than chosen by
 // a jump.
 double PickWithoutBranch(bool pick, double first, double second) {
@@ -358,15 +362,7 @@ void TweenSystem::WriteCoordinate(TweenRecord& r, Node* node, float value) {
   }
   if (node == nullptr) return;
   // A single coordinate leaves the other two to whoever else moves the node.
-  Vec3 local = node->LocalPosition();
-  if (r.Target == TweenTarget::LocalX) {
-    local.x = value;
-  } else if (r.Target == TweenTarget::LocalY) {
-    local.y = value;
-  } else {
-    local.z = value;
-  }
-  node->SetLocalPosition(local);
+  node->SetLocalCoordinate(static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX), value);
 }
 
 // [SECTION] sequences

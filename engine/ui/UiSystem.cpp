@@ -26,21 +26,16 @@ const T* FirstEnabled(const Node& node) {
   return nullptr;
 }
 
-// The bytes of a watched value, with the copy's size known to the compiler in each case.
-uint64_t Read(const void* at, uint8_t size) {
-  uint64_t bits = 0;
-  switch (size) {
-    case 1:
-      std::memcpy(&bits, at, 1);
-      break;
-    case 4:
-      std::memcpy(&bits, at, 4);
-      break;
-    default:
-      std::memcpy(&bits, at, 8);
-      break;
+// Adds to changed the places (Order) of the kept values, each of Bits's size, whose bytes differ now.
+template <class Bits, class Kept>
+void FindChanged(const std::vector<Kept>& kept, std::vector<uint32_t>& changed) {
+  for (const Kept& k : kept) {
+    Bits now;
+    Bits was;
+    std::memcpy(&now, k.At, sizeof(now));
+    std::memcpy(&was, &k.Value, sizeof(was));
+    if (now != was) changed.push_back(k.Order);
   }
-  return bits;
 }
 
 bool SameInsets(const UiInsets& a, const UiInsets& b) {
@@ -83,60 +78,88 @@ void Put(std::vector<T>& list, uint32_t& at, const T& value) {
   ++at;
 }
 
-template <class V>
-void UiSystem::Watch(const V& value) const {
-  static_assert(sizeof(V) <= sizeof(uint64_t) && std::is_trivially_copyable_v<V>);
-  static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
-  Put(_watched, _watchAt, Watched{&value, Read(&value, sizeof(V)), _currentVisit, static_cast<uint8_t>(sizeof(V))});
+void UiSystem::WatchBytes(const void* at, uint8_t size) const {
+  std::vector<KeptBits>& list = size == 8 ? _watched8 : (size == 4 ? _watched4 : _watched1);
+  KeptBits kept{at, 0, _watchAt};
+  std::memcpy(&kept.Value, at, size);
+  if (_watchAt < _watched.size()) {
+    // Laying out again in place: the same values are read in the same order, over their old entries.
+    Watched& w = _watched[_watchAt];
+    if (w.Size == size) {
+      w.Visit = _currentVisit;
+      list[w.Kept] = kept;
+    } else {
+      _watchedOtherwise = true;  // the partial layout cannot stand: worked out anew
+    }
+  } else {
+    _watched.push_back(Watched{_currentVisit, static_cast<uint32_t>(list.size()), size});
+    list.push_back(kept);
+  }
+  ++_watchAt;
 }
 
-bool UiSystem::LayoutStillHolds(Vec2 screen, size_t& firstChanged) const {
-  firstChanged = 0;
+template <class V>
+void UiSystem::Watch(const V& value) const {
+  static_assert(std::is_trivially_copyable_v<V>);
+  static_assert(sizeof(V) == 1 || sizeof(V) == 4 || sizeof(V) == 8);
+  WatchBytes(&value, static_cast<uint8_t>(sizeof(V)));
+}
+
+bool UiSystem::LayoutStillHolds(Vec2 screen) const {
+  _changed.clear();
   // The tree's shape first: while it holds, every watched value still lives where it was read.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
-  for (size_t i = 0; i < _watched.size(); ++i) {
-    const Watched& w = _watched[i];
-    if (Read(w.At, w.Size) != w.Bits) {
-      firstChanged = i;
-      return false;
-    }
+  FindChanged<uint64_t>(_watched8, _changed);
+  FindChanged<uint32_t>(_watched4, _changed);
+  FindChanged<uint8_t>(_watched1, _changed);
+  // Three ascending runs, of a few places each as a rule: put in order by insertion.
+  for (size_t i = 1; i < _changed.size(); ++i) {
+    const uint32_t place = _changed[i];
+    size_t at = i;
+    for (; at > 0 && _changed[at - 1] > place; --at) _changed[at] = _changed[at - 1];
+    _changed[at] = place;
   }
-  return true;
+  return _changed.empty();
 }
 
-bool UiSystem::LayOutChanged(size_t from) const {
+bool UiSystem::LayOutChanged() const {
   // With the tree's shape, the screen and the safe area as they were, a node is laid out from its
   // parent's rectangle and walk state and its own values: a visit whose values held, below parents
   // whose values held, makes what it made before. Each changed visit is laid out again with all
   // below it, over its own stretch; the stretches keep their lengths, as the shape is the same.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
   if (_laidOutScreen != _input.ScreenSize() || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
-  for (size_t i = from; i < _watched.size(); ++i) {
+  _watchedOtherwise = false;
+  uint32_t laidOutTo = 0;  // the watched values before this were read again with a visit above them
+  for (const uint32_t i : _changed) {
+    if (i < laidOutTo) continue;
     const Watched& w = _watched[i];
-    if (Read(w.At, w.Size) == w.Bits) continue;
     if (w.Visit == NO_VISIT) return false;
-    const Visit v = _visits[w.Visit];
+    const uint32_t visit = w.Visit;
+    const Visit v = _visits[visit];
     _elementAt = v.Elements;
     _watchAt = v.Watches;
-    _visitAt = w.Visit;
+    _visitAt = visit;
     LayOut(*v.Target, v.ParentRect, v.State, v.CanvasRoot);
-    const Visit& again = _visits[w.Visit];
-    if (_elementAt != v.ElementsEnd || _watchAt != v.WatchesEnd || _visitAt != v.VisitsEnd ||
+    const Visit& again = _visits[visit];
+    if (_watchedOtherwise || _elementAt != v.ElementsEnd || _watchAt != v.WatchesEnd || _visitAt != v.VisitsEnd ||
         again.ElementsEnd != v.ElementsEnd || again.WatchesEnd != v.WatchesEnd) {
       return false;
     }
-    i = v.WatchesEnd - 1;  // all below it was read again too
+    laidOutTo = v.WatchesEnd;
   }
   return true;
 }
 
 const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
-  size_t firstChanged = 0;
-  if (LayoutStillHolds(screen, firstChanged)) return _elements;
-  if (screen == _input.ScreenSize() && LayOutChanged(firstChanged)) return _elements;
+  if (LayoutStillHolds(screen)) return _elements;
+  if (!_changed.empty() && screen == _input.ScreenSize() && LayOutChanged()) return _elements;
   _elements.clear();
   _watched.clear();
+  _watched8.clear();
+  _watched4.clear();
+  _watched1.clear();
   _visits.clear();
   _elementAt = 0;
   _watchAt = 0;
@@ -167,6 +190,8 @@ const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
     const WalkState state{canvas, screen, canvas->ScaleFor(screen), 1.0f, true};
     LayOut(canvas->GetNode(), screenRect, state, true);
   }
+  // Room for every value to be found changed at once, asked now rather than in a later frame.
+  _changed.reserve(_watched.size());
   _laidOut = true;
   _laidOutStamp = GetWorld().StructureStamp();
   _laidOutScreen = screen;

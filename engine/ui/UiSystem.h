@@ -105,11 +105,17 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   };
 
   // One value the layout read, as it was: its address and its bytes, and the node visit that read it.
+  // Where it is kept: in the list of values of its size (_watched8, _watched4 or _watched1), which
+  // the check that a layout still holds goes through without telling sizes apart.
   struct Watched {
-    const void* At = nullptr;
-    uint64_t Bits = 0;
     uint32_t Visit = NO_VISIT;  // NO_VISIT: read for the canvases' order, before any node
+    uint32_t Kept = 0;          // its place in the list of its size
     uint8_t Size = 0;
+  };
+  struct KeptBits {
+    const void* At = nullptr;
+    uint64_t Value = 0;  // its bytes, from the first on
+    uint32_t Order = 0;  // its place in _watched
   };
   // One node laid out: what it was laid out from, and the stretches of elements, watched values and
   // visits that it and the nodes below it made (so it can be laid out again in place).
@@ -127,12 +133,15 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   void LayOut(Node& node, const UiRect& parentRect, WalkState state, bool canvasRoot) const;
   template <class V>
   void Watch(const V& value) const;
-  // Sets firstChanged to the first watched value found changed (0 when it did not get that far).
-  [[nodiscard]] bool LayoutStillHolds(Vec2 screen, size_t& firstChanged) const;
-  // Lays out again the visits whose own values changed, in place, looking from the watched value
-  // `from` on (those before it are known to hold). False when that cannot stand for a whole layout
-  // (a canvas's own values changed), and the layout is to be worked out anew.
-  [[nodiscard]] bool LayOutChanged(size_t from) const;
+  // What Watch does, out of line: one copy whatever the value's type.
+  void WatchBytes(const void* at, uint8_t size) const;
+  // Fills _changed with the places in _watched of the values found changed, in order (left empty
+  // when the tree's shape, the screen or the safe area changed).
+  [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
+  // Lays out again the visits whose own values changed (_changed), in place. False when that
+  // cannot stand for a whole layout (a canvas's own values changed), and the layout is to be
+  // worked out anew.
+  [[nodiscard]] bool LayOutChanged() const;
   void DispatchPointer();
   [[nodiscard]] UiControl* Resolve(const TrackedControl& tracked) const;
 
@@ -145,12 +154,17 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   mutable std::vector<const TextLabel*> _worldLabels;
   // What the elements were made from.
   mutable std::vector<Watched> _watched;
+  mutable std::vector<KeptBits> _watched8;
+  mutable std::vector<KeptBits> _watched4;
+  mutable std::vector<KeptBits> _watched1;
+  mutable std::vector<uint32_t> _changed;  // places in _watched, found by LayoutStillHolds
   mutable std::vector<Visit> _visits;
   // Where LayOut writes next: at the end for a whole layout, over the old ones for a partial one.
   mutable uint32_t _elementAt = 0;
   mutable uint32_t _watchAt = 0;
   mutable uint32_t _visitAt = 0;
   mutable uint32_t _currentVisit = NO_VISIT;
+  mutable bool _watchedOtherwise = false;  // a partial layout read a value of another size somewhere
   mutable bool _laidOut = false;
   mutable uint64_t _laidOutStamp = 0;
   mutable Vec2 _laidOutScreen{0.0f};

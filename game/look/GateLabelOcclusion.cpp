@@ -42,10 +42,10 @@ void GateLabelOcclusion::Gather() {
 
 bool GateLabelOcclusion::CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
                                        UiRect& rect) {
-  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  const BoxCollider* box = kept.BoxOf(node);
   if (!box) return false;
   kept.Refresh(node, *box);
-  return CornersOnScreen(kept.Points, view, rect);
+  return kept.OnScreen(view, rect);
 }
 
 void GateLabelOcclusion::LateUpdate() {

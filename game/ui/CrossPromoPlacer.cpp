@@ -68,7 +68,7 @@ void CrossPromoPlacer::List() const {
 }
 
 void CrossPromoPlacer::KeepCorners(const Node& node, KeptBoxCorners& kept, bool& moved) {
-  const BoxCollider* box = node.GetComponent<BoxCollider>();
+  const BoxCollider* box = kept.BoxOf(node);
   if (!box) {
     if (kept.Box) moved = true;
     kept.Box = nullptr;

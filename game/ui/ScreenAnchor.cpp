@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/scene/Node.h"
@@ -60,6 +61,11 @@ bool ScreenProjection::ProjectEight(const Vec3 (&world)[8], Vec2 (&pixels)[8]) c
     pixels[i] = Vec2(px[i], py[i]);
   }
   return true;
+}
+
+bool ScreenProjection::SameAs(const ScreenProjection& other) const {
+  static_assert(sizeof(ScreenProjection) == 14 * sizeof(float), "compared bytewise: floats only, no padding");
+  return std::memcmp(this, &other, sizeof(ScreenProjection)) == 0;
 }
 
 void ScreenAnchor::SetTarget(const Node& target) { _target = target.Ref(); }

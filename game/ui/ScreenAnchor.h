@@ -48,6 +48,8 @@ class ScreenProjection {
   // How far ahead of the camera a world point lies, along its view (as DepthAhead).
   [[nodiscard]] float Depth(Vec3 world) const { return glm::dot(world - _position, _forward); }
   [[nodiscard]] Vec2 Screen() const { return _screen; }
+  // The same camera and screen, bit for bit: every point lands where it landed in `other`.
+  [[nodiscard]] bool SameAs(const ScreenProjection& other) const;
 
  private:
   Quat _undoTurn;

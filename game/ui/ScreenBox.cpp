@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/World.h"
 #include "game/ui/ScreenAnchor.h"
 
 namespace quiver {
@@ -29,6 +30,16 @@ void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corne
   }
 }
 
+const BoxCollider* KeptBoxCorners::BoxOf(const Node& node) {
+  const uint64_t stamp = node.GetWorld().StructureStamp();
+  if (_boxNode != &node || _boxStamp != stamp) {
+    _box = node.GetComponent<BoxCollider>();
+    _boxNode = &node;
+    _boxStamp = stamp;
+  }
+  return _box;
+}
+
 bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
   const uint32_t stamp = node.WorldStamp();
   if (Box == &box && WorldStamp == stamp && std::memcmp(&Center, &box.Center, sizeof(Vec3)) == 0 &&
@@ -36,6 +47,7 @@ bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
     return false;
   }
   BoxCorners(node, box, Points);
+  _seenIn.reset();
   Box = &box;
   WorldStamp = stamp;
   Center = box.Center;
@@ -43,8 +55,11 @@ bool KeptBoxCorners::Refresh(const Node& node, const BoxCollider& box) {
   return true;
 }
 
-bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
-  const Vec2 screen = view.Screen();
+namespace {
+
+// The rectangle around the corners on the screen; false (out untouched) when any corner is at or
+// behind the camera.
+bool CornersRect(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
   Vec2 lo(std::numeric_limits<float>::max());
   Vec2 hi(std::numeric_limits<float>::lowest());
   Vec2 pixels[8];
@@ -54,7 +69,27 @@ bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& vie
     hi = glm::max(hi, pixel);
   }
   out = {lo, hi};
-  return hi.x > 0.0f && hi.y > 0.0f && lo.x < screen.x && lo.y < screen.y;
+  return true;
+}
+
+bool MeetsScreen(const UiRect& rect, Vec2 screen) {
+  return rect.Max.x > 0.0f && rect.Max.y > 0.0f && rect.Min.x < screen.x && rect.Min.y < screen.y;
+}
+
+}  // namespace
+
+bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out) {
+  return CornersRect(corners, view, out) && MeetsScreen(out, view.Screen());
+}
+
+bool KeptBoxCorners::OnScreen(const ScreenProjection& view, UiRect& out) {
+  if (!_seenIn || !_seenIn->SameAs(view)) {
+    _seenProjected = CornersRect(Points, view, _seenRect);
+    _seenIn = view;
+  }
+  if (!_seenProjected) return false;
+  out = _seenRect;
+  return MeetsScreen(out, view.Screen());
 }
 
 float DepthAhead(const CameraState& camera, Vec3 world) {

@@ -3,6 +3,7 @@
 // clear of gates and enemies or hide behind them.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/camera/CameraState.h"
 #include "engine/core/Math.h"
@@ -26,7 +27,8 @@ void BoxCorners(const Node& node, const BoxCollider& box, BoxCornerPoints& corne
 bool CornersOnScreen(const BoxCornerPoints& corners, const ScreenProjection& view, UiRect& out);
 
 // A gate's or enemy's box corners in the world, kept while its node and its box stay as they were
-// (gates stand still: mostly only the camera moves).
+// (gates stand still: mostly only the camera moves), and where they last landed on the screen, kept
+// while the corners and the view stay as they were (a level waiting at its start: nothing moves).
 struct KeptBoxCorners {
   const BoxCollider* Box = nullptr;  // none yet, or the node has no box
   uint32_t WorldStamp = 0;
@@ -37,6 +39,20 @@ struct KeptBoxCorners {
   // Works the corners of node's box out again when the node moved or the box changed (another box,
   // another centre or size, bit for bit); true when it did.
   bool Refresh(const Node& node, const BoxCollider& box);
+  // node.GetComponent<BoxCollider>(), asked again only once the world's structure changed (adding
+  // or destroying a component moves it): a still level asks its gates' boxes once.
+  const BoxCollider* BoxOf(const Node& node);
+  // CornersOnScreen(Points, view, out), the same answer and the same rectangle, worked out only
+  // when the corners or the view changed since the last ask.
+  bool OnScreen(const ScreenProjection& view, UiRect& out);
+
+ private:
+  const Node* _boxNode = nullptr;  // whose box _box is, as of _boxStamp
+  const BoxCollider* _box = nullptr;
+  uint64_t _boxStamp = 0;
+  std::optional<ScreenProjection> _seenIn;  // the view of the last ask, while the corners hold
+  bool _seenProjected = false;              // every corner lay ahead of the camera, around _seenRect
+  UiRect _seenRect;
 };
 
 // How far ahead of the camera a world point lies, along its view.

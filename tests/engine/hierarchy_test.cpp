@@ -270,6 +270,44 @@ TEST(Placement, AMoveGivesTheFullProductBitForBit) {
   }
 }
 
+// A node moved one coordinate at a time (a wiggling arrow) and a twin moved by whole positions with
+// that coordinate replaced stay alike: the same position bits, the same placement stamp (an unchanged
+// coordinate, bit for bit, is no move; -0 after 0 is), and a child placed the same below them.
+TEST(Placement, OneCoordinateMovesAsTheWholePositionWithThatCoordinateReplaced) {
+  struct Step {
+    int axis;
+    float value;
+  };
+  const Step steps[] = {{2, 0.3f},  {2, 0.3f}, {0, -1.5f}, {1, 2.0f}, {2, -0.0f},
+                        {2, 0.0f},  {2, 0.0f}, {0, -1.5f}, {1, 1e30f}, {0, 0.25f}};
+  World world;
+  Node& one = world.CreateNode("by one coordinate");
+  Node& whole = world.CreateNode("by whole positions");
+  for (Node* node : {&one, &whole}) {
+    node->SetLocalPosition({1.0f, 2.0f, 3.0f});
+    node->SetLocalRotation(Euler({0.0f, 30.0f, 10.0f}));
+    node->CreateChild("child").SetLocalPosition({0.0f, 0.0f, 1.0f});
+  }
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    one.SetLocalCoordinate(steps[i].axis, steps[i].value);
+    Vec3 replaced = whole.LocalPosition();
+    replaced[steps[i].axis] = steps[i].value;
+    whole.SetLocalPosition(replaced);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(one.LocalPosition()[axis]), std::bit_cast<uint32_t>(whole.LocalPosition()[axis]));
+    }
+    EXPECT_EQ(one.PlacementStamp(), whole.PlacementStamp());
+    const Mat4& a = one.Child(0).LocalToWorld();
+    const Mat4& b = whole.Child(0).LocalToWorld();
+    for (int col = 0; col < 4; ++col) {
+      for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(a[col][row]), std::bit_cast<uint32_t>(b[col][row])) << col << "," << row;
+      }
+    }
+  }
+}
+
 TEST(Templates, KeepWorldPlacementOrLocalPlacementAsAsked) {
   World world;
   Node& parent = world.CreateNode("parent");

@@ -310,6 +310,13 @@ TEST(LayoutKept, ALayoutRedoneInPartsEqualsOneWorkedOutAnew) {
          p.child->SetLocalPosition({-20, 10, 0});
          p.panel->GetComponent<RectTransform>()->AnchorMax = {1.0f, 1.0f};
        }},
+      {"values of every size, the later nodes' first",
+       [](const Parts& p) {
+         p.sibling->GetComponent<UiImage>()->RaycastTarget = false;
+         p.grandchild->GetComponent<RectTransform>()->Pivot = {0.0f, 1.0f};
+         p.group->Alpha = 0.75f;
+         p.child->GetComponent<RectTransform>()->SizeDelta = {10, 90};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

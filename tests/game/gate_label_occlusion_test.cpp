@@ -128,19 +128,20 @@ TEST(ScreenProjection, EightPointsAtOnceLandOnTheSameBitsAsOneByOne) {
 
 // Two gates, the camera at the origin looking down the track: the far gate's number, a little off
 // the middle, is hidden behind the near gate's wide glass. Then the near gate's glass is moved out of the way
-// in one of several ways, and the number must come back: what the fade keeps of a gate from frame
+// (or the camera steps aside) in one of several ways, and the number must come back: what the fade keeps of a gate from frame
 // to frame has to follow every way a gate's box can change.
 struct TwoGates {
   World world;
   HeadlessHost host{world};
   Node& level = world.CreateNode("Level");
   Node& nearRow = level.CreateChild("NearRow");
+  Node& camera = world.CreateNode("MainCamera");
   Door* nearGate = nullptr;
   Door* farGate = nullptr;
 
   TwoGates() {
     world.GetSystem<Input>().SetScreenSize({1080.0f, 1920.0f});
-    world.CreateNode("MainCamera").AddComponent<CameraBrain>();
+    camera.AddComponent<CameraBrain>();
     level.SetTag("Gameplay");
     level.AddComponent<GateLabelOcclusion>();
     nearGate = &Gate(nearRow, 0.0f, 20.0f);
@@ -172,6 +173,8 @@ TEST(GateLabelOcclusion, ANumberComesBackOnceTheNearerGlassIsOutOfTheWay) {
        [](TwoGates& f) { f.nearGate->GetNode().GetComponent<BoxCollider>()->Size = Vec3(0.01f); }},
       {"its glass moves up",
        [](TwoGates& f) { f.nearGate->GetNode().GetComponent<BoxCollider>()->Center = {0.0f, 40.0f, 0.0f}; }},
+      // The gates stand still: only where the camera sees them from changes.
+      {"the camera steps aside", [](TwoGates& f) { f.camera.SetLocalPosition({6.0f, 0.0f, 0.0f}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
