@@ -46,10 +46,16 @@ void Append(std::string& out, T value) { Append(out, static_cast<std::underlying
 
 }  // namespace join_text_detail
 
+// Writes the pieces onto the end of text that is already there, as JoinText writes them.
+template <class... Parts>
+void AppendText(std::string& out, const Parts&... parts) {
+  (join_text_detail::Append(out, parts), ...);
+}
+
 template <class... Parts>
 [[nodiscard]] std::string JoinText(const Parts&... parts) {
   std::string out;
-  (join_text_detail::Append(out, parts), ...);
+  AppendText(out, parts...);
   return out;
 }
 

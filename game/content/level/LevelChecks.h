@@ -73,10 +73,7 @@ class LevelChecks {
   // no message is put together at each check only to be moved there (nor one past the listed ones).
   template <class First, class... Rest>
   requires(sizeof...(Rest) > 0) void Problem(const FieldPath& path, const First& first, const Rest&... rest) {
-    if (std::string* message = NewProblem(path)) {
-      join_text_detail::Append(*message, first);
-      (join_text_detail::Append(*message, rest), ...);
-    }
+    if (std::string* message = NewProblem(path)) AppendText(*message, first, rest...);
   }
   size_t ProblemCount() const { return _problems.size(); }
 
