@@ -19,9 +19,14 @@ Mat4 ProjectionMatrix(const CameraState& camera, float aspect) {
 }
 
 bool WorldToScreen(const CameraState& camera, Vec2 pictureSize, Vec3 world, Vec3& screen) {
-  const Vec4 view = ViewMatrix(camera) * Vec4(world, 1.0f);
+  return WorldToScreen(ViewMatrix(camera), ProjectionMatrix(camera, pictureSize.x / std::max(pictureSize.y, 1.0f)),
+                       pictureSize, world, screen);
+}
+
+bool WorldToScreen(const Mat4& viewMatrix, const Mat4& projection, Vec2 pictureSize, Vec3 world, Vec3& screen) {
+  const Vec4 view = viewMatrix * Vec4(world, 1.0f);
   if (view.z <= 0.0f) return false;
-  const Vec4 clip = ProjectionMatrix(camera, pictureSize.x / std::max(pictureSize.y, 1.0f)) * view;
+  const Vec4 clip = projection * view;
   const Vec2 ndc = Vec2(clip) / clip.w;
   screen = Vec3((ndc.x * 0.5f + 0.5f) * pictureSize.x, (ndc.y * 0.5f + 0.5f) * pictureSize.y, view.z);
   return true;

@@ -16,6 +16,9 @@ namespace quiver {
 // Input reports touches) in x and y, and the distance along the view direction in z. Returns false
 // when the point is behind the camera.
 bool WorldToScreen(const CameraState& camera, Vec2 pictureSize, Vec3 world, Vec3& screen);
+// The same with the camera's matrices worked out once for many points (projection for this
+// picture's aspect): the very same result.
+bool WorldToScreen(const Mat4& view, const Mat4& projection, Vec2 pictureSize, Vec3 world, Vec3& screen);
 
 // Pixels of a buffer, GL's way: from the bottom left.
 struct PixelBox {

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
 #include "render/CameraMatrices.h"
+#include "render/ui/UiPieceCache.h"
 #include "engine/core/SortKeepingOrder.h"
 
 namespace quiver {
@@ -63,6 +64,19 @@ const Lines& SplitLines(const std::vector<RichTextRun>& runs) {
     }
   }
   return lines;
+}
+
+// What a label's quads are made of besides where they go (PlaceLabel reads these).
+void KeyLabel(const TextLabel& label, float lineHeight, UiPieceCache& key) {
+  key.Add(lineHeight);
+  key.Add(label.Text.size());
+  key.AddBytes(label.Text.data(), label.Text.size());
+  key.Add(label.Color);
+  key.Add(label.Align);
+  key.Add(label.VerticalAlign);
+  key.Add(label.Bold);
+  key.Add(label.InlineSprites.size());
+  key.AddBytes(label.InlineSprites.data(), label.InlineSprites.size() * sizeof(Picture));
 }
 
 }  // namespace
@@ -127,7 +141,13 @@ float UiDrawListBuilder::MeasureLine(const std::vector<RichTextRun>& runs, bool 
 std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, const UiRect& rect, float lineHeight,
                                                     float alpha, UiDrawList& out) const {
   std::vector<TextRunBox> boxes;
-  if (lineHeight <= 0.0f) return boxes;
+  PlaceLabel(label, rect, lineHeight, alpha, out, &boxes);
+  return boxes;
+}
+
+void UiDrawListBuilder::PlaceLabel(const TextLabel& label, const UiRect& rect, float lineHeight, float alpha,
+                                   UiDrawList& out, std::vector<TextRunBox>* boxes) const {
+  if (lineHeight <= 0.0f) return;
   const FontFace face = label.Bold ? FontFace::Bold : FontFace::Regular;
   const Vec4 color(Vec3(label.Color), label.Color.a * alpha);
   const float scale = _font.Valid() ? lineHeight / _font.PixelHeight() : 0.0f;
@@ -163,7 +183,7 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
     TextRunBox textBox{false, {{pen, lineTop - lineHeight}, {pen, lineTop}}};
     for (const LineItem& item : std::span(begin, end)) {
       if (item.Sprite) {
-        if (textBox.Box.Width() > 0.0f) boxes.push_back(textBox);
+        if (boxes && textBox.Box.Width() > 0.0f) boxes->push_back(textBox);
         const float h = lineHeight * SPRITE_HEIGHT;
         pen += lineHeight * SPRITE_GAP;
         // Centred on the middle of the digits' height.
@@ -174,7 +194,7 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
           const PictureRegion& r = _pictures.Region(label.InlineSprites[index]);
           AddQuad(box, {r.U0, r.V0, r.U1, r.V1}, Vec4(1.0f, 1.0f, 1.0f, color.a), PICTURE_MODE, out);
         }
-        boxes.push_back({true, box});
+        if (boxes) boxes->push_back({true, box});
         pen += h + lineHeight * SPRITE_GAP;
         textBox = {false, {{pen, lineTop - lineHeight}, {pen, lineTop}}};
         continue;
@@ -188,26 +208,49 @@ std::vector<TextRunBox> UiDrawListBuilder::AddLabel(const TextLabel& label, cons
       pen += g->Advance * scale;
       textBox.Box.Max.x = pen;
     }
-    if (textBox.Box.Width() > 0.0f) boxes.push_back(textBox);
+    if (boxes && textBox.Box.Width() > 0.0f) boxes->push_back(textBox);
   }
-  return boxes;
 }
 
 // [SECTION] frames
 
 void UiDrawListBuilder::BuildInterface(World& world, Vec2 screen, UiDrawList& out) const {
-  const UiSystem* ui = world.FindSystem<UiSystem>();
-  if (!ui) return;
-  for (const UiElement& e : ui->LayoutFor(screen)) {
+  if (const UiSystem* ui = world.FindSystem<UiSystem>()) BuildInterface(ui->LayoutFor(screen), out);
+}
+
+void UiDrawListBuilder::BuildInterface(const std::vector<UiElement>& elements, UiDrawList& out,
+                                       UiPieceCache* cache) const {
+  for (const UiElement& e : elements) {
     if (e.Alpha <= 0.0f) continue;
-    if (e.Image) AddImage(*e.Image, e.Rect, e.Alpha, out);
-    if (e.Label) AddLabel(*e.Label, e.Rect, e.Label->FontSize * e.Scale, e.Alpha, out);
+    const float lineHeight = e.Label ? e.Label->FontSize * e.Scale : 0.0f;
+    const auto build = [&] {
+      if (e.Image) AddImage(*e.Image, e.Rect, e.Alpha, out);
+      if (e.Label) PlaceLabel(*e.Label, e.Rect, lineHeight, e.Alpha, out, nullptr);
+    };
+    if (!cache) {
+      build();
+      continue;
+    }
+    cache->Add(e.Rect);
+    cache->Add(e.Alpha);
+    cache->Add(e.Image != nullptr);
+    if (e.Image) {
+      cache->Add(e.Image->Color);
+      cache->Add(e.Image->Sprite);
+    }
+    cache->Add(e.Label != nullptr);
+    if (e.Label) KeyLabel(*e.Label, lineHeight, *cache);
+    cache->Piece(out, build);
   }
 }
 
 void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera, Vec2 screen, UiDrawList& out) const {
-  const UiSystem* ui = world.FindSystem<UiSystem>();
-  if (!ui || screen.y <= 0.0f) return;
+  if (const UiSystem* ui = world.FindSystem<UiSystem>()) BuildWorldLabels(ui->WorldLabels(), camera, screen, out);
+}
+
+void UiDrawListBuilder::BuildWorldLabels(const std::vector<const TextLabel*>& labels, const CameraState& camera,
+                                         Vec2 screen, UiDrawList& out, UiPieceCache* cache) const {
+  if (screen.y <= 0.0f) return;
   struct Placed {
     const TextLabel* Label;
     Vec2 At;
@@ -220,9 +263,11 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
   const float focal = screen.y * 0.5f / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
   const float minimum =
       CanvasScaleFor(screen, {UiCanvas::REFERENCE_WIDTH, UiCanvas::REFERENCE_HEIGHT}, ScreenMatch::Expand);
-  for (const TextLabel* label : ui->WorldLabels()) {
+  const Mat4 view = ViewMatrix(camera);
+  const Mat4 projection = ProjectionMatrix(camera, screen.x / std::max(screen.y, 1.0f));
+  for (const TextLabel* label : labels) {
     Vec3 p;
-    if (!WorldToScreen(camera, screen, label->GetNode().Position(), p)) continue;
+    if (!WorldToScreen(view, projection, screen, label->GetNode().Position(), p)) continue;
     if (p.z < camera.NearClip || p.z > camera.FarClip) continue;
     // Far rows fade out before their minimum size would pile them up near the horizon.
     const float alpha = label->Fade.AlphaAt(p.z);
@@ -233,7 +278,15 @@ void UiDrawListBuilder::BuildWorldLabels(World& world, const CameraState& camera
   SortKeepingOrder(placed, [](const Placed& a, const Placed& b) { return a.Depth > b.Depth; });
   for (const Placed& p : placed) {
     const UiRect at{p.At, p.At};  // a point: the alignment works about it
-    AddLabel(*p.Label, at, p.LineHeight, p.Alpha, out);
+    const auto build = [&] { PlaceLabel(*p.Label, at, p.LineHeight, p.Alpha, out, nullptr); };
+    if (!cache) {
+      build();
+      continue;
+    }
+    cache->Add(p.At);
+    cache->Add(p.Alpha);
+    KeyLabel(*p.Label, p.LineHeight, *cache);
+    cache->Piece(out, build);
   }
 }
 

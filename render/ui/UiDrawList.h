@@ -6,6 +6,7 @@
 //   UiDrawListBuilder builder(font, pictures);
 //   builder.BuildWorldLabels(world, camera, screen, list);   // far to near, at their nodes
 //   builder.BuildInterface(world, screen, list);             // canvases in draw order
+//   builder.BuildInterface(ui.LayoutFor(screen), list, &cache);  // keeping what did not change
 //
 // Positions are screen pixels, bottom-left origin. Colours are straight alpha, already multiplied
 // by the fade groups above. Fully transparent quads are left out.
@@ -24,6 +25,8 @@ namespace quiver {
 
 class World;
 class UiImage;
+struct UiElement;
+class UiPieceCache;
 
 struct UiVertex {
   float X = 0, Y = 0;
@@ -50,6 +53,12 @@ class UiDrawListBuilder {
 
   void BuildInterface(World& world, Vec2 screen, UiDrawList& out) const;
   void BuildWorldLabels(World& world, const CameraState& camera, Vec2 screen, UiDrawList& out) const;
+  // The same from what the UiSystem already gave this frame (its layout, its world labels). With a
+  // cache (begun on out), a piece (an image, a label) whose inputs are as last frame's is copied
+  // from last frame's quads rather than built again.
+  void BuildInterface(const std::vector<UiElement>& elements, UiDrawList& out, UiPieceCache* cache = nullptr) const;
+  void BuildWorldLabels(const std::vector<const TextLabel*>& labels, const CameraState& camera, Vec2 screen,
+                        UiDrawList& out, UiPieceCache* cache = nullptr) const;
 
   // -- pieces --
   void AddImage(const UiImage& image, const UiRect& rect, float alpha, UiDrawList& out) const;
@@ -62,6 +71,9 @@ class UiDrawListBuilder {
 
  private:
   void AddQuad(UiRect box, Vec4 uv, Vec4 color, float mode, UiDrawList& out) const;
+  // AddLabel, with the boxes left out when boxes is null (the frame's layers need none).
+  void PlaceLabel(const TextLabel& label, const UiRect& rect, float lineHeight, float alpha, UiDrawList& out,
+                  std::vector<TextRunBox>* boxes) const;
 
   const FontAtlas& _font;
   const PictureAtlas& _pictures;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/ui/UiCanvas.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
 #include "render/Gl.h"
 #include "render/GlState.h"
 #include "render/Renderer.h"
@@ -100,10 +102,16 @@ void UiRenderer::DrawWorldLabels(const RenderFrame& frame) {
   GlState& gl = StateFor(frame);
   Prepare(gl, frame.Target);
   Layer& layer = _layers[0];
-  layer.List.Clear();
-  UiDrawListBuilder(_font, _pictures)
-      .BuildWorldLabels(frame.TheWorld, frame.Camera,
-                        {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}, layer.List);
+  if (const UiSystem* ui = frame.TheWorld.FindSystem<UiSystem>()) {
+    layer.Pieces.Begin(layer.List, _font.Generation());
+    UiDrawListBuilder(_font, _pictures)
+        .BuildWorldLabels(ui->WorldLabels(), frame.Camera,
+                          {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)},
+                          layer.List, &layer.Pieces);
+  } else {
+    layer.List.Clear();
+    layer.Pieces.Forget();
+  }
   Submit(gl, frame.Target, layer);
 }
 
@@ -111,10 +119,16 @@ void UiRenderer::DrawInterface(const RenderFrame& frame) {
   GlState& gl = StateFor(frame);
   Prepare(gl, frame.Target);
   Layer& layer = _layers[1];
-  layer.List.Clear();
-  UiDrawListBuilder(_font, _pictures)
-      .BuildInterface(frame.TheWorld, {static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)},
-                      layer.List);
+  if (const UiSystem* ui = frame.TheWorld.FindSystem<UiSystem>()) {
+    layer.Pieces.Begin(layer.List, _font.Generation());
+    UiDrawListBuilder(_font, _pictures)
+        .BuildInterface(
+            ui->LayoutFor({static_cast<float>(frame.Target.Width), static_cast<float>(frame.Target.Height)}),
+            layer.List, &layer.Pieces);
+  } else {
+    layer.List.Clear();
+    layer.Pieces.Forget();
+  }
   Submit(gl, frame.Target, layer);
 }
 
@@ -144,8 +158,12 @@ void UiRenderer::Prepare(GlState& gl, const RenderTarget& target) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, _font.Width(), _font.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  _font.Pixels().data());
     _uploadedFont = _font.Generation();
-    // Quads placed with the old glyphs' coordinates must not be taken for unchanged.
-    for (Layer& layer : _layers) layer.Uploaded.clear();
+    // Quads placed with the old glyphs' coordinates must not be taken for unchanged (the pieces
+    // see the new generation too).
+    for (Layer& layer : _layers) {
+      layer.Uploaded.clear();
+      layer.Sent = false;
+    }
   }
 }
 
@@ -161,28 +179,39 @@ void UiRenderer::Grow(GlState& gl, size_t layer, size_t vertices) {
     each.First = first;
     first += each.Capacity;
     each.Uploaded.clear();
+    each.Sent = false;
   }
   gl.BindArrayBuffer(_vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
 }
 
-void UiRenderer::Upload(GlState& gl, Layer& layer) {
+void UiRenderer::Upload(GlState& gl, Layer& layer, size_t from, size_t to) {
   const std::vector<UiVertex>& now = layer.List.Vertices;
   std::vector<UiVertex>& before = layer.Uploaded;
   if (now.size() > layer.Capacity) Grow(gl, static_cast<size_t>(&layer - _layers), now.size());
+  // What the range holds is known only while it holds the list drawn last time.
+  if (!layer.Sent) {
+    from = 0;
+    to = now.size();
+  }
+  layer.Sent = true;
   // Most frames change a few quads or none (a counter ticking, a hand moving): only the vertices
   // from the first changed one to the last are sent, and only those are kept anew. The lists are
-  // compared a run of vertices at a time, which finds the equal stretches in a few calls.
+  // compared a run of vertices at a time, which finds the equal stretches in a few calls, and only
+  // where the list may have changed.
   const size_t common = std::min(now.size(), before.size());
+  const bool sameSize = now.size() == before.size();
+  if (sameSize && from >= std::min(to, now.size())) return;
   constexpr size_t RUN = 32;
-  const auto same = [&](size_t from, size_t count) {
-    return std::memcmp(&now[from], &before[from], count * sizeof(UiVertex)) == 0;
+  const auto same = [&](size_t at, size_t count) {
+    return std::memcmp(&now[at], &before[at], count * sizeof(UiVertex)) == 0;
   };
-  size_t first = 0;
+  size_t first = std::min(from, common);
   while (first + RUN <= common && same(first, RUN)) first += RUN;
   while (first < common && same(first, 1)) ++first;
   size_t last = now.size();
-  if (now.size() == before.size()) {
+  if (sameSize) {
+    last = std::max(first, std::min(to, now.size()));
     while (last >= first + RUN && same(last - RUN, RUN)) last -= RUN;
     while (last > first && same(last - 1, 1)) --last;
   }
@@ -191,7 +220,7 @@ void UiRenderer::Upload(GlState& gl, Layer& layer) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((layer.First + first) * sizeof(UiVertex)),
                     static_cast<GLsizeiptr>((last - first) * sizeof(UiVertex)), now.data() + first);
   }
-  if (now.size() == before.size()) {
+  if (sameSize) {
     std::copy(now.begin() + static_cast<std::ptrdiff_t>(first), now.begin() + static_cast<std::ptrdiff_t>(last),
               before.begin() + static_cast<std::ptrdiff_t>(first));
   } else {
@@ -202,7 +231,10 @@ void UiRenderer::Upload(GlState& gl, Layer& layer) {
 void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
   _drawCalls = 0;
   _last = &layer.List;
-  if (!_valid || layer.List.Vertices.empty() || target.Width <= 0 || target.Height <= 0) return;
+  if (!_valid || layer.List.Vertices.empty() || target.Width <= 0 || target.Height <= 0) {
+    layer.Sent = false;  // the range keeps an older list than the one the pieces will be told from
+    return;
+  }
   gl.Framebuffer(target.Framebuffer);
   gl.Viewport(0, 0, target.ViewportWidth(), target.ViewportHeight());
   gl.UseProgram(_program.Id());
@@ -220,7 +252,7 @@ void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
   gl.Set(GL_BLEND, true);
   gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
-  Upload(gl, layer);
+  Upload(gl, layer, layer.Pieces.ChangedFrom(), layer.Pieces.ChangedTo());
   gl.BindElementBuffer(_indexBuffer);
   // The world's arrays stay on as they were (this program reads none of them).
   gl.Attributes(INTERFACE_ATTRIBUTES, WORLD_ATTRIBUTES);

@@ -10,7 +10,9 @@
 // atlas. All quads of a pass go out in one draw call per 16384 quads. Both passes keep their
 // vertices in one buffer, each in a range of its own, and send only the vertices that changed
 // since their last frame; the interface's attribute slots are its own (ShaderProgram.h), so they
-// stay pointed at that buffer from frame to frame.
+// stay pointed at that buffer from frame to frame. Each pass keeps its quads of the last frame
+// piece by piece (UiPieceCache): only the pieces whose inputs changed are laid out again, and only
+// their vertices are compared with what the buffer holds.
 //
 // Destroying it while its renderer draws on: call renderer.Gl().Forget() afterwards (its arrays
 // are switched off, and its buffers' names may come back for others).
@@ -23,6 +25,7 @@
 #include "render/ui/FontAtlas.h"
 #include "render/ui/PictureAtlas.h"
 #include "render/ui/UiDrawList.h"
+#include "render/ui/UiPieceCache.h"
 
 namespace quiver {
 
@@ -54,6 +57,8 @@ class UiRenderer {
   // A pass's list and what of it is on the GPU.
   struct Layer {
     UiDrawList List;
+    UiPieceCache Pieces;             // last frame's quads, piece by piece
+    bool Sent = false;               // Uploaded holds List (as drawn last time)
     std::vector<UiVertex> Uploaded;  // its range's contents
     size_t First = 0;     // where its range starts in the shared buffer (a whole quad), in vertices
     size_t Capacity = 0;  // vertices its range holds
@@ -61,7 +66,8 @@ class UiRenderer {
 
   GlState& StateFor(const RenderFrame& frame);
   void Prepare(GlState& gl, const RenderTarget& target);
-  void Upload(GlState& gl, Layer& layer);
+  // Sends what of layer's list differs from its range; only vertices from..to can (see UiPieceCache).
+  void Upload(GlState& gl, Layer& layer, size_t from, size_t to);
   void Grow(GlState& gl, size_t layer, size_t vertices);
   void Submit(GlState& gl, const RenderTarget& target, Layer& layer);
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -126,6 +128,96 @@ TEST(UiDrawing, TheInterfaceStaysWholeWhenTheWorldLabelsOutgrowTheirRoom) {
     ASSERT_FALSE(image.Empty());
     EXPECT_GT(Share(image, 0, 0, WIDTH, HEIGHT / 2 - 2, IsRed), 0.99f);
     EXPECT_GT(Share(image, 0, HEIGHT / 2 + 2, WIDTH, HEIGHT, IsWhite), 0.005f) << "the label, above the panel";
+  }
+}
+
+bool SameVertices(const UiDrawList& a, const UiDrawList& b) {
+  return a.Vertices.size() == b.Vertices.size() &&
+         (a.Vertices.empty() ||
+          std::memcmp(a.Vertices.data(), b.Vertices.data(), a.Vertices.size() * sizeof(UiVertex)) == 0);
+}
+
+// Each pass keeps last frame's quads and lays out again only what changed: whatever changed since
+// the last frame, the picture and the interface's quads must be those of a renderer drawing the
+// frame for the first time.
+TEST(UiDrawing, KeptQuadsAreDrawnAgainWhereverTheFrameChanged) {
+  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
+  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
+  gl->MakeCurrent();
+  Renderer renderer;
+  UiRenderer ui;
+  ui.Install(renderer);
+
+  World world;
+  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
+  Node& canvas = world.CreateNode("Canvas");
+  canvas.AddComponent<UiCanvas>();
+  Node& panel = canvas.CreateChild("Panel");
+  panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
+  UiImage& panelImage = panel.AddComponent<UiImage>(Picture::Panel, Vec4(1, 0, 0, 1));
+  Node& counter = canvas.CreateChild("Counter");
+  counter.AddComponent<RectTransform>().Stretch({0, 0, 960, 600});
+  TextLabel& counterLabel = counter.AddComponent<TextLabel>("12<sprite=0>", 120.0f);
+  Node& hint = canvas.CreateChild("Hint");
+  hint.AddComponent<RectTransform>().PinTo({0.5f, 0.5f}, {0, -200}, {300, 300});
+  hint.AddComponent<UiImage>(Picture::Finger);
+  FadeGroup& hintFade = hint.AddComponent<FadeGroup>();
+  Node& popup = canvas.CreateChild("Popup");
+  popup.AddComponent<RectTransform>().PinTo({0.5f, 0.5f}, {0, 0}, {800, 500});
+  popup.AddComponent<UiImage>(Picture::Panel, Vec4(0, 0, 1, 1));
+  popup.AddComponent<TextLabel>("Level 2", 100.0f);
+  popup.SetActive(false);
+  Node& sign = world.CreateNode("Sign");
+  sign.SetLocalPosition(Vec3(0, 7, 0));
+  TextLabel& signLabel = sign.AddComponent<TextLabel>("x2", 1.0f);
+  CameraState camera;
+
+  int width = WIDTH, height = HEIGHT, bufferHeight = 0;
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } steps[] = {
+      {"the first frame", [] {}},
+      {"a frame like the last", [] {}},
+      {"the counter's text", [&] { counterLabel.Text = "13<sprite=0>"; }},
+      {"the counter gaining a digit (the quads after it move)", [&] { counterLabel.Text = "130<sprite=0>"; }},
+      {"the counter's colour", [&] { counterLabel.Color = Vec4(1, 1, 0, 1); }},
+      {"the panel's colour", [&] { panelImage.Color = Vec4(0, 1, 0, 1); }},
+      {"the hint fading", [&] { hintFade.Alpha = 0.5f; }},
+      {"the hint gone (a piece fewer)", [&] { hintFade.Alpha = 0.0f; }},
+      {"a popup appearing", [&] { popup.SetActive(true); }},
+      {"the popup leaving and the hint back", [&] { popup.SetActive(false), hintFade.Alpha = 1.0f; }},
+      {"the counter moving", [&] { counter.GetComponent<RectTransform>()->SetAnchoredPosition({0, -100}); }},
+      {"the sign moving", [&] { sign.SetLocalPosition(Vec3(1, 6, 0)); }},
+      {"the sign's text", [&] { signLabel.Text = "+10"; }},
+      {"the camera moving", [&] { camera.Position.y += 1.0f; }},
+      {"a screen turned on its side", [&] { width = HEIGHT, height = WIDTH; }},
+      {"a denser screen", [&] { width = 720, height = 1280; }},
+      {"a drawing buffer of half the pixels (the glyphs baked again)", [&] { bufferHeight = height / 2; }},
+      {"the whole buffer again", [&] { bufferHeight = 0; }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    world.GetSystem<Input>().SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    const auto draw = [&](Renderer& drawer) {
+      return drawer.CaptureWith(width, height, 1.0f, [&](const RenderTarget& target) {
+        RenderTarget scaled = target;
+        if (bufferHeight > 0) {
+          scaled.BufferWidth = width / 2;
+          scaled.BufferHeight = bufferHeight;
+        }
+        drawer.Render(world, camera, scaled);
+      });
+    };
+    const Image kept = draw(renderer);
+    Renderer freshRenderer;
+    UiRenderer freshUi;
+    freshUi.Install(freshRenderer);
+    const Image fresh = draw(freshRenderer);
+    ASSERT_FALSE(kept.Empty());
+    EXPECT_TRUE(SameVertices(ui.LastList(), freshUi.LastList()));
+    EXPECT_TRUE(kept.Pixels == fresh.Pixels);
   }
 }
 

@@ -1,0 +1,49 @@
+#include "render/ui/UiPieceCache.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quiver {
+
+void UiPieceCache::Begin(UiDrawList& out, int stamp) {
+  _reusable = _known && stamp == _stamp;
+  _known = true;
+  _stamp = stamp;
+  // Every list keeps its capacity from frame to frame: a steady layer asks no memory.
+  _oldVertices.swap(out.Vertices);
+  out.Vertices.clear();
+  _oldKeys.swap(_keys);
+  _keys.clear();
+  _oldPieces.swap(_pieces);
+  _pieces.clear();
+  _changedFrom = SIZE_MAX;
+  _changedTo = 0;
+}
+
+bool UiPieceCache::Reuse(UiDrawList& out) {
+  const size_t keyBegin = _pieces.empty() ? 0 : _pieces.back().KeyEnd;
+  _open = {keyBegin, _keys.size(), out.Vertices.size(), 0};
+  const size_t k = _pieces.size();
+  if (_reusable && k < _oldPieces.size()) {
+    const Span& old = _oldPieces[k];
+    const size_t length = _open.KeyEnd - _open.KeyBegin;
+    if (old.KeyEnd - old.KeyBegin == length &&
+        (length == 0 || std::memcmp(&_keys[keyBegin], &_oldKeys[old.KeyBegin], length) == 0)) {
+      const auto from = _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.First);
+      out.Vertices.insert(out.Vertices.end(), from, from + static_cast<std::ptrdiff_t>(old.End - old.First));
+      _open.End = out.Vertices.size();
+      _pieces.push_back(_open);
+      return true;
+    }
+  }
+  return false;
+}
+
+void UiPieceCache::Built(UiDrawList& out) {
+  _open.End = out.Vertices.size();
+  _pieces.push_back(_open);
+  _changedFrom = std::min(_changedFrom, _open.First);
+  _changedTo = std::max(_changedTo, _open.End);
+}
+
+}  // namespace quiver
