@@ -1,6 +1,7 @@
 #include "render/ui/UiPieceCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace quiver {
@@ -20,6 +21,10 @@ void UiPieceCache::Begin(UiDrawList& out, int stamp) {
   _changedTo = 0;
 }
 
+void UiPieceCache::AddBytes(const void* bytes, size_t count) {
+  _keys.append(static_cast<const char*>(bytes), count);
+}
+
 bool UiPieceCache::Reuse(UiDrawList& out) {
   const size_t keyBegin = _pieces.empty() ? 0 : _pieces.back().KeyEnd;
   _open = {keyBegin, _keys.size(), out.Vertices.size(), 0};
@@ -29,8 +34,7 @@ bool UiPieceCache::Reuse(UiDrawList& out) {
     const size_t length = _open.KeyEnd - _open.KeyBegin;
     if (old.KeyEnd - old.KeyBegin == length &&
         (length == 0 || std::memcmp(&_keys[keyBegin], &_oldKeys[old.KeyBegin], length) == 0)) {
-      const auto from = _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.First);
-      out.Vertices.insert(out.Vertices.end(), from, from + static_cast<std::ptrdiff_t>(old.End - old.First));
+      for (size_t v = old.First; v < old.End; ++v) out.Vertices.push_back(UiVertex(_oldVertices[v]));
       _open.End = out.Vertices.size();
       _pieces.push_back(_open);
       return true;

@@ -17,7 +17,7 @@
 // its key: a value left out is a change the screen would miss.
 
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -36,11 +36,7 @@ class UiPieceCache {
     static_assert(std::is_trivially_copyable_v<T>);
     AddBytes(&value, sizeof value);
   }
-  void AddBytes(const void* bytes, size_t count) {
-    const size_t at = _keys.size();
-    _keys.resize(at + count);
-    if (count) std::memcpy(_keys.data() + at, bytes, count);
-  }
+  void AddBytes(const void* bytes, size_t count);
   // Ends the piece whose key was just added: appends last frame's vertices of the same piece to
   // out when its key is the same, or else calls build, which appends the piece's quads to out.
   template <class Build>
@@ -67,7 +63,7 @@ class UiPieceCache {
   bool Reuse(UiDrawList& out);
   void Built(UiDrawList& out);
 
-  std::vector<unsigned char> _keys, _oldKeys;
+  std::string _keys, _oldKeys;  // the pieces' keys one after another
   std::vector<Span> _pieces, _oldPieces;
   std::vector<UiVertex> _oldVertices;
   Span _open;  // the piece being built
