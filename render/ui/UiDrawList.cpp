@@ -66,17 +66,43 @@ const Lines& SplitLines(const std::vector<RichTextRun>& runs) {
   return lines;
 }
 
-// What a label's quads are made of besides where they go (PlaceLabel reads these).
-void KeyLabel(const TextLabel& label, float lineHeight, UiPieceCache& key) {
-  key.Add(lineHeight);
-  key.Add(label.Text.size());
-  key.AddBytes(label.Text.data(), label.Text.size());
-  key.Add(label.Color);
-  key.Add(label.Align);
-  key.Add(label.VerticalAlign);
-  key.Add(label.Bold);
-  key.Add(label.InlineSprites.size());
-  key.AddBytes(label.InlineSprites.data(), label.InlineSprites.size() * sizeof(Picture));
+// The key of a piece (an image and a label in one rectangle, either may be missing): everything
+// AddImage and PlaceLabel read, the fixed part in one go (four-byte fields only, so there are no
+// padding bytes to compare), then the label's text and inline pictures.
+struct PieceKey {
+  UiRect Rect;
+  float Alpha = 0.0f;
+  float LineHeight = 0.0f;
+  Vec4 ImageColor{0.0f};
+  Vec4 LabelColor{0.0f};
+  uint32_t ImageSprite = 0;  // the picture plus one; 0: no image
+  uint32_t LabelStyle = 0;   // 0: no label; else one bit on, the alignments and the face above it
+  uint32_t TextBytes = 0;
+  uint32_t Sprites = 0;
+};
+static_assert(sizeof(PieceKey) == 18 * 4, "a piece's key has no padding");
+
+void AddPieceKey(const UiRect& rect, float alpha, const UiImage* image, const TextLabel* label, float lineHeight,
+                 UiPieceCache& cache) {
+  PieceKey key;
+  key.Rect = rect;
+  key.Alpha = alpha;
+  if (image) {
+    key.ImageColor = image->Color;
+    key.ImageSprite = static_cast<uint32_t>(image->Sprite) + 1;
+  }
+  if (label) {
+    key.LineHeight = lineHeight;
+    key.LabelColor = label->Color;
+    key.LabelStyle = 1u | static_cast<uint32_t>(label->Align) << 1 | static_cast<uint32_t>(label->VerticalAlign) << 8 |
+                     static_cast<uint32_t>(label->Bold) << 16;
+    key.TextBytes = static_cast<uint32_t>(label->Text.size());
+    key.Sprites = static_cast<uint32_t>(label->InlineSprites.size());
+  }
+  cache.Add(key);
+  if (!label) return;
+  cache.AddBytes(label->Text.data(), label->Text.size());
+  cache.AddBytes(label->InlineSprites.data(), label->InlineSprites.size() * sizeof(Picture));
 }
 
 }  // namespace
@@ -231,15 +257,7 @@ void UiDrawListBuilder::BuildInterface(const std::vector<UiElement>& elements, U
       build();
       continue;
     }
-    cache->Add(e.Rect);
-    cache->Add(e.Alpha);
-    cache->Add(e.Image != nullptr);
-    if (e.Image) {
-      cache->Add(e.Image->Color);
-      cache->Add(e.Image->Sprite);
-    }
-    cache->Add(e.Label != nullptr);
-    if (e.Label) KeyLabel(*e.Label, lineHeight, *cache);
+    AddPieceKey(e.Rect, e.Alpha, e.Image, e.Label, lineHeight, *cache);
     cache->Piece(out, build);
   }
 }
@@ -283,9 +301,7 @@ void UiDrawListBuilder::BuildWorldLabels(const std::vector<const TextLabel*>& la
       build();
       continue;
     }
-    cache->Add(p.At);
-    cache->Add(p.Alpha);
-    KeyLabel(*p.Label, p.LineHeight, *cache);
+    AddPieceKey(at, p.Alpha, nullptr, p.Label, p.LineHeight, *cache);
     cache->Piece(out, build);
   }
 }
