@@ -1,7 +1,7 @@
 #pragma once
 // UiDrawList: the interface and the world labels of one frame as textured quads, built on the CPU
-// (no GL) so it can be tested and measured. UiRenderer draws a list in one draw call per 16384
-// quads: every quad carries a mode that picks the picture atlas or the font atlas.
+// (no GL) so it can be tested and measured. UiRenderer draws a list in one draw call: every quad
+// carries a mode that picks the picture atlas or the font atlas.
 //
 //   UiDrawListBuilder builder(font, pictures);
 //   builder.BuildWorldLabels(world, camera, screen, list);   // far to near, at their nodes

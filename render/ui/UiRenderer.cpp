@@ -18,7 +18,10 @@
 namespace quiver {
 namespace {
 
-constexpr size_t QUADS_PER_DRAW = 16384;  // 65536 vertices: the most a 16-bit index reaches
+// On the GPU a quad is its two triangles' six corners, drawn without an index list: the world's
+// index buffer stays bound from frame to frame (no bind away and back), and a pass is one draw
+// however many quads it holds.
+constexpr size_t CORNERS = 6;
 
 bool IsDesktopGl() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -50,33 +53,18 @@ UiRenderer::UiRenderer() {
   const uint8_t empty = 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 1, 1, 0, GL_ALPHA, GL_UNSIGNED_BYTE, &empty);
 
-  std::vector<uint16_t> indices(QUADS_PER_DRAW * 6);
-  for (size_t q = 0; q < QUADS_PER_DRAW; ++q) {
-    const auto base = static_cast<uint16_t>(q * 4);
-    const uint16_t quad[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                              base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
-    std::memcpy(&indices[q * 6], quad, sizeof quad);
-  }
-  GLuint buffers[2] = {};
-  glGenBuffers(2, buffers);
-  _vertexBuffer = buffers[0];
-  _indexBuffer = buffers[1];
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glGenBuffers(1, &_vertexBuffer);
 }
 
 UiRenderer::~UiRenderer() {
   const GLuint textures[2] = {_pictureTexture, _fontTexture};
-  const GLuint buffers[2] = {_vertexBuffer, _indexBuffer};
   if (_pictureTexture) glDeleteTextures(2, textures);
-  if (_indexBuffer) {
+  if (_vertexBuffer) {
     // No array may stay on pointing at a deleted buffer: a draw reading none of it still fails.
     for (GLuint slot : {ATTRIBUTE_INTERFACE_PLACE, ATTRIBUTE_INTERFACE_TINT, ATTRIBUTE_INTERFACE_MODE}) {
       glDisableVertexAttribArray(slot);
     }
-    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(1, &_vertexBuffer);
   }
 }
 
@@ -182,7 +170,8 @@ void UiRenderer::Grow(GlState& gl, size_t layer, size_t vertices) {
     each.Sent = false;
   }
   gl.BindArrayBuffer(_vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first * sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(first / 4 * CORNERS * sizeof(UiVertex)), nullptr,
+               GL_DYNAMIC_DRAW);
 }
 
 void UiRenderer::Upload(GlState& gl, Layer& layer, size_t from, size_t to) {
@@ -216,9 +205,16 @@ void UiRenderer::Upload(GlState& gl, Layer& layer, size_t from, size_t to) {
     while (last > first && same(last - 1, 1)) --last;
   }
   if (last > first) {
+    // The changed quads, each as its two triangles (0 1 2, 0 2 3: the corners an index list made).
+    const size_t fromQuad = first / 4, toQuad = (last + 3) / 4;
+    _corners.clear();
+    for (size_t q = fromQuad; q < toQuad; ++q) {
+      const UiVertex* v = &now[q * 4];
+      for (const int k : {0, 1, 2, 0, 2, 3}) _corners.push_back(v[k]);
+    }
     gl.BindArrayBuffer(_vertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((layer.First + first) * sizeof(UiVertex)),
-                    static_cast<GLsizeiptr>((last - first) * sizeof(UiVertex)), now.data() + first);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>((layer.First / 4 + fromQuad) * CORNERS * sizeof(UiVertex)),
+                    static_cast<GLsizeiptr>(_corners.size() * sizeof(UiVertex)), _corners.data());
   }
   if (sameSize) {
     std::copy(now.begin() + static_cast<std::ptrdiff_t>(first), now.begin() + static_cast<std::ptrdiff_t>(last),
@@ -253,28 +249,16 @@ void UiRenderer::Submit(GlState& gl, const RenderTarget& target, Layer& layer) {
   gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 
   Upload(gl, layer, layer.Pieces.ChangedFrom(), layer.Pieces.ChangedTo());
-  gl.BindElementBuffer(_indexBuffer);
   // The world's arrays stay on as they were (this program reads none of them).
   gl.Attributes(INTERFACE_ATTRIBUTES, WORLD_ATTRIBUTES);
-  const size_t quads = layer.List.QuadCount();
-  for (size_t done = 0; done < quads; done += QUADS_PER_DRAW) {
-    const size_t count = std::min(QUADS_PER_DRAW, quads - done);
-    // Quads within the index list's reach are drawn from the buffer's start, picked by where in
-    // the index list the draw begins, so the pointers never move; quads beyond it by moving them.
-    const size_t first = layer.First / 4 + done;
-    const size_t base = first + count <= QUADS_PER_DRAW ? 0 : first;
-    const size_t baseBytes = base * 4 * sizeof(UiVertex);
-    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(UiVertex));
-    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_PLACE, 4, GL_FLOAT, false, STRIDE,
-                        baseBytes + offsetof(UiVertex, X));
-    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_TINT, 4, GL_UNSIGNED_BYTE, true, STRIDE,
-                        baseBytes + offsetof(UiVertex, R));
-    gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_MODE, 1, GL_FLOAT, false, STRIDE,
-                        baseBytes + offsetof(UiVertex, Mode));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>((first - base) * 6 * sizeof(uint16_t)));
-    ++_drawCalls;
-  }
+  constexpr auto STRIDE = static_cast<GLsizei>(sizeof(UiVertex));
+  gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_PLACE, 4, GL_FLOAT, false, STRIDE, offsetof(UiVertex, X));
+  gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_TINT, 4, GL_UNSIGNED_BYTE, true, STRIDE,
+                      offsetof(UiVertex, R));
+  gl.AttributePointer(_vertexBuffer, ATTRIBUTE_INTERFACE_MODE, 1, GL_FLOAT, false, STRIDE, offsetof(UiVertex, Mode));
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(layer.First / 4 * CORNERS),
+               static_cast<GLsizei>(layer.List.QuadCount() * CORNERS));
+  ++_drawCalls;
 }
 
 }  // namespace quiver

@@ -7,7 +7,8 @@
 //
 // At the first frame (and whenever the canvas scale moves the bake size) it bakes the font atlas
 // from DejaVu Sans (see FontFile.h for where the bytes come from) and uploads it with the picture
-// atlas. All quads of a pass go out in one draw call per 16384 quads. Both passes keep their
+// atlas. All quads of a pass go out in one draw call (two triangles a quad, no index list, so the
+// world's index buffer stays bound from frame to frame). Both passes keep their
 // vertices in one buffer, each in a range of its own, and send only the vertices that changed
 // since their last frame; the interface's attribute slots are its own (ShaderProgram.h), so they
 // stay pointed at that buffer from frame to frame. Each pass keeps its quads of the last frame
@@ -60,8 +61,8 @@ class UiRenderer {
     UiPieceCache Pieces;             // last frame's quads, piece by piece
     bool Sent = false;               // Uploaded holds List (as drawn last time)
     std::vector<UiVertex> Uploaded;  // its range's contents
-    size_t First = 0;     // where its range starts in the shared buffer (a whole quad), in vertices
-    size_t Capacity = 0;  // vertices its range holds
+    size_t First = 0;     // where its range starts in the shared buffer, in the list's vertices (a whole quad)
+    size_t Capacity = 0;  // the list's vertices its range holds (four a quad, six corners on the GPU)
   };
 
   GlState& StateFor(const RenderFrame& frame);
@@ -82,9 +83,9 @@ class UiRenderer {
   unsigned _pictureTexture = 0;
   unsigned _fontTexture = 0;
   unsigned _vertexBuffer = 0;  // both layers' vertices
-  unsigned _indexBuffer = 0;
   bool _samplersSet = false;
   Layer _layers[2];  // world labels, interface
+  std::vector<UiVertex> _corners;  // the quads being sent, as six corners each
   const UiDrawList* _last = &_layers[1].List;
   GlState _ownGl;  // when drawn by hand
   int _drawCalls = 0;
