@@ -1,6 +1,7 @@
 #pragma once
-// UiPieceCache: keeps a layer's quads of the last frame piece by piece (a piece: one image, one
-// label, one world label), each with a key of everything it was built from, so that a piece whose
+// UiPieceCache: keeps a layer's quads of the last frame piece by piece (a piece: one element of the
+// interface with its image and its label, or one world label), each with a key of everything it
+// was built from, so that a piece whose
 // key is the same again is copied over instead of laid out glyph by glyph. At rest nearly every
 // piece is such a piece (the finger hint moving is one piece; the rest of the interface stands
 // still), and writing and comparing the keys costs a small part of the build.
