@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -39,9 +40,9 @@ void GateLabelOcclusion::Gather() {
   _doorCorners.assign(_doors.size(), KeptBoxCorners{});
   _enemyCorners.assign(_enemies.size(), KeptBoxCorners{});
   _platformLabels.assign(_platforms.size(), nullptr);
-  // There are never more covers than gates or enemies: a ride frame copies them without asking memory.
-  _answeredCovers.reserve(_doors.size());
-  _answeredEnemyCovers.reserve(_enemies.size());
+  // There are never more covers than gates or enemies: the lists that take turns ask no memory in a ride.
+  for (std::vector<Cover>* list : {&_covers, &_answeredCovers}) list->reserve(_doors.size());
+  for (std::vector<Cover>* list : {&_enemyCovers, &_answeredEnemyCovers}) list->reserve(_enemies.size());
   _doorAnswers.assign(_doors.size(), KeptAnswer{});
   _platformAnswers.assign(_platforms.size(), KeptAnswer{});
 }
@@ -160,8 +161,6 @@ void GateLabelOcclusion::LateUpdate() {
   const bool doorCoversHeld = viewHeld && SameCovers(covers, _answeredCovers);
   const bool enemyCoversHeld = viewHeld && SameCovers(enemyCovers, _answeredEnemyCovers);
   _answeredIn = view;
-  if (!doorCoversHeld) _answeredCovers = covers;
-  if (!enemyCoversHeld) _answeredEnemyCovers = enemyCovers;
 
   const float step = FADE_SECONDS > 0.0f ? GetWorld().GetTime().DeltaTime / FADE_SECONDS : 1.0f;
   const auto fade = [step](TextLabel& label, bool hide) {
@@ -186,6 +185,9 @@ void GateLabelOcclusion::LateUpdate() {
     fade(*label, CoveredKept(_platformAnswers[i], enemyCoversHeld, label->GetNode().Position(), label->FontSize,
                              [&] { return covered(*label, enemyCovers); }));
   }
+  // This frame's covers are the next one's to compare with; the older lists are filled anew then.
+  _covers.swap(_answeredCovers);
+  _enemyCovers.swap(_answeredEnemyCovers);
 }
 
 }  // namespace quiver

@@ -85,7 +85,8 @@ class GateLabelOcclusion : public Component {
   std::vector<TextLabel*> _platformLabels;  // beside _platforms, this frame's
   std::vector<KeptAnswer> _doorAnswers;      // beside _doors
   std::vector<KeptAnswer> _platformAnswers;  // beside _platforms
-  // The last frame's view and covers, which the kept answers were found with.
+  // The last frame's view and covers, which the kept answers were found with (the covers' lists
+  // take turns with _covers and _enemyCovers).
   std::optional<ScreenProjection> _answeredIn;
   std::vector<Cover> _answeredCovers;
   std::vector<Cover> _answeredEnemyCovers;
