@@ -1,5 +1,7 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <cstring>
+
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/Damping.h"
 #include "engine/scene/Node.h"
@@ -73,13 +75,25 @@ void VirtualCamera::UpdateState(float deltaSeconds) {
 
   _state = next;
   _hasPrevious = true;
-  GetNode().SetPositionAndRotation(_state.Position, _state.Rotation);
+  Node& node = GetNode();
+  const Node* parent = node.Parent();
+  const uint32_t parentStamp = parent ? parent->WorldStamp() : 0;
+  const uint64_t structure = world.StructureStamp();
+  if (_written.Any && std::memcmp(&_written.Position, &_state.Position, sizeof(Vec3)) == 0 &&
+      std::memcmp(&_written.Rotation, &_state.Rotation, sizeof(Quat)) == 0 && _written.Parent == parent &&
+      _written.ParentStamp == parentStamp && _written.Structure == structure &&
+      _written.Placement == node.PlacementStamp()) {
+    return;
+  }
+  node.SetPositionAndRotation(_state.Position, _state.Rotation);
+  _written = {true, _state.Position, _state.Rotation, parent, parentStamp, structure, node.PlacementStamp()};
 }
 
 void VirtualCamera::OnEnable() {
   _system = &GetWorld().GetSystem<CameraSystem>();
   _activationStamp = _system->Register(*this);
   _hasPrevious = false;
+  _written = {};
 }
 
 void VirtualCamera::OnDisable() {

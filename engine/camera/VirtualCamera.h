@@ -82,6 +82,19 @@ class VirtualCamera : public Component {
   std::optional<Composer> _aim;
   CameraState _state;
   bool _hasPrevious = false;  // _state holds last frame's result, so damping may apply
+  // What the last write of _state into the node was made from, and the node's placement after it:
+  // the same place and turn again, under a parent placed as it was, over a placement nobody else
+  // wrote since, would write the same bits; a camera standing still writes nothing.
+  struct Written {
+    bool Any = false;
+    Vec3 Position{0.0f};
+    Quat Rotation = QuatIdentity();
+    const Node* Parent = nullptr;
+    uint32_t ParentStamp = 0;
+    uint64_t Structure = 0;
+    uint32_t Placement = 0;
+  };
+  Written _written;
   CameraSystem* _system = nullptr;
 };
 

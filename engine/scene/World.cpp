@@ -394,12 +394,15 @@ void World::ForEachSystem(Fn&& fn) {
 }
 
 WorldSystem* World::SystemFor(const void* type) const {
-  auto it = _systemsByType.find(type);
-  return it == _systemsByType.end() ? nullptr : it->second;
+  for (const SystemByType& entry : _systemsByType) {
+    if (entry.Type == type) return entry.System;
+  }
+  return nullptr;
 }
 
 void World::AddSystem(const void* type, std::unique_ptr<WorldSystem> system) {
-  _systemsByType[type] = system.get();
+  // GetSystem adds a class only when it has none, so each key appears once.
+  _systemsByType.push_back({type, system.get()});
   const int order = system->Order();
   auto it = std::upper_bound(_systems.begin(), _systems.end(), order,
                              [](int o, const std::unique_ptr<WorldSystem>& s) { return o < s->Order(); });

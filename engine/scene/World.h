@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Callback.h"
@@ -221,7 +220,13 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> _systems;            // in Order()
   std::vector<WorldSystem*> _systemOrder;                        // the same, as the hooks walk them
-  std::unordered_map<const void*, WorldSystem*> _systemsByType;  // by SystemKey
+  // By SystemKey, in the order they were added: a game has a dozen systems, and a look-up goes
+  // through them faster than it would hash (and pulls no hashing code into the page).
+  struct SystemByType {
+    const void* Type = nullptr;
+    WorldSystem* System = nullptr;
+  };
+  std::vector<SystemByType> _systemsByType;
   std::vector<std::vector<WorldSystem*>> _systemWalks;           // the lists hooks walk, one per depth of nesting
   size_t _systemWalkDepth = 0;
   std::vector<std::vector<NodeRef>> _activationWalks;  // ApplyActivation's snapshots, by depth

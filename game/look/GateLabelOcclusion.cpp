@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -38,6 +40,29 @@ void GateLabelOcclusion::Gather() {
   _doorCorners.assign(_doors.size(), KeptBoxCorners{});
   _enemyCorners.assign(_enemies.size(), KeptBoxCorners{});
   _platformLabels.assign(_platforms.size(), nullptr);
+  // There are never more covers than gates or enemies: the lists that take turns ask no memory in a ride.
+  for (std::vector<Cover>* list : {&_covers, &_answeredCovers}) list->reserve(_doors.size());
+  for (std::vector<Cover>* list : {&_enemyCovers, &_answeredEnemyCovers}) list->reserve(_enemies.size());
+  _doorAnswers.assign(_doors.size(), KeptAnswer{});
+  _platformAnswers.assign(_platforms.size(), KeptAnswer{});
+}
+
+bool GateLabelOcclusion::SameCovers(const std::vector<Cover>& a, const std::vector<Cover>& b) {
+  static_assert(sizeof(Cover) == 5 * sizeof(float), "compared bytewise: floats only, no padding");
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Cover)) == 0);
+}
+
+template <class Covered>
+bool GateLabelOcclusion::CoveredKept(KeptAnswer& kept, bool coversHeld, Vec3 at, float fontSize,
+                                     const Covered& covered) {
+  if (!(coversHeld && kept.Known && std::memcmp(&kept.At, &at, sizeof(at)) == 0 &&
+        std::memcmp(&kept.FontSize, &fontSize, sizeof(fontSize)) == 0)) {
+    kept.Known = true;
+    kept.Covered = covered();
+    kept.At = at;
+    kept.FontSize = fontSize;
+  }
+  return kept.Covered;
 }
 
 bool GateLabelOcclusion::CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
@@ -131,16 +156,38 @@ void GateLabelOcclusion::LateUpdate() {
     return false;
   };
 
+  // The kept answers hold while the view and the covers are this frame's bit for bit.
+  const bool viewHeld = _answeredIn.has_value() && _answeredIn->SameAs(view);
+  const bool doorCoversHeld = viewHeld && SameCovers(covers, _answeredCovers);
+  const bool enemyCoversHeld = viewHeld && SameCovers(enemyCovers, _answeredEnemyCovers);
+  _answeredIn = view;
+
   const float step = FADE_SECONDS > 0.0f ? GetWorld().GetTime().DeltaTime / FADE_SECONDS : 1.0f;
   const auto fade = [step](TextLabel& label, bool hide) {
     label.Color.a = std::clamp(label.Color.a + (hide ? -step : step), 0.0f, 1.0f);
   };
-  for (Door* door : doors) {
-    if (door->GetNode().ActiveInHierarchy() && door->Label) fade(*door->Label, covered(*door->Label, covers));
+  for (size_t i = 0; i < doors.size(); ++i) {
+    Door* door = doors[i];
+    if (!door->GetNode().ActiveInHierarchy() || !door->Label) {
+      _doorAnswers[i].Known = false;  // not kept up to date while it is not asked
+      continue;
+    }
+    const TextLabel& label = *door->Label;
+    fade(*door->Label, CoveredKept(_doorAnswers[i], doorCoversHeld, label.GetNode().Position(), label.FontSize,
+                                   [&] { return covered(label, covers); }));
   }
-  for (TextLabel* label : _platformLabels) {
-    if (label) fade(*label, covered(*label, enemyCovers));
+  for (size_t i = 0; i < _platformLabels.size(); ++i) {
+    TextLabel* label = _platformLabels[i];
+    if (!label) {
+      _platformAnswers[i].Known = false;
+      continue;
+    }
+    fade(*label, CoveredKept(_platformAnswers[i], enemyCoversHeld, label->GetNode().Position(), label->FontSize,
+                             [&] { return covered(*label, enemyCovers); }));
   }
+  // This frame's covers are the next one's to compare with; the older lists are filled anew then.
+  _covers.swap(_answeredCovers);
+  _enemyCovers.swap(_answeredEnemyCovers);
 }
 
 }  // namespace quiver

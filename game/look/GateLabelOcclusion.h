@@ -12,8 +12,10 @@
 //   LateUpdate()  for every active gate: its label's alpha moves towards 0 (covered) or 1 (clear)
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiTypes.h"
@@ -57,6 +59,21 @@ class GateLabelOcclusion : public Component {
   [[nodiscard]] static bool CoverOnScreen(const Node& node, KeptBoxCorners& kept, const ScreenProjection& view,
                                           UiRect& rect);
 
+  // Whether a number is covered depends only on where it stands, its size, the view and the covers
+  // in front: a level waiting at its start changes none of them, so each number keeps its last
+  // answer with what it was worked out from, and the covers and view of that frame are kept too.
+  struct KeptAnswer {
+    bool Known = false;
+    bool Covered = false;
+    Vec3 At{0.0f};
+    float FontSize = 0.0f;
+  };
+  // covered(label) as the last frame found it, when the label, the view and the covers are the same
+  // bit for bit; else worked out by covered and kept.
+  template <class Covered>
+  static bool CoveredKept(KeptAnswer& kept, bool coversHeld, Vec3 at, float fontSize, const Covered& covered);
+  [[nodiscard]] static bool SameCovers(const std::vector<Cover>& a, const std::vector<Cover>& b);
+
   NodeRef _level;
   std::vector<Cover> _covers;
   std::vector<Cover> _enemyCovers;
@@ -66,6 +83,13 @@ class GateLabelOcclusion : public Component {
   std::vector<KeptBoxCorners> _doorCorners;   // beside _doors
   std::vector<KeptBoxCorners> _enemyCorners;  // beside _enemies
   std::vector<TextLabel*> _platformLabels;  // beside _platforms, this frame's
+  std::vector<KeptAnswer> _doorAnswers;      // beside _doors
+  std::vector<KeptAnswer> _platformAnswers;  // beside _platforms
+  // The last frame's view and covers, which the kept answers were found with (the covers' lists
+  // take turns with _covers and _enemyCovers).
+  std::optional<ScreenProjection> _answeredIn;
+  std::vector<Cover> _answeredCovers;
+  std::vector<Cover> _answeredEnemyCovers;
 };
 
 }  // namespace quiver

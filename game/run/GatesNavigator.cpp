@@ -117,9 +117,12 @@ void GatesNavigator::Update() {
   if (_isLevelFinishPassed) return;
 
   Input& input = GetWorld().GetSystem<Input>();
+  // No finger, no steering: asked first, so a level waiting for its first touch asks the interface
+  // for no hit test (which would also lay it out again mid-frame; the start of the next frame and
+  // the drawing lay it out anyway, and nothing between reads a rectangle that Update moved).
+  if (!input.GetPointerHeld()) return;
   // A press on a button of the interface is the button's, not the swarm's, even once it slides off.
   if (input.PressBeganOverInterface() || input.IsPointerOverInterface()) return;
-  if (!input.GetPointerHeld()) return;
 
   if (!_isStarted) {
     _isStarted = true;

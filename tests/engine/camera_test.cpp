@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/camera/CameraBrain.h"
@@ -245,6 +246,39 @@ TEST(VirtualCamera, DampedFollowLagsBehindAJumpThenSettlesAtTheOffset) {
 
   f.host.RunFrames(60);  // well past the damping time: within 1 % and still closing
   ExpectNear(f.camera.State().Position, Vec3(0.0f, 4.08f, 4.86f), 0.1f);
+}
+
+// A camera standing still need not write its node again; whatever else moves the node, or the node
+// it hangs under, must still find the camera where its state says the next frame.
+TEST(VirtualCamera, ItsNodeStandsWhereItsStateSaysWhateverElseMovedIt) {
+  struct Case {
+    const char* name;
+    std::function<void(FollowFixture&, Node& rig)> move;
+  };
+  const Case cases[] = {
+      {"the rig it hangs under moves", [](FollowFixture&, Node& rig) { rig.SetPosition(Vec3(5, 0, 0)); }},
+      {"the rig turns", [](FollowFixture&, Node& rig) { rig.SetRotation(Euler(Vec3(0, 90, 0))); }},
+      {"something else places the camera's node",
+       [](FollowFixture& f, Node&) { f.camera.GetNode().SetLocalPosition(Vec3(0, 50, 0)); }},
+      {"something else turns the camera's node",
+       [](FollowFixture& f, Node&) { f.camera.GetNode().SetLocalRotation(Euler(Vec3(0, 45, 0))); }},
+      {"it moves to another rig",
+       [](FollowFixture& f, Node&) { f.camera.GetNode().SetParent(&f.world.CreateNode("OtherRig"), false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FollowFixture f;
+    Node& rig = f.world.CreateNode("Rig");
+    rig.SetPosition(Vec3(0, 0, -3));
+    f.camera.GetNode().SetParent(&rig);
+    f.host.RunFrames(3);
+    c.move(f, rig);
+    f.host.RunFrame();
+    const Node& node = f.camera.GetNode();
+    ExpectNear(node.Position(), f.camera.State().Position);
+    ExpectNear(node.Rotation() * Vec3(0, 0, 1), f.camera.State().Rotation * Vec3(0, 0, 1));
+    ExpectNear(f.camera.State().Position, Vec3(0.0f, 4.08f, -5.14f));
+  }
 }
 
 TEST(VirtualCamera, StaysWhereItWasWhenItsTargetIsDestroyed) {

@@ -175,6 +175,9 @@ TEST(GateLabelOcclusion, ANumberComesBackOnceTheNearerGlassIsOutOfTheWay) {
        [](TwoGates& f) { f.nearGate->GetNode().GetComponent<BoxCollider>()->Center = {0.0f, 40.0f, 0.0f}; }},
       // The gates stand still: only where the camera sees them from changes.
       {"the camera steps aside", [](TwoGates& f) { f.camera.SetLocalPosition({6.0f, 0.0f, 0.0f}); }},
+      // Nothing in front changes: only the number itself moves out from behind the glass.
+      {"the number steps aside",
+       [](TwoGates& f) { f.farGate->Label->GetNode().SetLocalPosition({30.0f, 0.0f, 0.0f}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +189,32 @@ TEST(GateLabelOcclusion, ANumberComesBackOnceTheNearerGlassIsOutOfTheWay) {
     f.host.RunSeconds(1.0f);
     EXPECT_FALSE(GateLabelOcclusion::IsHidden(*f.farGate));
     EXPECT_EQ(f.farGate->Label->Color.a, 1.0f);
+  }
+}
+
+// The other way round, with the gates, the camera and the glass all standing still: a number
+// beside the near glass is shown, and hidden once it grows (or moves) into it.
+TEST(GateLabelOcclusion, ANumberThatReachesIntoTheNearerGlassHides) {
+  struct Case {
+    const char* name;
+    std::function<void(TwoGates&)> cover;
+  };
+  const Case cases[] = {
+      {"it grows", [](TwoGates& f) { f.farGate->Label->FontSize = 8.0f; }},
+      {"it steps behind the glass",
+       [](TwoGates& f) { f.farGate->Label->GetNode().SetLocalPosition({0.0f, 0.0f, 0.0f}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoGates f;
+    // 1.5 m past the glass's edge as the camera sees it, with half a metre of its own height.
+    f.farGate->Label->GetNode().SetLocalPosition({5.5f, 0.0f, 0.0f});
+    f.host.RunSeconds(1.0f);
+    ASSERT_FALSE(GateLabelOcclusion::IsHidden(*f.farGate));
+    c.cover(f);
+    f.host.RunSeconds(1.0f);
+    EXPECT_TRUE(GateLabelOcclusion::IsHidden(*f.farGate));
+    EXPECT_EQ(f.farGate->Label->Color.a, 0.0f);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,44 @@ TEST_F(LevelLookTest, ALookTheGateWritesItselfBecomesTheOpacityItFadesFrom) {
   host->RunFrame();
   const float share = world->FindObjectOfType<GlassNearFade>()->ShareAt(Depth(Camera(), door->Glass->GetNode()));
   EXPECT_NEAR(door->Glass->Surface.Opacity, 0.8f * share, 1e-4f);
+}
+
+// Waiting at the start nothing moves, and what the fade worked out may be kept from frame to
+// frame; each thing a pane's share follows from, changed alone, must still show in the next frame.
+TEST_F(LevelLookTest, APaneFollowsEachThingItsShareComesFromWhileTheLevelWaits) {
+  struct Case {
+    const char* name;
+    std::function<void(GlassNearFade&, Door&)> change;
+  };
+  const Case cases[] = {
+      {"the pane comes up to the camera",
+       [](GlassNearFade&, Door& door) {
+         Node& glass = door.Glass->GetNode();
+         glass.SetPosition(glass.Position() + Vec3(0.0f, 0.0f, -30.0f));
+       }},
+      {"the faint depth moves out", [](GlassNearFade& fade, Door&) { fade.FaintAt = fade.FullAt = 1000.0f; }},
+      {"the faint share changes",
+       [](GlassNearFade& fade, Door&) {
+         fade.FaintAt = fade.FullAt = 1000.0f;
+         fade.FaintShare = 0.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartWithLevel(1);
+    GlassNearFade* fade = world->FindObjectOfType<GlassNearFade>();
+    ASSERT_NE(fade, nullptr);
+    host->RunFrames(5);
+    Door& door = *Doors().front();
+    const float own = door.Glass->Surface.Opacity / fade->ShareAt(Depth(Camera(), door.Glass->GetNode()));
+    c.change(*fade, door);
+    host->RunFrame();
+    const float share = fade->ShareAt(Depth(Camera(), door.Glass->GetNode()));
+    EXPECT_LT(share, 1.0f) << "the case thins the pane";
+    EXPECT_NEAR(door.Glass->Surface.Opacity, own * share, 1e-4f);
+  }
 }
 
 TEST_F(LevelLookTest, GateLabelsReadTwoRowsAheadAndAreGoneAtTheHorizon) {

@@ -10,9 +10,11 @@
 // from FaintAt in, linear between. Whatever the gate itself writes into its glass (its red or blue
 // look) is taken as the new own opacity. Look only: the gates' triggers are untouched.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/camera/CameraBrainLookup.h"
+#include "engine/core/Math.h"
 #include "engine/core/NodeRef.h"
 #include "engine/scene/Component.h"
 
@@ -43,11 +45,24 @@ class GlassNearFade : public Component {
     // That MeshRenderer, once found: a node keeps its first one while it lives (components are only
     // ever added after it, and go only with the node).
     MeshRenderer* Renderer = nullptr;
+    // Its share as last worked out, and its node's WorldStamp then: kept while the node and the
+    // sight stay as they were (a level waiting at its start moves neither).
+    bool Known = false;
+    uint32_t Stamp = 0;
+    float Share = 1.0f;
+  };
+  // What every pane's share was worked out from besides its own place.
+  struct Sight {
+    Vec3 Position{0.0f};
+    Quat Rotation = QuatIdentity();
+    float FullAt = 0.0f, FaintAt = 0.0f, FaintShare = 0.0f;
   };
 
   const CameraBrain* FindCamera();
 
   std::vector<Pane> _panes;
+  Sight _sight;
+  bool _sighted = false;
   CameraBrainLookup _cameraLookup;
 };
 
