@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "render/ui/FontFile.h"
@@ -67,7 +66,7 @@ class FontAtlas {
   int _height = 0;
   int _generation = 0;
   std::vector<uint8_t> _pixels;
-  std::array<std::unordered_map<char32_t, Glyph>, 2> _glyphs;
+  std::array<std::vector<Glyph>, 2> _glyphs;  // in GlyphSet() order
   std::array<FontMetrics, 2> _metrics;
 };
 
