@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaidOnce.h"
 #include "game/base/EnumNames.h"
 #include "game/base/LevelNumbers.h"
 #include "sdk/remote/RemoteValueParsing.h"
@@ -22,7 +22,7 @@ struct Slots {
   std::optional<EnemyHPConfig> _enemyHpConfig;
   std::optional<EnemyCoinConfig> _enemyCoinConfig;
   std::optional<FollowerCameraSettings> _followerCameraSettings;
-  std::set<std::string, std::less<>> refusedReported;  // "key=value" of every refused value reported
+  SaidOnce refusedReported;  // "key=value" of every refused value reported
 };
 
 Slots& State() {
@@ -58,8 +58,8 @@ const Record& Cached(std::optional<Record>& slot, const char* key, const char* r
 // default. Plain values are read anew on every call, so each key and value is reported once.
 template <class Value>
 Value Refused(const char* key, std::string_view text, std::string_view rule, Value fallback) {
-  std::string reported = std::string(key) + "=" + std::string(text);
-  if (State().refusedReported.insert(std::move(reported)).second) {
+  const std::string reported = std::string(key) + "=" + std::string(text);
+  if (State().refusedReported.First(reported)) {
     Log::Warning("Remote value \"", key, "\" = \"", text, "\" is refused: ", rule, "; using the default ", fallback,
                  " instead. Fix \"", key, "\" in the remote configuration.");
   }
