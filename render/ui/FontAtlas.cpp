@@ -101,14 +101,14 @@ size_t SlotOf(char32_t codePoint) {
 
 }  // namespace
 
-const std::vector<char32_t>& FontAtlas::GlyphSet() {
-  static const std::vector<char32_t> set = [] {
-    std::vector<char32_t> s;
-    for (char32_t c = FIRST_PRINTABLE; c < FIRST_PRINTABLE + PRINTABLE_COUNT; ++c) s.push_back(c);
-    s.insert(s.end(), std::begin(SIGNS), std::end(SIGNS));
-    return s;
+std::span<const char32_t> FontAtlas::GlyphSet() {
+  static constexpr std::array<char32_t, PRINTABLE_COUNT + std::size(SIGNS)> SET = [] {
+    std::array<char32_t, PRINTABLE_COUNT + std::size(SIGNS)> set{};
+    for (size_t i = 0; i < PRINTABLE_COUNT; ++i) set[i] = FIRST_PRINTABLE + static_cast<char32_t>(i);
+    for (size_t i = 0; i < std::size(SIGNS); ++i) set[PRINTABLE_COUNT + i] = SIGNS[i];
+    return set;
   }();
-  return set;
+  return SET;
 }
 
 float FontAtlas::BakeSizeFor(float canvasScale) {
@@ -173,7 +173,7 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
 }
 
 bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
-  const std::vector<char32_t>& set = GlyphSet();
+  const std::span<const char32_t> set = GlyphSet();
   std::vector<int> codePoints(set.begin(), set.end());
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   stbtt_pack_context pack;

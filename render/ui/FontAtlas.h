@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "render/ui/FontFile.h"
@@ -36,7 +37,7 @@ struct FontMetrics {
 
 class FontAtlas {
  public:
-  [[nodiscard]] static const std::vector<char32_t>& GlyphSet();
+  [[nodiscard]] static std::span<const char32_t> GlyphSet();
   // Pixel height to bake for interface text at this canvas scale (pixels per reference unit).
   [[nodiscard]] static float BakeSizeFor(float canvasScale);
 
