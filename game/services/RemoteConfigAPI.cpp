@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SaidOnce.h"
@@ -30,18 +31,19 @@ Slots& State() {
   return slots;
 }
 
-// Maps the document onto a fresh record; bad documents give the default record and one warning
-// (one per process, as the result is cached by the caller).
+// Maps the document onto a copy of the default record, made in the caller's slot; bad documents
+// give the default record and one warning (one per process, as the result is cached by the caller).
 template <class Record>
-Record MapDocument(const std::string& text, const char* key, const char* recordName, Record fallback) {
-  Record record = fallback;
+Record& MapDocument(const std::string& text, const char* key, const char* recordName, std::optional<Record>& slot,
+                    Record fallback) {
+  Record& record = slot.emplace(fallback);
   const JsonResult result = ReadJson(text, record);
   if (!result) {
     constexpr size_t SHOWN = 200;  // a document can be long; its start is enough to find it
     const std::string shown = text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text;
     Log::Warning("Remote value \"", key, "\" = '", shown, "' is not a usable ", recordName, " document (", result.Error,
                  "); using the built-in defaults. Fix the JSON of \"", key, "\" in the remote configuration.");
-    return fallback;
+    record = std::move(fallback);
   }
   return record;
 }
@@ -50,8 +52,8 @@ template <class Record>
 const Record& Cached(std::optional<Record>& slot, const char* key, const char* recordName, Record (*makeDefault)()) {
   if (slot) return *slot;
   const std::string text = RemoteConfigAPI::Store().GetString(key);
-  slot = text.empty() ? makeDefault() : MapDocument(text, key, recordName, makeDefault());
-  return *slot;
+  if (text.empty()) return slot.emplace(makeDefault());
+  return MapDocument(text, key, recordName, slot, makeDefault());
 }
 
 // A plain value that parses but would break the economy or the run is replaced by the key's
@@ -123,8 +125,8 @@ const FollowerCameraSettings& RemoteConfigAPI::ArrowFollowerCameraSettings(int32
     slot = defaultArrowFollowerCameraSettings(rawLevel);
     return *slot;
   }
-  slot = MapDocument(text, RemoteKeys::ARROW_FOLLOWER_CAMERA, "FollowerCameraSettings",
-                     defaultArrowFollowerCameraSettings(rawLevel));
+  MapDocument(text, RemoteKeys::ARROW_FOLLOWER_CAMERA, "FollowerCameraSettings", slot,
+              defaultArrowFollowerCameraSettings(rawLevel));
   // These three authored levels have tight corners where a close camera clips into the track.
   const int32_t level = FoldLevel(rawLevel, ClampRestartFromLevel(RESTART_FROM_LEVEL()));
   if (level == 6 || level == 7 || level == 12) slot->CameraDistance = std::max(3.0f, slot->CameraDistance);
