@@ -19,26 +19,35 @@ std::string PathOf(const Node& node) {
 
 }  // namespace
 
-void AnimationController::AddState(std::string name, AnimationClip clip) {
-  State& state = _states[std::move(name)];
-  state.Clip = std::move(clip);
-  state.HasRest = false;
+const AnimationController::State* AnimationController::FindState(std::string_view name) const {
+  for (const State& state : _states) {
+    if (state.Name == name) return &state;
+  }
+  return nullptr;
 }
 
-bool AnimationController::HasState(std::string_view name) const {
-  return _states.find(std::string(name)) != _states.end();
+void AnimationController::AddState(std::string name, AnimationClip clip) {
+  State* state = FindState(name);
+  if (!state) {
+    state = &_states.emplace_back();
+    state->Name = std::move(name);
+  }
+  state->Clip = std::move(clip);
+  state->HasRest = false;
 }
+
+bool AnimationController::HasState(std::string_view name) const { return FindState(name) != nullptr; }
 
 void AnimationController::Play(std::string_view name) {
-  auto it = _states.find(std::string(name));
-  if (it == _states.end()) {
+  State* found = FindState(name);
+  if (!found) {
     Log::Warning("Animation state \"", name, "\" not found on node \"", PathOf(GetNode()),
                  "\": add it to the node's AnimationController or play a state it has");
     return;
   }
-  State& state = it->second;
+  State& state = *found;
   _playedAny = true;
-  _current = it->first;
+  _current = state.Name;
   _elapsed = 0.0f;
   Node* target = ResolveTarget(state);
   if (!target) {
@@ -65,9 +74,9 @@ void AnimationController::Play(std::string_view name) {
 void AnimationController::Stop() { _playing = false; }
 
 float AnimationController::NormalizedTime() const {
-  auto it = _states.find(_current);
-  if (it == _states.end()) return 0.0f;
-  const AnimationClip& clip = it->second.Clip;
+  const State* state = FindState(_current);
+  if (!state) return 0.0f;
+  const AnimationClip& clip = state->Clip;
   if (clip.Duration <= 0.0f) return 1.0f;
   const float t = _elapsed / clip.Duration;
   return clip.Loop ? t : std::min(t, 1.0f);
@@ -79,12 +88,12 @@ void AnimationController::Start() {
 
 void AnimationController::Update() {
   if (!_playing) return;
-  auto it = _states.find(_current);
-  if (it == _states.end()) {
+  State* found = FindState(_current);
+  if (!found) {
     _playing = false;
     return;
   }
-  State& state = it->second;
+  State& state = *found;
   const Time& time = GetTime();
   _elapsed += UnscaledTime ? time.UnscaledDeltaTime : time.DeltaTime;
   const float duration = state.Clip.Duration;

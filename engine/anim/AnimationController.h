@@ -14,7 +14,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Event.h"
@@ -51,15 +51,21 @@ class AnimationController : public Component {
 
  private:
   struct State {
+    std::string Name;
     AnimationClip Clip;
     bool HasRest = false;
     LocalPose Rest;
   };
 
+  // A controller holds a state or two: a scan of the list finds one.
+  [[nodiscard]] const State* FindState(std::string_view name) const;
+  [[nodiscard]] State* FindState(std::string_view name) {
+    return const_cast<State*>(static_cast<const AnimationController*>(this)->FindState(name));
+  }
   void Apply(State& state, float t);
   [[nodiscard]] Node* ResolveTarget(const State& state);
 
-  std::unordered_map<std::string, State> _states;
+  std::vector<State> _states;
   std::string _current;
   float _elapsed = 0.0f;
   bool _playing = false;

@@ -24,14 +24,14 @@ void ArrowThrower::Throw(const ArrowList& arrows, Callback<void()> onKilledAll, 
   for (const Enemy* enemy : Enemies) {
     if (enemy && enemy->IsBossEnemy()) ++_bossCount;
   }
-  _arrowTweens.clear();
+  _flights.clear();
   for (Enemy* enemy : Enemies) {
     if (enemy) enemy->OnOutOfHitPoints.Subscribe(this, &ArrowThrower::HandleOutOfHitPoints);
   }
   for (Arrow* arrow : arrows) {
     Node& node = arrow->GetNode();
-    _arrowTweens[node.Name()] =
-        Tween::MoveLocalZ(node, FLIGHT_TARGET_Z, FLIGHT_SPEED).SetSpeedBased().SetEase(Ease::Linear);
+    _flights.push_back(
+        Tween::MoveLocalZ(node, FLIGHT_TARGET_Z, FLIGHT_SPEED).SetSpeedBased().SetEase(Ease::Linear));
   }
   _onKilledAll = std::move(onKilledAll);
   _onKilledSome = std::move(onKilledSome);
@@ -82,8 +82,8 @@ void ArrowThrower::StopLevelFailChecking() {
 
 void ArrowThrower::OnDestroy() {
   StopLevelFailChecking();
-  for (auto& [name, flight] : _arrowTweens) flight.Kill(false);
-  _arrowTweens.clear();
+  for (const TweenHandle& flight : _flights) flight.Kill(false);
+  _flights.clear();
 }
 
 }  // namespace quiver

@@ -15,8 +15,6 @@
 //   OnDestroy()  stops the check and every flight
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Callback.h"
@@ -70,7 +68,7 @@ class ArrowThrower : public Component {
   float _lastEnemyHit = -1.0f;
   bool _isDispatched = false;
   int32_t _deadBosses = 0;
-  std::unordered_map<std::string, TweenHandle> _arrowTweens;
+  std::vector<TweenHandle> _flights;  // one for each arrow thrown
   int32_t _bossCount = 0;
   TaskHandle _levelFailCheck;
 };

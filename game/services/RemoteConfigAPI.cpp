@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaidOnce.h"
 #include "game/base/EnumNames.h"
 #include "game/base/LevelNumbers.h"
 #include "sdk/remote/RemoteValueParsing.h"
@@ -22,7 +23,7 @@ struct Slots {
   std::optional<EnemyHPConfig> _enemyHpConfig;
   std::optional<EnemyCoinConfig> _enemyCoinConfig;
   std::optional<FollowerCameraSettings> _followerCameraSettings;
-  std::set<std::string, std::less<>> refusedReported;  // "key=value" of every refused value reported
+  SaidOnce refusedReported;  // "key=value" of every refused value reported
 };
 
 Slots& State() {
@@ -30,18 +31,19 @@ Slots& State() {
   return slots;
 }
 
-// Maps the document onto a fresh record; bad documents give the default record and one warning
-// (one per process, as the result is cached by the caller).
+// Maps the document onto a copy of the default record, made in the caller's slot; bad documents
+// give the default record and one warning (one per process, as the result is cached by the caller).
 template <class Record>
-Record MapDocument(const std::string& text, const char* key, const char* recordName, Record fallback) {
-  Record record = fallback;
+Record& MapDocument(const std::string& text, const char* key, const char* recordName, std::optional<Record>& slot,
+                    Record fallback) {
+  Record& record = slot.emplace(fallback);
   const JsonResult result = ReadJson(text, record);
   if (!result) {
     constexpr size_t SHOWN = 200;  // a document can be long; its start is enough to find it
     const std::string shown = text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text;
     Log::Warning("Remote value \"", key, "\" = '", shown, "' is not a usable ", recordName, " document (", result.Error,
                  "); using the built-in defaults. Fix the JSON of \"", key, "\" in the remote configuration.");
-    return fallback;
+    record = std::move(fallback);
   }
   return record;
 }
@@ -50,16 +52,16 @@ template <class Record>
 const Record& Cached(std::optional<Record>& slot, const char* key, const char* recordName, Record (*makeDefault)()) {
   if (slot) return *slot;
   const std::string text = RemoteConfigAPI::Store().GetString(key);
-  slot = text.empty() ? makeDefault() : MapDocument(text, key, recordName, makeDefault());
-  return *slot;
+  if (text.empty()) return slot.emplace(makeDefault());
+  return MapDocument(text, key, recordName, slot, makeDefault());
 }
 
 // A plain value that parses but would break the economy or the run is replaced by the key's
 // default. Plain values are read anew on every call, so each key and value is reported once.
 template <class Value>
 Value Refused(const char* key, std::string_view text, std::string_view rule, Value fallback) {
-  std::string reported = std::string(key) + "=" + std::string(text);
-  if (State().refusedReported.insert(std::move(reported)).second) {
+  const std::string reported = std::string(key) + "=" + std::string(text);
+  if (State().refusedReported.First(reported)) {
     Log::Warning("Remote value \"", key, "\" = \"", text, "\" is refused: ", rule, "; using the default ", fallback,
                  " instead. Fix \"", key, "\" in the remote configuration.");
   }
@@ -123,8 +125,8 @@ const FollowerCameraSettings& RemoteConfigAPI::ArrowFollowerCameraSettings(int32
     slot = defaultArrowFollowerCameraSettings(rawLevel);
     return *slot;
   }
-  slot = MapDocument(text, RemoteKeys::ARROW_FOLLOWER_CAMERA, "FollowerCameraSettings",
-                     defaultArrowFollowerCameraSettings(rawLevel));
+  MapDocument(text, RemoteKeys::ARROW_FOLLOWER_CAMERA, "FollowerCameraSettings", slot,
+              defaultArrowFollowerCameraSettings(rawLevel));
   // These three authored levels have tight corners where a close camera clips into the track.
   const int32_t level = FoldLevel(rawLevel, ClampRestartFromLevel(RESTART_FROM_LEVEL()));
   if (level == 6 || level == 7 || level == 12) slot->CameraDistance = std::max(3.0f, slot->CameraDistance);

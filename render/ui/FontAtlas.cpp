@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -78,15 +79,36 @@ static int(stbtt_GetGlyphBox)(const stbtt_fontinfo* info, int glyph, int* x0, in
 
 namespace quiver {
 
-const std::vector<char32_t>& FontAtlas::GlyphSet() {
-  static const std::vector<char32_t> set = [] {
-    std::vector<char32_t> s;
-    for (char32_t c = 0x20; c < 0x7F; ++c) s.push_back(c);
-    // Gate operations and the few signs labels use: × ÷ · ° ± € … − and the rating card's ★
-    for (char32_t c : {0xD7u, 0xF7u, 0xB7u, 0xB0u, 0xB1u, 0x20ACu, 0x2026u, 0x2212u, 0x2605u}) s.push_back(c);
-    return s;
+namespace {
+
+// The glyph set is printable ASCII in order, then these: the gate operations and the few signs
+// labels use, × ÷ · ° ± € … − and the rating card's ★.
+constexpr char32_t FIRST_PRINTABLE = 0x20;
+constexpr size_t PRINTABLE_COUNT = 0x7F - 0x20;
+constexpr char32_t SIGNS[] = {0xD7u, 0xF7u, 0xB7u, 0xB0u, 0xB1u, 0x20ACu, 0x2026u, 0x2212u, 0x2605u};
+
+// Where a code point stands in the glyph set (past its end for one outside it): a label's letters
+// need no search.
+size_t SlotOf(char32_t codePoint) {
+  if (codePoint - FIRST_PRINTABLE < PRINTABLE_COUNT) return codePoint - FIRST_PRINTABLE;
+  size_t slot = PRINTABLE_COUNT;
+  for (char32_t sign : SIGNS) {
+    if (sign == codePoint) break;
+    ++slot;
+  }
+  return slot;
+}
+
+}  // namespace
+
+std::span<const char32_t> FontAtlas::GlyphSet() {
+  static constexpr std::array<char32_t, PRINTABLE_COUNT + std::size(SIGNS)> SET = [] {
+    std::array<char32_t, PRINTABLE_COUNT + std::size(SIGNS)> set{};
+    for (size_t i = 0; i < PRINTABLE_COUNT; ++i) set[i] = FIRST_PRINTABLE + static_cast<char32_t>(i);
+    for (size_t i = 0; i < std::size(SIGNS); ++i) set[PRINTABLE_COUNT + i] = SIGNS[i];
+    return set;
   }();
-  return set;
+  return SET;
 }
 
 float FontAtlas::BakeSizeFor(float canvasScale) {
@@ -151,7 +173,7 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& regular, const std::vector<uint
 }
 
 bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
-  const std::vector<char32_t>& set = GlyphSet();
+  const std::span<const char32_t> set = GlyphSet();
   std::vector<int> codePoints(set.begin(), set.end());
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   stbtt_pack_context pack;
@@ -164,6 +186,7 @@ bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
 
   for (size_t f = 0; f < 2; ++f) {
     const stbtt_fontinfo& info = faces[f];
+    _glyphs[f].resize(codePoints.size());
     const float scale = stbtt_ScaleForPixelHeight(&info, _pixelHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -183,7 +206,7 @@ bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
       g.V0 = q.t0;
       g.V1 = q.t1;
       g.Advance = packed[f][i].xadvance;
-      _glyphs[f][set[i]] = g;
+      _glyphs[f][i] = g;
     }
   }
   _width = width;
@@ -194,10 +217,9 @@ bool FontAtlas::TryBake(int width, int height, const stbtt_fontinfo faces[2]) {
 
 const Glyph* FontAtlas::Find(FontFace face, char32_t codePoint) const {
   if (!_valid) return nullptr;
-  const auto& glyphs = _glyphs[Index(face)];
-  auto it = glyphs.find(codePoint);
-  if (it == glyphs.end()) it = glyphs.find(U'?');
-  return it == glyphs.end() ? nullptr : &it->second;
+  const std::vector<Glyph>& glyphs = _glyphs[Index(face)];
+  const size_t slot = SlotOf(codePoint);
+  return &glyphs[slot < glyphs.size() ? slot : SlotOf(U'?')];
 }
 
 }  // namespace quiver

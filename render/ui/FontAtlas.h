@@ -14,7 +14,7 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "render/ui/FontFile.h"
@@ -37,7 +37,7 @@ struct FontMetrics {
 
 class FontAtlas {
  public:
-  [[nodiscard]] static const std::vector<char32_t>& GlyphSet();
+  [[nodiscard]] static std::span<const char32_t> GlyphSet();
   // Pixel height to bake for interface text at this canvas scale (pixels per reference unit).
   [[nodiscard]] static float BakeSizeFor(float canvasScale);
 
@@ -67,7 +67,7 @@ class FontAtlas {
   int _height = 0;
   int _generation = 0;
   std::vector<uint8_t> _pixels;
-  std::array<std::unordered_map<char32_t, Glyph>, 2> _glyphs;
+  std::array<std::vector<Glyph>, 2> _glyphs;  // in GlyphSet() order
   std::array<FontMetrics, 2> _metrics;
 };
 

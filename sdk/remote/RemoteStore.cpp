@@ -151,7 +151,7 @@ void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) cons
   for (size_t layer = 0; layer < _layers.size(); ++layer) {
     for (const auto& entry : _layers[layer]) {
       const std::string& key = entry.first;
-      if (isKnown(key) || _unknownReported.count(key) > 0) continue;
+      if (isKnown(key) || _unknownReported.Has(key)) continue;
       std::string& where = sources[key];
       if (!where.empty()) where += " and ";
       switch (static_cast<RemoteSource>(layer)) {
@@ -168,7 +168,7 @@ void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) cons
     }
   }
   for (const auto& [key, where] : sources) {
-    _unknownReported.insert(key);
+    _unknownReported.First(key);
     const std::string_view closest = ClosestKey(key, knownKeys);
     if (closest.empty()) {
       Log::Warning("Remote key \"", key, "\" (given ", where, ") is not a key the game reads; it has no effect. ",

@@ -27,10 +27,11 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/core/SaidOnce.h"
 
 namespace quiver::sdk {
 
@@ -81,7 +82,7 @@ class RemoteStore {
   using Layer = std::map<std::string, std::string, std::less<>>;
   std::array<Layer, 3> _layers;
   std::string _fileName;  // the last file (or JSON text) read into the File layer, for warnings
-  mutable std::set<std::string, std::less<>> _unknownReported;
+  mutable SaidOnce _unknownReported;
 };
 
 }  // namespace quiver::sdk

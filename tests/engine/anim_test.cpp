@@ -90,6 +90,23 @@ TEST(AnimationController, PlayingAgainRestartsFromTheRestPoseAndSwitchingIsImmed
   EXPECT_NEAR(f.anim.NormalizedTime(), 0.5f, 1e-3f);
 }
 
+TEST(AnimationController, AddingAStateAgainReplacesItsClipAndKeepsTheOthers) {
+  AnimFixture f;
+  f.anim.AddState("A", Slide(1.0f, false));
+  f.anim.AddState("B", Slide(2.0f, false));
+  f.anim.AddState("A", Slide(4.0f, false));
+  EXPECT_TRUE(f.anim.HasState("A"));
+  EXPECT_TRUE(f.anim.HasState("B"));
+  EXPECT_FALSE(f.anim.HasState("C"));
+  EXPECT_FALSE(f.anim.HasState(""));
+  f.anim.Play("A");
+  f.host.RunFrames(60);
+  EXPECT_NEAR(f.anim.NormalizedTime(), 0.25f, 1e-3f);  // the 4 s clip, not the 1 s one
+  f.anim.Play("B");
+  f.host.RunFrames(60);
+  EXPECT_NEAR(f.anim.NormalizedTime(), 0.5f, 1e-3f);
+}
+
 TEST(AnimationController, AnUnknownStateLogsAWarningNamingTheStateAndTheNodeAndChangesNothing) {
   AnimFixture f;
   Node& level = f.world.CreateNode("MidEnemies");

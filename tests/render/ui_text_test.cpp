@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -65,7 +66,28 @@ TEST(FontAtlas, BakesDigitsAndTheGateSignsInBothFaces) {
 
 TEST(FontAtlas, ACodePointOutsideTheSetDrawsAsAQuestionMark) {
   ASSERT_TRUE(Font().Valid());
-  EXPECT_EQ(Font().Find(FontFace::Regular, U'\u4E00'), Font().Find(FontFace::Regular, U'?'));
+  // Beside the printable letters, past the last sign, and far outside.
+  for (char32_t cp : {U'\u001F', U'\u007F', U'\u00A0', U'\u2606', U'\u4E00', U'\U0001F600'}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    EXPECT_EQ(Font().Find(FontFace::Regular, cp), Font().Find(FontFace::Regular, U'?'));
+  }
+}
+
+TEST(FontAtlas, EveryCodePointOfTheSetHasAGlyphOfItsOwnInEachFace) {
+  ASSERT_TRUE(Font().Valid());
+  for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+    std::vector<const Glyph*> seen;
+    for (char32_t cp : FontAtlas::GlyphSet()) {
+      SCOPED_TRACE(static_cast<unsigned>(cp));
+      const Glyph* g = Font().Find(face, cp);
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), g), 0) << "two code points share one glyph";
+      seen.push_back(g);
+      if (cp != U' ') {
+        EXPECT_GT(Ink(Font(), *g), 100) << "the glyph is blank";
+      }
+    }
+  }
 }
 
 TEST(FontAtlas, WithoutFontBytesItStaysInvalidAndLabelsDrawOnlySprites) {

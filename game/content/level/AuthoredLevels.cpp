@@ -1,9 +1,9 @@
 #include "game/content/level/AuthoredLevels.h"
 
-#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaidOnce.h"
 #include "game/content/MinimalLevel.h"
 #include "game/content/level/FallbackLevel.h"
 #include "game/content/level/LevelBuilder.h"
@@ -16,10 +16,10 @@ namespace {
 // True the first time these problems are seen: a level lost and restarted is built again, and its
 // file's problems need saying only once.
 bool FirstReport(const LevelLoadResult& loaded) {
-  static std::set<std::string> reported;
+  static SaidOnce reported;
   std::string key;
   for (const std::string& problem : loaded.Problems) key += problem + "\n";
-  return reported.insert(key).second;
+  return reported.First(key);
 }
 
 }  // namespace

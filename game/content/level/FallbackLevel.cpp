@@ -94,12 +94,13 @@ constexpr std::array<char, PackedSize(TEXT)> PACKED = Packed<PackedSize(TEXT)>(T
 std::string_view FallbackLevelText() { return std::string_view(PACKED.data(), PACKED.size()); }
 
 const LevelFile* FallbackLevel() {
-  static const std::optional<LevelFile> level = [] {
-    LevelLoadResult read = ParseLevelText(FALLBACK_LEVEL_NAME, FallbackLevelText());
-    for (const std::string& problem : read.Problems) Log::Error(problem);
-    return std::move(read.Level);
+  // The whole result is kept, so the level stays in the record it was read into.
+  static const LevelLoadResult read = [] {
+    LevelLoadResult result = ParseLevelText(FALLBACK_LEVEL_NAME, FallbackLevelText());
+    for (const std::string& problem : result.Problems) Log::Error(problem);
+    return result;
   }();
-  return level ? &*level : nullptr;
+  return read.Level ? &*read.Level : nullptr;
 }
 
 }  // namespace quiver

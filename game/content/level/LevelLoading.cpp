@@ -60,14 +60,16 @@ LevelLoadResult ParseLevelText(std::string_view fileName, std::string_view text)
     result.Problems.push_back(FormatProblem(name, *size));
     return result;
   }
-  LevelFile level;
-  const JsonResult read = ReadJsonInPlace(text, level);  // a level that fails is dropped below
+  // Read in the result's own record, which a level with problems leaves empty again.
+  LevelFile& level = result.Level.emplace();
+  const JsonResult read = ReadJsonInPlace(text, level);
   if (!read) {
+    result.Level.reset();
     result.Problems.push_back(name + ": " + ReaderProblem(read.Error));
     return result;
   }
   for (const LevelProblem& problem : ValidateLevel(level)) result.Problems.push_back(FormatProblem(name, problem));
-  if (result.Problems.empty()) result.Level = std::move(level);
+  if (!result.Problems.empty()) result.Level.reset();
   return result;
 }
 

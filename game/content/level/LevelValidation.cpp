@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <tuple>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/JoinText.h"
@@ -82,7 +81,7 @@ class Validator : public LevelChecks {
   void NoSuchTrack(const std::string& name, const FieldPath& path) {
     Problem(path, "no track is called ", Quoted(name), "; name one of the level's tracks");
   }
-  bool Ridden(size_t track) const { return !_ridesKnown || _ridden.count(track) > 0; }
+  bool Ridden(size_t track) const { return !_ridesKnown || _ridden[track] != 0; }
   void CheckRidden(std::optional<size_t> track, const FieldPath& path, const char* what) {
     if (track && !Ridden(*track)) {
       Problem(path, what, " stands on track ", Quoted(_level.Tracks[*track].Name),
@@ -93,7 +92,8 @@ class Validator : public LevelChecks {
   // Whether the swarm can ride through b after a (or the same track twice).
   bool OneRide(size_t a, size_t b) const {
     if (a == b || !_ridesKnown) return true;
-    return _reach[a].count(b) > 0 || _reach[b].count(a) > 0;
+    const size_t n = _level.Tracks.size();
+    return _reach[a * n + b] != 0 || _reach[b * n + a] != 0;
   }
 
   // Every level end judges its own section of the file, at each stage in the table's order.
@@ -175,14 +175,21 @@ class Validator : public LevelChecks {
     }
   }
 
+  // Whether a track listed before track i has its name (a level has a handful of tracks).
+  bool NamedBefore(size_t i) const {
+    for (size_t j = 0; j < i; ++j) {
+      if (_level.Tracks[j].Name == _level.Tracks[i].Name) return true;
+    }
+    return false;
+  }
+
   void CheckTracks() {
-    std::set<std::string> names;
     for (size_t i = 0; i < _level.Tracks.size(); ++i) {
       const LevelTrack& track = _level.Tracks[i];
       const FieldPath path("tracks", i);
       if (track.Name.empty()) {
         Problem(path.Member("name"), "missing: every track needs a name that gates and junctions refer to");
-      } else if (!names.insert(track.Name).second) {
+      } else if (NamedBefore(i)) {
         Problem(path.Member("name"), "another track is already called ", Quoted(track.Name));
       }
       if (!(track.Width >= 2.0f && track.Width <= 40.0f)) {
@@ -257,8 +264,17 @@ class Validator : public LevelChecks {
   struct State {
     size_t Track;
     int32_t Entry;  // control point it enters at
-    bool operator<(const State& o) const { return std::tie(Track, Entry) < std::tie(o.Track, o.Entry); }
   };
+
+  // Adds a state to the list of states met; false when it is there already. A level's rides
+  // meet a few states for each junction, so a scan of the list is enough.
+  static bool InsertNew(std::vector<State>& met, const State& state) {
+    for (const State& m : met) {
+      if (m.Track == state.Track && m.Entry == state.Entry) return false;
+    }
+    met.push_back(state);
+    return true;
+  }
 
   double PointShare(size_t track, int32_t point) const {
     const size_t n = _level.Tracks[track].Points.size();
@@ -295,7 +311,6 @@ class Validator : public LevelChecks {
     }
     const LevelJunction& j = _level.Junctions[junction->first];
     const FieldPath path("junctions", junction->first);
-    _reachedJunctions.insert(junction->first);
     if (j.Connections.size() < 3) {
       if (report) {
         Problem(path.Member("connections"),
@@ -344,26 +359,28 @@ class Validator : public LevelChecks {
   void ComputeRides() {
     const std::optional<size_t> start = LevelLayout::StartTrack(_level);
     if (!start) return;
-    _reach.assign(_level.Tracks.size(), {});
+    const size_t tracks = _level.Tracks.size();
+    _ridden.assign(tracks, 0);
+    _reach.assign(tracks * tracks, 0);
     // From the start, reporting problems once per state.
-    std::set<State> seen;
+    std::vector<State> seen;
     std::vector<State> todo{{*start, 0}};
     while (!todo.empty()) {
       const State state = todo.back();
       todo.pop_back();
-      if (!seen.insert(state).second) continue;
-      _ridden.insert(state.Track);
+      if (!InsertNew(seen, state)) continue;
+      _ridden[state.Track] = 1;
       for (const State& next : Step(state, true)) todo.push_back(next);
     }
     // Which tracks can follow which, for the spacing of gate rows.
     for (const State& from : seen) {
-      std::set<State> walked;
+      std::vector<State> walked;
       std::vector<State> queue = Step(from, false);
       while (!queue.empty()) {
         const State state = queue.back();
         queue.pop_back();
-        if (!walked.insert(state).second) continue;
-        _reach[from.Track].insert(state.Track);
+        if (!InsertNew(walked, state)) continue;
+        _reach[from.Track * tracks + state.Track] = 1;
         for (const State& next : Step(state, false)) queue.push_back(next);
       }
     }
@@ -615,9 +632,8 @@ class Validator : public LevelChecks {
   const LevelFile& _level;
   bool _junctionsUsable = true;
   bool _ridesKnown = false;
-  std::set<size_t> _ridden;
-  std::set<size_t> _reachedJunctions;
-  std::vector<std::set<size_t>> _reach;
+  std::vector<uint8_t> _ridden;  // by track: 1 when the swarm rides it from the start track
+  std::vector<uint8_t> _reach;   // [a * tracks + b]: 1 when the swarm can ride track b after track a
 };
 
 }  // namespace
