@@ -263,7 +263,10 @@ Renderer::GpuMesh* Renderer::MeshFor(const DrawBatch& batch) {
   size_t wanted = 1;
   while (wanted < batch.Instances.size() && wanted < static_cast<size_t>(_batch)) wanted *= 2;
   wanted = std::min({wanted, static_cast<size_t>(_batch), fit});
-  auto& slot = _custom[batch.Mesh.get()];
+  auto found = std::find_if(_custom.begin(), _custom.end(),
+                           [&](const CustomMesh& custom) { return custom.Source == batch.Mesh.get(); });
+  if (found == _custom.end()) found = _custom.insert(_custom.end(), CustomMesh{batch.Mesh.get(), nullptr});
+  std::unique_ptr<GpuMesh>& slot = found->Mesh;
   if (!slot || slot->Source.lock() != batch.Mesh || slot->Revision != batch.Mesh->Revision ||
       static_cast<size_t>(slot->Copies) < wanted) {
     const int copies = std::max(static_cast<int>(wanted), slot && slot->Source.lock() == batch.Mesh ? slot->Copies : 1);
@@ -434,7 +437,7 @@ void Renderer::Draw(World& world, const DrawList& list, const CameraState& camer
   }
   // Custom meshes nobody drew for a few seconds are let go.
   if (_frame % 240 == 0) {
-    std::erase_if(_custom, [this](const auto& entry) { return _frame - entry.second->LastUsed > 240; });
+    std::erase_if(_custom, [this](const CustomMesh& entry) { return _frame - entry.Mesh->LastUsed > 240; });
   }
   RunPasses(frame);
   _gl.DepthMask(true);

@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "render/DrawList.h"
@@ -99,7 +98,13 @@ class Renderer {
   MeshPages _pages;  // before the meshes, which give their space back as they go
   std::vector<std::unique_ptr<GpuPage>> _gpuPages;
   std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind
-  std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> _custom;
+  // A level has a few dozen custom meshes at most: a short list, found by a scan, costs less than
+  // hashing (and the page carries no hash table for it).
+  struct CustomMesh {
+    const MeshData* Source;
+    std::unique_ptr<GpuMesh> Mesh;
+  };
+  std::vector<CustomMesh> _custom;
   std::unique_ptr<GpuMesh> _sky;
   std::vector<Pass> _passes;
   std::vector<int> _passIds;  // the passes of the frame being drawn
