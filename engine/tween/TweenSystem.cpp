@@ -26,9 +26,12 @@ double TotalTime(const TweenRecord& r) {
   return static_cast<double>(r.Duration) * r.Loops;
 }
 
+// The small pieces of a running tween's step are inlined even where the build is made for size
+// (the page): a call each, for a swarm's hundreds of wiggles a frame, costs more than it saves.
+
 // The eased share, with the curves most tweens use (out-quad by default, linear for glides) worked
 // out in place: the same operations as ApplyEase, without the call.
-float EaseShare(Ease ease, float t) {
+[[gnu::always_inline]] inline float EaseShare(Ease ease, float t) {
   if (ease != Ease::OutQuad && ease != Ease::Linear) return ApplyEase(ease, t);
   if (!(t > 0.0f)) return 0.0f;
   if (t >= 1.0f) return 1.0f;
@@ -41,7 +44,7 @@ static_assert(static_cast<int>(TweenTarget::LocalY) == static_cast<int>(TweenTar
 
 // `first` if pick holds, else `second`, bit for bit: read from a pair by index rather than chosen by
 // a jump.
-double PickWithoutBranch(bool pick, double first, double second) {
+[[gnu::always_inline]] inline double PickWithoutBranch(bool pick, double first, double second) {
   const double pair[2] = {second, first};
   return pair[static_cast<size_t>(pick)];
 }
@@ -85,8 +88,12 @@ void TweenSystem::TweenStep() {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t slot = _active[i];
     TweenRecord& r = At(slot);
-    if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
     const double dt = r.RealTime ? realDelta : gameDelta;
+    if (r.OnCoordinate) {
+      StepCoordinate(r, dt);
+      continue;
+    }
+    if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
     if (r.Started && r.Kind == TweenKind::Property) {
       StepRunning(r, dt);
     } else {
@@ -198,6 +205,49 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
   if (r.OnUpdate) CallOnUpdate(r);
 }
 
+// What StepRunning does for a single local coordinate of a node over a positive duration, with the
+// checks that cannot change while it runs made once, when it started: the same operations in the
+// same order, so the same bits land in the node.
+// Everything it calls is inlined but the ways out, which are kept out of line.
+[[gnu::flatten]] void TweenSystem::StepCoordinate(TweenRecord& r, double dt) {
+  Node* node = GetWorld().Resolve(r.Owner);
+  if (node == nullptr || node->IsDestroying()) {
+    LeaveCoordinate(r, nullptr);  // dies with its owner: no completion, no last write
+    return;
+  }
+  const double time = r.Elapsed + dt;
+  r.Elapsed = time;
+  if (time >= r.EndsAt) {
+    LeaveCoordinate(r, node);
+    return;
+  }
+  // As std::max(time, 0.0), spelt out so that the page's build inlines it.
+  const double x = (time < 0.0 ? 0.0 : time) / static_cast<double>(r.Duration);
+  const auto pass = static_cast<int64_t>(x);
+  const double fraction = x - static_cast<double>(pass);
+  const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
+  const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
+  const float share = EaseShare(r.Easing, static_cast<float>(phase));
+  float value = r.To.x;
+  if (share == 0.0f) {
+    value = r.From.x;
+  } else if (share != 1.0f) {
+    value = r.From.x + (r.To.x - r.From.x) * share;
+  }
+  node->SetLocalCoordinate(static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX), value);
+  if (r.OnUpdate) LeaveCoordinate(r, node, true);
+}
+
+void TweenSystem::LeaveCoordinate(TweenRecord& r, Node* node, bool updated) {
+  if (updated) {
+    CallOnUpdate(r);
+  } else if (node == nullptr) {
+    MarkDone(r);
+  } else {
+    Finish(r, node);
+  }
+}
+
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
   if (r.Owner.IsNull()) return true;
   const Node* node = GetWorld().Resolve(r.Owner);
@@ -219,6 +269,7 @@ bool TweenSystem::CheckOwner(TweenRecord& r, Node*& node) {
 
 void TweenSystem::MarkDone(TweenRecord& r) {
   r.Done = true;
+  r.OnCoordinate = false;
   _sweepDue = true;
 }
 
@@ -229,6 +280,9 @@ void TweenSystem::Begin(TweenRecord& r, Node* node) {
   r.Duration = ResolveDuration(r, r.From);
   r.SpeedBased = false;
   r.EndsAt = TotalTime(r) - TIME_EPSILON;
+  const bool coordinate = r.Target == TweenTarget::LocalX || r.Target == TweenTarget::LocalY ||
+                          r.Target == TweenTarget::LocalZ;
+  r.OnCoordinate = coordinate && r.Parent == NO_SLOT && !r.Owner.IsNull() && r.Duration > 0.0f;
 }
 
 float TweenSystem::ResolveDuration(const TweenRecord& r, Vec3 from) const {
