@@ -68,6 +68,51 @@ void CallKept(Callback<void()>& kept, bool& replaced) {
 
 // [SECTION] the step
 
+// What StepRunning does for a single local coordinate of a node over a positive duration, with the
+// checks that cannot change while it runs made once, when it started: the same operations in the
+// same order, so the same bits land in the node. It is inlined into the walk; its rare ways out
+// (LeaveCoordinate) are kept out of line.
+[[gnu::always_inline]] inline void TweenSystem::StepCoordinate(TweenRecord& r, double dt) {
+  Node* node = GetWorld().Resolve(r.Owner);
+  if (node == nullptr || node->IsDestroying()) {
+    LeaveCoordinate(r, nullptr);  // dies with its owner: no completion, no last write
+    return;
+  }
+  const double time = r.Elapsed + dt;
+  r.Elapsed = time;
+  if (time >= r.EndsAt) {
+    LeaveCoordinate(r, node);
+    return;
+  }
+  // As std::max(time, 0.0), spelt out so that the page's build inlines it.
+  const double x = (time < 0.0 ? 0.0 : time) / static_cast<double>(r.Duration);
+  const auto pass = static_cast<int64_t>(x);
+  const double fraction = x - static_cast<double>(pass);
+  // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would guess
+  // wrong half the time.
+  const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
+  const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
+  const float share = EaseShare(r.Easing, static_cast<float>(phase));
+  float value = r.To.x;
+  if (share == 0.0f) {
+    value = r.From.x;
+  } else if (share != 1.0f) {
+    value = r.From.x + (r.To.x - r.From.x) * share;
+  }
+  node->SetLocalCoordinate(static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX), value);
+  if (r.OnUpdate) LeaveCoordinate(r, node, true);
+}
+
+void TweenSystem::LeaveCoordinate(TweenRecord& r, Node* node, bool updated) {
+  if (updated) {
+    CallOnUpdate(r);
+  } else if (node == nullptr) {
+    MarkDone(r);
+  } else {
+    Finish(r, node);
+  }
+}
+
 void TweenSystem::TweenStep() {
   for (const Pending& p : _pending) {
     // Skipped: placed in a sequence since, or freed with a sequence (and perhaps reused) since.
@@ -181,71 +226,9 @@ void TweenSystem::StepRunning(TweenRecord& r, double dt) {
     // guess wrong half the time.
     const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
     const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
-    const float share = EaseShare(r.Easing, static_cast<float>(phase));
-    switch (r.Target) {
-      case TweenTarget::LocalX:
-      case TweenTarget::LocalY:
-      case TweenTarget::LocalZ:
-      case TweenTarget::CustomFloat: {
-        // One coordinate: the x of From + (To - From) * share, as WritePhase works it out.
-        float value = r.To.x;
-        if (share == 0.0f) {
-          value = r.From.x;
-        } else if (share != 1.0f) {
-          value = r.From.x + (r.To.x - r.From.x) * share;
-        }
-        WriteCoordinate(r, node, value);
-        break;
-      }
-      default:
-        WriteShare(r, node, share);
-        break;
-    }
+    WriteShare(r, node, EaseShare(r.Easing, static_cast<float>(phase)));
   }
   if (r.OnUpdate) CallOnUpdate(r);
-}
-
-// What StepRunning does for a single local coordinate of a node over a positive duration, with the
-// checks that cannot change while it runs made once, when it started: the same operations in the
-// same order, so the same bits land in the node.
-// Everything it calls is inlined but the ways out, which are kept out of line.
-[[gnu::flatten]] void TweenSystem::StepCoordinate(TweenRecord& r, double dt) {
-  Node* node = GetWorld().Resolve(r.Owner);
-  if (node == nullptr || node->IsDestroying()) {
-    LeaveCoordinate(r, nullptr);  // dies with its owner: no completion, no last write
-    return;
-  }
-  const double time = r.Elapsed + dt;
-  r.Elapsed = time;
-  if (time >= r.EndsAt) {
-    LeaveCoordinate(r, node);
-    return;
-  }
-  // As std::max(time, 0.0), spelt out so that the page's build inlines it.
-  const double x = (time < 0.0 ? 0.0 : time) / static_cast<double>(r.Duration);
-  const auto pass = static_cast<int64_t>(x);
-  const double fraction = x - static_cast<double>(pass);
-  const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
-  const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
-  const float share = EaseShare(r.Easing, static_cast<float>(phase));
-  float value = r.To.x;
-  if (share == 0.0f) {
-    value = r.From.x;
-  } else if (share != 1.0f) {
-    value = r.From.x + (r.To.x - r.From.x) * share;
-  }
-  node->SetLocalCoordinate(static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX), value);
-  if (r.OnUpdate) LeaveCoordinate(r, node, true);
-}
-
-void TweenSystem::LeaveCoordinate(TweenRecord& r, Node* node, bool updated) {
-  if (updated) {
-    CallOnUpdate(r);
-  } else if (node == nullptr) {
-    MarkDone(r);
-  } else {
-    Finish(r, node);
-  }
 }
 
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
