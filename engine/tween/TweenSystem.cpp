@@ -68,9 +68,9 @@ void CallKept(Callback<void()>& kept, bool& replaced) {
 
 // [SECTION] the step
 
-// What StepRunning does for a single local coordinate of a node over a positive duration, with the
-// checks that cannot change while it runs made once, when it started: the same operations in the
-// same order, so the same bits land in the node. It is inlined into the walk; its rare ways out
+// What Advance and ApplyAt do for a running tween of a single local coordinate of a node over a
+// positive duration, with the checks that cannot change while it runs made once, when it started:
+// the same operations in the same order, so the same bits land in the node. It is inlined into the walk; its rare ways out
 // (LeaveCoordinate) are kept out of line.
 [[gnu::always_inline]] inline void TweenSystem::StepCoordinate(TweenRecord& r, double dt) {
   Node* node = GetWorld().Resolve(r.Owner);
@@ -139,11 +139,7 @@ void TweenSystem::TweenStep() {
       continue;
     }
     if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
-    if (r.Started && r.Kind == TweenKind::Property) {
-      StepRunning(r, dt);
-    } else {
-      Advance(slot, dt);
-    }
+    Advance(slot, dt);
   }
   if (_sweepDue) Sweep();
 }
@@ -196,39 +192,6 @@ void TweenSystem::Advance(uint32_t slot, double dt) {
   }
   ApplyAt(r, node, r.Elapsed);
   CallOnUpdate(r);
-}
-
-// As Advance and ApplyAt for a started property tween, with what cannot happen once it runs left
-// out: the same operations in the same order, so the same bits land in the node.
-void TweenSystem::StepRunning(TweenRecord& r, double dt) {
-  Node* node = nullptr;
-  if (!r.Owner.IsNull()) {
-    node = GetWorld().Resolve(r.Owner);
-    if (node == nullptr || node->IsDestroying()) {
-      MarkDone(r);  // dies with its owner: no completion, no last write
-      return;
-    }
-  }
-  r.Elapsed += dt;
-  const double time = r.Elapsed;
-  if (time >= r.EndsAt) {
-    Finish(r, node);
-    return;
-  }
-  if (r.Duration <= 0.0f) {
-    ApplyAt(r, node, time);
-  } else {
-    // Before its end: some pass of it, worked out from the time. x >= 0, so truncating is the floor.
-    const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
-    const auto pass = static_cast<int64_t>(x);
-    const double fraction = x - static_cast<double>(pass);
-    // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would
-    // guess wrong half the time.
-    const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
-    const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
-    WriteShare(r, node, EaseShare(r.Easing, static_cast<float>(phase)));
-  }
-  if (r.OnUpdate) CallOnUpdate(r);
 }
 
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {

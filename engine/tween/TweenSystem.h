@@ -75,9 +75,7 @@ class TweenSystem : public WorldSystem {
   bool CheckOwner(TweenRecord& r, Node*& node);
   [[nodiscard]] bool OwnerAlive(const TweenRecord& r) const;
   void MarkDone(TweenRecord& r);
-  // A property tween past its delay.
-  void StepRunning(TweenRecord& r, double dt);
-  // StepRunning for a record OnCoordinate: every frame of a wiggle goes through here only.
+  // The step of a record OnCoordinate: every frame of a wiggle goes through here only.
   void StepCoordinate(TweenRecord& r, double dt);
   // Its rare turns, out of line: the OnUpdate just after a write (updated), the end of its run
   // (node), or its owner's death (no node).
