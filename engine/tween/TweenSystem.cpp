@@ -256,7 +256,7 @@ void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
       pass = r.Loops - 1;
     } else {
       const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
-      pass = static_cast<int64_t>(std::floor(x));
+      pass = static_cast<int64_t>(x);  // x >= 0, so truncating is the floor
       fraction = x - static_cast<double>(pass);
     }
     phase = (yoyo && (pass & 1) != 0) ? 1.0 - fraction : fraction;
@@ -265,7 +265,7 @@ void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
 }
 
 void TweenSystem::WritePhase(TweenRecord& r, Node* node, double phase) {
-  WriteShare(r, node, ApplyEase(r.Easing, static_cast<float>(phase)));
+  WriteShare(r, node, EaseShare(r.Easing, static_cast<float>(phase)));
 }
 
 void TweenSystem::WriteShare(TweenRecord& r, Node* node, float share) {
