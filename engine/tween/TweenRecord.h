@@ -66,6 +66,9 @@ struct alignas(64) TweenRecord {
   // Callbacks given a new value through the handle while one of them runs (see CallKept).
   bool OnUpdateReplaced = false;
   bool OnCompleteReplaced = false;
+  // Started at the top level on one local coordinate of a node, over a positive duration (every
+  // arrow's wiggle): the step takes its short way until the tween is done.
+  bool OnCoordinate = false;
   uint32_t Parent = NO_SLOT;  // the sequence that drives it, if any
   int Loops = 1;              // ENDLESS_LOOPS for no end
   float Duration = 0.0f;      // one pass, in seconds, once known

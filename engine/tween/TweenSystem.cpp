@@ -26,9 +26,12 @@ double TotalTime(const TweenRecord& r) {
   return static_cast<double>(r.Duration) * r.Loops;
 }
 
+// The small pieces of a running tween's step are inlined even where the build is made for size
+// (the page): a call each, for a swarm's hundreds of wiggles a frame, costs more than it saves.
+
 // The eased share, with the curves most tweens use (out-quad by default, linear for glides) worked
 // out in place: the same operations as ApplyEase, without the call.
-float EaseShare(Ease ease, float t) {
+[[gnu::always_inline]] inline float EaseShare(Ease ease, float t) {
   if (ease != Ease::OutQuad && ease != Ease::Linear) return ApplyEase(ease, t);
   if (!(t > 0.0f)) return 0.0f;
   if (t >= 1.0f) return 1.0f;
@@ -41,7 +44,7 @@ static_assert(static_cast<int>(TweenTarget::LocalY) == static_cast<int>(TweenTar
 
 // `first` if pick holds, else `second`, bit for bit: read from a pair by index rather than chosen by
 // a jump.
-double PickWithoutBranch(bool pick, double first, double second) {
+[[gnu::always_inline]] inline double PickWithoutBranch(bool pick, double first, double second) {
   const double pair[2] = {second, first};
   return pair[static_cast<size_t>(pick)];
 }
@@ -65,6 +68,51 @@ void CallKept(Callback<void()>& kept, bool& replaced) {
 
 // [SECTION] the step
 
+// What Advance and ApplyAt do for a running tween of a single local coordinate of a node over a
+// positive duration, with the checks that cannot change while it runs made once, when it started:
+// the same operations in the same order, so the same bits land in the node. It is inlined into the walk; its rare ways out
+// (LeaveCoordinate) are kept out of line.
+[[gnu::always_inline]] inline void TweenSystem::StepCoordinate(TweenRecord& r, double dt) {
+  Node* node = GetWorld().Resolve(r.Owner);
+  if (node == nullptr || node->IsDestroying()) {
+    LeaveCoordinate(r, nullptr);  // dies with its owner: no completion, no last write
+    return;
+  }
+  const double time = r.Elapsed + dt;
+  r.Elapsed = time;
+  if (time >= r.EndsAt) {
+    LeaveCoordinate(r, node);
+    return;
+  }
+  // As std::max(time, 0.0), spelt out so that the page's build inlines it.
+  const double x = (time < 0.0 ? 0.0 : time) / static_cast<double>(r.Duration);
+  const auto pass = static_cast<int64_t>(x);
+  const double fraction = x - static_cast<double>(pass);
+  // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would guess
+  // wrong half the time.
+  const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
+  const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
+  const float share = EaseShare(r.Easing, static_cast<float>(phase));
+  float value = r.To.x;
+  if (share == 0.0f) {
+    value = r.From.x;
+  } else if (share != 1.0f) {
+    value = r.From.x + (r.To.x - r.From.x) * share;
+  }
+  node->SetLocalCoordinate(static_cast<int>(r.Target) - static_cast<int>(TweenTarget::LocalX), value);
+  if (r.OnUpdate) LeaveCoordinate(r, node, true);
+}
+
+void TweenSystem::LeaveCoordinate(TweenRecord& r, Node* node, bool updated) {
+  if (updated) {
+    CallOnUpdate(r);
+  } else if (node == nullptr) {
+    MarkDone(r);
+  } else {
+    Finish(r, node);
+  }
+}
+
 void TweenSystem::TweenStep() {
   for (const Pending& p : _pending) {
     // Skipped: placed in a sequence since, or freed with a sequence (and perhaps reused) since.
@@ -85,13 +133,13 @@ void TweenSystem::TweenStep() {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t slot = _active[i];
     TweenRecord& r = At(slot);
-    if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
     const double dt = r.RealTime ? realDelta : gameDelta;
-    if (r.Started && r.Kind == TweenKind::Property) {
-      StepRunning(r, dt);
-    } else {
-      Advance(slot, dt);
+    if (r.OnCoordinate) {
+      StepCoordinate(r, dt);
+      continue;
     }
+    if (!r.InUse || r.Done || r.Parent != NO_SLOT) continue;
+    Advance(slot, dt);
   }
   if (_sweepDue) Sweep();
 }
@@ -146,58 +194,6 @@ void TweenSystem::Advance(uint32_t slot, double dt) {
   CallOnUpdate(r);
 }
 
-// As Advance and ApplyAt for a started property tween, with what cannot happen once it runs left
-// out: the same operations in the same order, so the same bits land in the node.
-void TweenSystem::StepRunning(TweenRecord& r, double dt) {
-  Node* node = nullptr;
-  if (!r.Owner.IsNull()) {
-    node = GetWorld().Resolve(r.Owner);
-    if (node == nullptr || node->IsDestroying()) {
-      MarkDone(r);  // dies with its owner: no completion, no last write
-      return;
-    }
-  }
-  r.Elapsed += dt;
-  const double time = r.Elapsed;
-  if (time >= r.EndsAt) {
-    Finish(r, node);
-    return;
-  }
-  if (r.Duration <= 0.0f) {
-    ApplyAt(r, node, time);
-  } else {
-    // Before its end: some pass of it, worked out from the time. x >= 0, so truncating is the floor.
-    const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
-    const auto pass = static_cast<int64_t>(x);
-    const double fraction = x - static_cast<double>(pass);
-    // A swarm's yoyo passes turn at random frames: chosen without a branch the processor would
-    // guess wrong half the time.
-    const bool backward = (r.Loop == LoopType::Yoyo) & ((pass & 1) != 0);
-    const double phase = PickWithoutBranch(backward, 1.0 - fraction, fraction);
-    const float share = EaseShare(r.Easing, static_cast<float>(phase));
-    switch (r.Target) {
-      case TweenTarget::LocalX:
-      case TweenTarget::LocalY:
-      case TweenTarget::LocalZ:
-      case TweenTarget::CustomFloat: {
-        // One coordinate: the x of From + (To - From) * share, as WritePhase works it out.
-        float value = r.To.x;
-        if (share == 0.0f) {
-          value = r.From.x;
-        } else if (share != 1.0f) {
-          value = r.From.x + (r.To.x - r.From.x) * share;
-        }
-        WriteCoordinate(r, node, value);
-        break;
-      }
-      default:
-        WriteShare(r, node, share);
-        break;
-    }
-  }
-  if (r.OnUpdate) CallOnUpdate(r);
-}
-
 bool TweenSystem::OwnerAlive(const TweenRecord& r) const {
   if (r.Owner.IsNull()) return true;
   const Node* node = GetWorld().Resolve(r.Owner);
@@ -219,6 +215,7 @@ bool TweenSystem::CheckOwner(TweenRecord& r, Node*& node) {
 
 void TweenSystem::MarkDone(TweenRecord& r) {
   r.Done = true;
+  r.OnCoordinate = false;
   _sweepDue = true;
 }
 
@@ -229,6 +226,9 @@ void TweenSystem::Begin(TweenRecord& r, Node* node) {
   r.Duration = ResolveDuration(r, r.From);
   r.SpeedBased = false;
   r.EndsAt = TotalTime(r) - TIME_EPSILON;
+  const bool coordinate = r.Target == TweenTarget::LocalX || r.Target == TweenTarget::LocalY ||
+                          r.Target == TweenTarget::LocalZ;
+  r.OnCoordinate = coordinate && r.Parent == NO_SLOT && !r.Owner.IsNull() && r.Duration > 0.0f;
 }
 
 float TweenSystem::ResolveDuration(const TweenRecord& r, Vec3 from) const {
@@ -256,7 +256,7 @@ void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
       pass = r.Loops - 1;
     } else {
       const double x = std::max(time, 0.0) / static_cast<double>(r.Duration);
-      pass = static_cast<int64_t>(std::floor(x));
+      pass = static_cast<int64_t>(x);  // x >= 0, so truncating is the floor
       fraction = x - static_cast<double>(pass);
     }
     phase = (yoyo && (pass & 1) != 0) ? 1.0 - fraction : fraction;
@@ -265,7 +265,7 @@ void TweenSystem::ApplyAt(TweenRecord& r, Node* node, double time) {
 }
 
 void TweenSystem::WritePhase(TweenRecord& r, Node* node, double phase) {
-  WriteShare(r, node, ApplyEase(r.Easing, static_cast<float>(phase)));
+  WriteShare(r, node, EaseShare(r.Easing, static_cast<float>(phase)));
 }
 
 void TweenSystem::WriteShare(TweenRecord& r, Node* node, float share) {

@@ -75,8 +75,11 @@ class TweenSystem : public WorldSystem {
   bool CheckOwner(TweenRecord& r, Node*& node);
   [[nodiscard]] bool OwnerAlive(const TweenRecord& r) const;
   void MarkDone(TweenRecord& r);
-  // A property tween past its delay: every frame of a wiggle goes through here only.
-  void StepRunning(TweenRecord& r, double dt);
+  // The step of a record OnCoordinate: every frame of a wiggle goes through here only.
+  void StepCoordinate(TweenRecord& r, double dt);
+  // Its rare turns, out of line: the OnUpdate just after a write (updated), the end of its run
+  // (node), or its owner's death (no node).
+  [[gnu::noinline]] void LeaveCoordinate(TweenRecord& r, Node* node, bool updated = false);
   void Advance(uint32_t slot, double dt);
   void Begin(TweenRecord& r, Node* node);
   void ApplyAt(TweenRecord& r, Node* node, double time);

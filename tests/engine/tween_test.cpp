@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -264,6 +266,102 @@ TEST(Tween, LoopsReplayOrPingPongTheirPasses) {
     EXPECT_FALSE(h.IsActive());
     EXPECT_EQ(f.value, c.endValue);
     EXPECT_EQ(completed, 1);
+  }
+}
+
+// A node's coordinate tween runs the step's short way; a float tween of the same ends and timing
+// runs the general one. Frame after frame, on uneven frame times, both must hold the same bits,
+// whatever the axis, curve, loops or delay, and through changes made while they run.
+TEST(Tween, ACoordinateTweenHoldsTheSameBitsAsTheSameTweenOfAFloat) {
+  enum class Change { None, Ease, OnUpdate, Kill, Complete, RealTime };
+  struct Case {
+    const char* name;
+    int axis;
+    Ease ease;
+    int loops;
+    LoopType type;
+    float delay;
+    float duration;
+    Change change;  // made after changeAt frames
+    int changeAt;
+  };
+  const Case cases[] = {
+      {"a wiggle: endless out-quad yoyo after a delay", 2, Ease::OutQuad, ENDLESS_LOOPS, LoopType::Yoyo, 0.7f, 1.3f,
+       Change::None, 0},
+      {"linear restarts along x", 0, Ease::Linear, ENDLESS_LOOPS, LoopType::Restart, 0.0f, 0.9f, Change::None, 0},
+      {"a curve worked out by ApplyEase along y", 1, Ease::InOutSine, 3, LoopType::Yoyo, 0.0f, 0.45f, Change::None,
+       0},
+      {"an overshooting curve, one pass", 2, Ease::OutBack, 1, LoopType::Restart, 0.2f, 1.1f, Change::None, 0},
+      {"the curve changed halfway", 2, Ease::OutQuad, ENDLESS_LOOPS, LoopType::Yoyo, 0.0f, 1.2f, Change::Ease, 50},
+      {"an OnUpdate given while it runs", 0, Ease::OutQuad, 2, LoopType::Yoyo, 0.3f, 0.8f, Change::OnUpdate, 40},
+      {"killed while it runs", 1, Ease::OutQuad, ENDLESS_LOOPS, LoopType::Yoyo, 0.0f, 1.0f, Change::Kill, 70},
+      {"completed while it runs", 2, Ease::Linear, ENDLESS_LOOPS, LoopType::Yoyo, 0.0f, 1.0f, Change::Complete, 70},
+      {"moved to the real clock while the game clock runs slow", 2, Ease::OutQuad, ENDLESS_LOOPS, LoopType::Yoyo,
+       0.0f, 1.0f, Change::RealTime, 30},
+  };
+  constexpr int FRAMES = 240;
+  const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    HeadlessHost host(world, 1.0f / 60.0f);  // frame times that do not add up exactly
+    Node& node = world.CreateNode("Mover");
+    Vec3 start(0.05f, -0.3f, 0.125f);
+    node.SetLocalPosition(start);
+    float value = start[c.axis];
+    const float end = 0.3f;
+    int updates[2] = {0, 0};
+    int completions[2] = {0, 0};
+    bool moved = false;
+    TweenHandle moves = c.axis == 0   ? Tween::MoveLocalX(node, end, c.duration)
+                        : c.axis == 1 ? Tween::MoveLocalY(node, end, c.duration)
+                                      : Tween::MoveLocalZ(node, end, c.duration);
+    TweenHandle floats = Tween::To(
+        node, [&] { return value; }, [&](float v) { value = v; }, end, c.duration);
+    moves.SetEase(c.ease).SetLoops(c.loops, c.type).SetDelay(c.delay).OnComplete([&] { ++completions[0]; });
+    floats.SetEase(c.ease).SetLoops(c.loops, c.type).SetDelay(c.delay).OnComplete([&] { ++completions[1]; });
+    for (int frame = 0; frame < FRAMES; ++frame) {
+      if (frame == c.changeAt) {
+        switch (c.change) {
+          case Change::None:
+            break;
+          case Change::Ease:
+            moves.SetEase(Ease::InOutCubic);
+            floats.SetEase(Ease::InOutCubic);
+            break;
+          case Change::OnUpdate:
+            moves.OnUpdate([&] { ++updates[0]; });
+            floats.OnUpdate([&] { ++updates[1]; });
+            break;
+          case Change::Kill:
+            moves.Kill(false);
+            floats.Kill(false);
+            break;
+          case Change::Complete:
+            moves.Kill(true);
+            floats.Kill(true);
+            break;
+          case Change::RealTime:
+            world.SetTimeScale(0.5f);
+            moves.SetRealTime();
+            floats.SetRealTime();
+            break;
+        }
+      }
+      host.RunFrame();
+      ASSERT_EQ(bits(node.LocalPosition()[c.axis]), bits(value)) << "frame " << frame;
+      moved = moved || bits(value) != bits(start[c.axis]);
+    }
+    // The other two coordinates are left as they were.
+    for (int other = 0; other < 3; ++other) {
+      if (other != c.axis) {
+        EXPECT_EQ(bits(node.LocalPosition()[other]), bits(start[other]));
+      }
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(updates[0], updates[1]);
+    EXPECT_EQ(completions[0], completions[1]);
+    EXPECT_EQ(moves.IsActive(), floats.IsActive());
   }
 }
 
