@@ -165,7 +165,9 @@ void Node::SetLocalPosition(Vec3 position) {
 void Node::SetLocalCoordinate(int axis, float value) {
   // By address rather than through the vector's own indexing, which picks the coordinate by a switch.
   float& coordinate = glm::value_ptr(_localPosition)[axis];
-  if (std::memcmp(&coordinate, &value, sizeof(value)) == 0) return;
+  // Bits, not values (-0 and +0 differ, as in SetLocalPosition); compared as one word, which the
+  // page's size-tuned code would otherwise leave to a memcmp call for every arrow's wiggle.
+  if (__builtin_bit_cast(uint32_t, coordinate) == __builtin_bit_cast(uint32_t, value)) return;
   coordinate = value;
   _localMatrixDirty = true;
   ++_placementStamp;
