@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -44,22 +45,35 @@ bool IsWhite(Rgba c) { return c.R > 200 && c.G > 200 && c.B > 200; }
 bool IsGold(Rgba c) { return c.R > 200 && c.G > 140 && c.B < 90; }
 bool IsBlack(Rgba c) { return c.R < 20 && c.G < 20 && c.B < 20; }
 
-TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
-  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
-  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
-  gl->MakeCurrent();
-  Renderer renderer;
-  UiRenderer ui;
+// An offscreen GL context, a renderer and a world with one canvas the size of the test screen.
+class UiDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gl = OffscreenGlContext::Create();
+    if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
+    gl->MakeCurrent();
+    renderer = std::make_unique<Renderer>();
+    ui = std::make_unique<UiRenderer>();
+    world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
+    canvas = &world.CreateNode("Canvas");
+    canvas->AddComponent<UiCanvas>();
+  }
 
+  // Both renderers are made once the context is current; declared in this order, the world and the
+  // interface go before the renderer and the renderer before its context.
+  std::unique_ptr<OffscreenGlContext> gl;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiRenderer> ui;
   World world;
-  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
-  Node& canvas = world.CreateNode("Canvas");
-  canvas.AddComponent<UiCanvas>();
+  Node* canvas = nullptr;
+};
+
+TEST_F(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
   // A red bottom half; a label across the top half reading "÷7" and the coin.
-  Node& panel = canvas.CreateChild("Panel");
+  Node& panel = canvas->CreateChild("Panel");
   panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
   panel.AddComponent<UiImage>(Picture::None, Vec4(1, 0, 0, 1));
-  Node& caption = canvas.CreateChild("Caption");
+  Node& caption = canvas->CreateChild("Caption");
   caption.AddComponent<RectTransform>().Stretch({0, 0, 960, 0});
   TextLabel& label = caption.AddComponent<TextLabel>(
       "\u00F7"
@@ -67,15 +81,15 @@ TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
       400.0f);
   label.Color = Vec4(1.0f);
   // A faded-out image over everything draws nothing.
-  Node& hidden = canvas.CreateChild("Hidden");
+  Node& hidden = canvas->CreateChild("Hidden");
   hidden.AddComponent<RectTransform>().Stretch();
   hidden.AddComponent<UiImage>(Picture::None, Vec4(0, 1, 0, 1));
   hidden.AddComponent<FadeGroup>().Alpha = 0.0f;
 
-  const Image image = renderer.CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
+  const Image image = renderer->CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ui.Draw(world, CameraState{}, target);
+    ui->Draw(world, CameraState{}, target);
   });
   ASSERT_FALSE(image.Empty());
   if (const char* shot = std::getenv("QUIVER_UI_TEST_SHOT")) WritePng(image, shot);
@@ -85,25 +99,15 @@ TEST(UiDrawing, APanelItsLabelAndTheInlineCoinReachThePicture) {
   EXPECT_GT(Share(image, WIDTH / 2, top, WIDTH, HEIGHT, IsGold), 0.03f) << "the coin, right of the text";
   EXPECT_LT(Share(image, 0, top, WIDTH / 3, HEIGHT, IsGold), 0.001f);
   EXPECT_GT(Share(image, 0, top, WIDTH, HEIGHT, IsBlack), 0.3f) << "the background shows between the glyphs";
-  EXPECT_EQ(ui.LastDrawCalls(), 1);
+  EXPECT_EQ(ui->LastDrawCalls(), 1);
 }
 
 // The world labels and the interface share one vertex buffer, each in a range of its own, and the
 // interface's arrays stay pointed at it from frame to frame: labels outgrowing their range move the
 // interface's, which must still draw whole in that frame and the steady ones after it.
-TEST(UiDrawing, TheInterfaceStaysWholeWhenTheWorldLabelsOutgrowTheirRoom) {
-  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
-  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
-  gl->MakeCurrent();
-  Renderer renderer;
-  UiRenderer ui;
-  ui.Install(renderer);
-
-  World world;
-  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
-  Node& canvas = world.CreateNode("Canvas");
-  canvas.AddComponent<UiCanvas>();
-  Node& panel = canvas.CreateChild("Panel");
+TEST_F(UiDrawing, TheInterfaceStaysWholeWhenTheWorldLabelsOutgrowTheirRoom) {
+  ui->Install(*renderer);
+  Node& panel = canvas->CreateChild("Panel");
   panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
   panel.AddComponent<UiImage>(Picture::None, Vec4(1, 0, 0, 1));
   Node& sign = world.CreateNode("Sign");
@@ -119,11 +123,11 @@ TEST(UiDrawing, TheInterfaceStaysWholeWhenTheWorldLabelsOutgrowTheirRoom) {
                {"short again", "1"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Name);
-    const Image image = renderer.CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
+    const Image image = renderer->CaptureWith(WIDTH, HEIGHT, 1.0f, [&](const RenderTarget& target) {
       // Two frames into one picture: the second draws from what the first left in GL.
       if (!step.Text.empty()) label.Text = step.Text;
-      renderer.Render(world, camera, target);
-      renderer.Render(world, camera, target);
+      renderer->Render(world, camera, target);
+      renderer->Render(world, camera, target);
     });
     ASSERT_FALSE(image.Empty());
     EXPECT_GT(Share(image, 0, 0, WIDTH, HEIGHT / 2 - 2, IsRed), 0.99f);
@@ -140,29 +144,19 @@ bool SameVertices(const UiDrawList& a, const UiDrawList& b) {
 // Each pass keeps last frame's quads and lays out again only what changed: whatever changed since
 // the last frame, the picture and the interface's quads must be those of a renderer drawing the
 // frame for the first time.
-TEST(UiDrawing, KeptQuadsAreDrawnAgainWhereverTheFrameChanged) {
-  std::unique_ptr<OffscreenGlContext> gl = OffscreenGlContext::Create();
-  if (!gl) GTEST_SKIP() << "no offscreen GL on this machine";
-  gl->MakeCurrent();
-  Renderer renderer;
-  UiRenderer ui;
-  ui.Install(renderer);
-
-  World world;
-  world.GetSystem<Input>().SetScreenSize({WIDTH, HEIGHT});
-  Node& canvas = world.CreateNode("Canvas");
-  canvas.AddComponent<UiCanvas>();
-  Node& panel = canvas.CreateChild("Panel");
+TEST_F(UiDrawing, KeptQuadsAreDrawnAgainWhereverTheFrameChanged) {
+  ui->Install(*renderer);
+  Node& panel = canvas->CreateChild("Panel");
   panel.AddComponent<RectTransform>().Stretch({0, 0, 0, 960});
   UiImage& panelImage = panel.AddComponent<UiImage>(Picture::Panel, Vec4(1, 0, 0, 1));
-  Node& counter = canvas.CreateChild("Counter");
+  Node& counter = canvas->CreateChild("Counter");
   counter.AddComponent<RectTransform>().Stretch({0, 0, 960, 600});
   TextLabel& counterLabel = counter.AddComponent<TextLabel>("12<sprite=0>", 120.0f);
-  Node& hint = canvas.CreateChild("Hint");
+  Node& hint = canvas->CreateChild("Hint");
   hint.AddComponent<RectTransform>().PinTo({0.5f, 0.5f}, {0, -200}, {300, 300});
   hint.AddComponent<UiImage>(Picture::Finger);
   FadeGroup& hintFade = hint.AddComponent<FadeGroup>();
-  Node& popup = canvas.CreateChild("Popup");
+  Node& popup = canvas->CreateChild("Popup");
   popup.AddComponent<RectTransform>().PinTo({0.5f, 0.5f}, {0, 0}, {800, 500});
   popup.AddComponent<UiImage>(Picture::Panel, Vec4(0, 0, 1, 1));
   popup.AddComponent<TextLabel>("Level 2", 100.0f);
@@ -210,13 +204,13 @@ TEST(UiDrawing, KeptQuadsAreDrawnAgainWhereverTheFrameChanged) {
         drawer.Render(world, camera, scaled);
       });
     };
-    const Image kept = draw(renderer);
+    const Image kept = draw(*renderer);
     Renderer freshRenderer;
     UiRenderer freshUi;
     freshUi.Install(freshRenderer);
     const Image fresh = draw(freshRenderer);
     ASSERT_FALSE(kept.Empty());
-    EXPECT_TRUE(SameVertices(ui.LastList(), freshUi.LastList()));
+    EXPECT_TRUE(SameVertices(ui->LastList(), freshUi.LastList()));
     EXPECT_TRUE(kept.Pixels == fresh.Pixels);
   }
 }
