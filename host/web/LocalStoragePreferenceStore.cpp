@@ -61,17 +61,14 @@ LocalStoragePreferenceStore::Known LocalStoragePreferenceStore::Keep(std::option
 }
 
 const LocalStoragePreferenceStore::Known& LocalStoragePreferenceStore::Read(std::string_view key) const {
-  auto known = _known.find(key);
-  if (known == _known.end()) {
-    const std::string k(key);
-    std::optional<std::string> text;
-    if (char* value = quiver_storage_get(k.c_str())) {
-      text = value;
-      std::free(value);
-    }
-    known = _known.emplace(k, Keep(std::move(text))).first;
+  if (const Known* known = _known.Find(key)) return *known;
+  const std::string k(key);
+  std::optional<std::string> text;
+  if (char* value = quiver_storage_get(k.c_str())) {
+    text = value;
+    std::free(value);
   }
-  return known->second;
+  return _known.Set(key, Keep(std::move(text)));
 }
 
 bool LocalStoragePreferenceStore::HasKey(std::string_view key) const { return Read(key).Text.has_value(); }
@@ -89,23 +86,23 @@ std::string LocalStoragePreferenceStore::GetString(std::string_view key, std::st
 void LocalStoragePreferenceStore::SetInt(std::string_view key, int32_t value) {
   std::string text = "i:" + std::to_string(value);
   quiver_storage_set(std::string(key).c_str(), text.c_str());
-  _known.insert_or_assign(std::string(key), Known{std::move(text), value});
+  _known.Set(key, Known{std::move(text), value});
 }
 
 void LocalStoragePreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::string text = "s:" + std::string(value);
   quiver_storage_set(std::string(key).c_str(), text.c_str());
-  _known.insert_or_assign(std::string(key), Known{std::move(text), std::nullopt});
+  _known.Set(key, Known{std::move(text), std::nullopt});
 }
 
 void LocalStoragePreferenceStore::DeleteKey(std::string_view key) {
   quiver_storage_remove(std::string(key).c_str());
-  _known.insert_or_assign(std::string(key), Known{});
+  _known.Set(key, Known{});
 }
 
 void LocalStoragePreferenceStore::DeleteAll() {
   quiver_storage_clear();
-  _known.clear();
+  _known.Clear();
 }
 
 }  // namespace quiver

@@ -10,10 +10,10 @@
 
 #ifdef __EMSCRIPTEN__
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
+#include "engine/core/KeyedList.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace quiver {
@@ -35,10 +35,11 @@ class LocalStoragePreferenceStore : public PreferenceStore {
   };
   static Known Keep(std::optional<std::string> text);
 
-  // What is stored under key (its text absent when there is none).
+  // What is stored under key (its text absent when there is none); the reference holds until the
+  // next read of a new key or write.
   const Known& Read(std::string_view key) const;
 
-  mutable std::map<std::string, Known, std::less<>> _known;
+  mutable KeyedList<Known> _known;
 };
 
 }  // namespace quiver

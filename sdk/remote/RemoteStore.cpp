@@ -49,7 +49,7 @@ std::string_view ClosestKey(std::string_view key, std::span<const char* const> k
 
 std::optional<std::string> RemoteStore::Find(std::string_view key) const {
   for (auto layer = _layers.rbegin(); layer != _layers.rend(); ++layer) {
-    if (auto it = layer->find(key); it != layer->end()) return it->second;
+    if (const std::string* value = layer->Find(key)) return *value;
   }
   return std::nullopt;
 }
@@ -80,7 +80,7 @@ bool RemoteStore::GetBool(std::string_view key, bool defaultValue) const {
 }
 
 void RemoteStore::Set(RemoteSource source, std::string_view key, std::string_view value) {
-  _layers[static_cast<size_t>(source)].insert_or_assign(std::string{key}, std::string{value});
+  _layers[static_cast<size_t>(source)].Set(key, std::string{value});
 }
 
 bool RemoteStore::LoadFile(const std::string& path, bool required) {
@@ -136,10 +136,10 @@ void RemoteStore::ApplyPageQuery(std::string_view query) {
   }
 }
 
-void RemoteStore::Clear(RemoteSource source) { _layers[static_cast<size_t>(source)].clear(); }
+void RemoteStore::Clear(RemoteSource source) { _layers[static_cast<size_t>(source)].Clear(); }
 
 void RemoteStore::ClearAll() {
-  for (auto& layer : _layers) layer.clear();
+  for (auto& layer : _layers) layer.Clear();
 }
 
 void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) const {
@@ -147,12 +147,13 @@ void RemoteStore::ReportUnknownKeys(std::span<const char* const> knownKeys) cons
     return std::any_of(knownKeys.begin(), knownKeys.end(), [key](const char* known) { return key == known; });
   };
   // Keys in order, each with every layer that holds it.
-  std::map<std::string, std::string, std::less<>> sources;
+  KeyedList<std::string> sources;
   for (size_t layer = 0; layer < _layers.size(); ++layer) {
     for (const auto& entry : _layers[layer]) {
       const std::string& key = entry.first;
       if (isKnown(key) || _unknownReported.Has(key)) continue;
-      std::string& where = sources[key];
+      std::string* said = sources.Find(key);
+      std::string& where = said ? *said : sources.Set(key, {});
       if (!where.empty()) where += " and ";
       switch (static_cast<RemoteSource>(layer)) {
         case RemoteSource::File:

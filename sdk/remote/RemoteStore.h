@@ -25,12 +25,12 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/core/KeyedList.h"
 #include "engine/core/SaidOnce.h"
 
 namespace quiver::sdk {
@@ -79,7 +79,7 @@ class RemoteStore {
   void ReportUnknownKeys(std::span<const char* const> knownKeys) const;
 
  private:
-  using Layer = std::map<std::string, std::string, std::less<>>;
+  using Layer = KeyedList<std::string>;
   std::array<Layer, 3> _layers;
   std::string _fileName;  // the last file (or JSON text) read into the File layer, for warnings
   mutable SaidOnce _unknownReported;
