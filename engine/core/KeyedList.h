@@ -16,19 +16,12 @@ class KeyedList {
  public:
   using Entry = std::pair<std::string, Value>;
 
-  [[nodiscard]] const Value* Find(std::string_view key) const {
-    const auto at = LowerBound(key);
-    return at != _entries.end() && at->first == key ? &at->second : nullptr;
-  }
-
-  [[nodiscard]] Value* Find(std::string_view key) {
-    const auto at = LowerBound(key);
-    return at != _entries.end() && at->first == key ? &at->second : nullptr;
-  }
+  [[nodiscard]] const Value* Find(std::string_view key) const { return FindIn(_entries, key); }
+  [[nodiscard]] Value* Find(std::string_view key) { return FindIn(_entries, key); }
 
   // The value now under key: replaced when the key is there, added in its place when not.
   Value& Set(std::string_view key, Value value) {
-    auto at = LowerBound(key);
+    auto at = LowerBound(_entries, key);
     if (at != _entries.end() && at->first == key) {
       at->second = std::move(value);
     } else {
@@ -42,13 +35,16 @@ class KeyedList {
   [[nodiscard]] auto end() const { return _entries.end(); }
 
  private:
-  [[nodiscard]] typename std::vector<Entry>::const_iterator LowerBound(std::string_view key) const {
-    return std::lower_bound(_entries.begin(), _entries.end(), key,
+  // One search for the const and the changing list alike.
+  template <class Entries>
+  static auto LowerBound(Entries& entries, std::string_view key) {
+    return std::lower_bound(entries.begin(), entries.end(), key,
                             [](const Entry& entry, std::string_view k) { return std::string_view(entry.first) < k; });
   }
-  [[nodiscard]] typename std::vector<Entry>::iterator LowerBound(std::string_view key) {
-    return std::lower_bound(_entries.begin(), _entries.end(), key,
-                            [](const Entry& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+  template <class Entries>
+  static auto FindIn(Entries& entries, std::string_view key) {
+    const auto at = LowerBound(entries, key);
+    return at != entries.end() && at->first == key ? &at->second : nullptr;
   }
 
   std::vector<Entry> _entries;
