@@ -29,31 +29,58 @@ const Vec4 SCREEN{0.10f, 0.46f, 0.52f, 1.0f};
 const Vec4 CLOSE{0.16f, 0.16f, 0.20f, 0.92f};
 const Vec4 WHITE{1.0f};
 
-Node& Panel(Node& parent, const std::string& name, Vec4 color, Picture picture = Picture::Panel) {
+// The overlay's parts take their names and texts as the code writes them: each string is made in
+// here, once, rather than at every call.
+RectTransform& PanelRect(Node& parent, const char* name, Vec4 color, Picture picture, Node*& made) {
   Node& node = parent.CreateChild(name);
-  node.AddComponent<RectTransform>();
+  RectTransform& rect = node.AddComponent<RectTransform>();
   node.AddComponent<UiImage>(picture, color);
-  return node;
+  made = &node;
+  return rect;
 }
 
-TextLabel& Label(Node& parent, const std::string& name, std::string text, float size, Vec4 color) {
+// A panel pinned to a point of its parent.
+Node& PinnedPanel(Node& parent, const char* name, Vec4 color, Vec2 anchor, Vec2 position, Vec2 size,
+                  Picture picture = Picture::Panel) {
+  Node* node = nullptr;
+  PanelRect(parent, name, color, picture, node).PinTo(anchor, position, size);
+  return *node;
+}
+
+// A panel over the whole of its parent.
+Node& StretchedPanel(Node& parent, const char* name, Vec4 color) {
+  Node* node = nullptr;
+  PanelRect(parent, name, color, Picture::None, node).Stretch();
+  return *node;
+}
+
+TextLabel& Label(Node& parent, const char* name, const char* text, float size, Vec4 color) {
   Node& node = parent.CreateChild(name);
   node.AddComponent<RectTransform>().Stretch();
-  TextLabel& label = node.AddComponent<TextLabel>(std::move(text), size);
+  TextLabel& label = node.AddComponent<TextLabel>(text, size);
   label.Color = color;
+  return label;
+}
+
+// A line of text pinned to a point of its parent.
+TextLabel& PinnedText(Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, const char* text,
+                      float fontSize, Vec4 color, bool bold) {
+  Node& node = parent.CreateChild(name);
+  node.AddComponent<RectTransform>().PinTo(anchor, position, size);
+  TextLabel& label = node.AddComponent<TextLabel>(text, fontSize);
+  label.Color = color;
+  label.Bold = bold;
   return label;
 }
 
 // The amber badge that marks every ad as one.
 void Badge(Node& parent, Vec2 anchor, Vec2 position, Vec2 size, const char* text) {
-  Node& badge = Panel(parent, "AdBadge", MARK);
-  badge.GetComponent<RectTransform>()->PinTo(anchor, position, size);
+  Node& badge = PinnedPanel(parent, "AdBadge", MARK, anchor, position, size);
   Label(badge, "Text", text, size.y * 0.62f, INK);
 }
 
 Node& CloseButton(Node& parent, Vec2 anchor, Vec2 position, float size, Event<>::Handler onClick) {
-  Node& node = Panel(parent, "Close", CLOSE, Picture::Circle);
-  node.GetComponent<RectTransform>()->PinTo(anchor, position, Vec2(size));
+  Node& node = PinnedPanel(parent, "Close", CLOSE, anchor, position, Vec2(size), Picture::Circle);
   Label(node, "Cross", "\xC3\x97", size * 0.7f, WHITE);  // the multiplication sign as a cross
   node.AddComponent<UiButton>().OnClick.Subscribe(std::move(onClick));
   return node;
@@ -72,8 +99,7 @@ void AdOverlay::Awake() {
 }
 
 void AdOverlay::BuildBanner(Node& canvas) {
-  _banner = &Panel(canvas, "Banner", STRIP, Picture::None);
-  RectTransform& rect = *_banner->GetComponent<RectTransform>();
+  RectTransform& rect = PanelRect(canvas, "Banner", STRIP, Picture::None, _banner);
   rect.AnchorMin = Vec2(0.0f, 0.0f);
   rect.AnchorMax = Vec2(1.0f, 0.0f);
   rect.Pivot = Vec2(0.5f, 0.0f);
@@ -85,8 +111,7 @@ void AdOverlay::BuildBanner(Node& canvas) {
 }
 
 void AdOverlay::BuildCrossPromo(Node& canvas) {
-  _crossPromo = &Panel(canvas, "CrossPromo", TILE);
-  _crossPromo->GetComponent<RectTransform>()->PinTo(Vec2(0.0f, 0.62f), Vec2(150.0f, 0.0f), Vec2(240.0f, 260.0f));
+  _crossPromo = &PinnedPanel(canvas, "CrossPromo", TILE, Vec2(0.0f, 0.62f), Vec2(150.0f, 0.0f), Vec2(240.0f, 260.0f));
   Label(*_crossPromo, "Text", "More\ngames", 52.0f, WHITE);
   Badge(*_crossPromo, Vec2(0.5f, 1.0f), Vec2(0.0f, -26.0f), Vec2(80.0f, 44.0f), "Ad");
   _crossPromo->AddComponent<UiButton>().OnClick.Subscribe([] { Log::Info("Ads service: cross-promotion tapped"); });
@@ -94,26 +119,19 @@ void AdOverlay::BuildCrossPromo(Node& canvas) {
 }
 
 void AdOverlay::BuildInterstitial(Node& canvas) {
-  _interstitial = &Panel(canvas, "Interstitial", BACKDROP, Picture::None);
-  _interstitial->GetComponent<RectTransform>()->Stretch();
-  Node& card = Panel(*_interstitial, "Card", CARD);
-  card.GetComponent<RectTransform>()->PinTo(Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 1380.0f));
+  _interstitial = &StretchedPanel(canvas, "Interstitial", BACKDROP);
+  Node& card = PinnedPanel(*_interstitial, "Card", CARD, Vec2(0.5f), Vec2(0.0f), Vec2(900.0f, 1380.0f));
   Badge(card, Vec2(0.0f, 1.0f), Vec2(110.0f, -70.0f), Vec2(140.0f, 76.0f), "AD");
 
-  Node& title = card.CreateChild("Title");
-  title.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -230.0f), Vec2(820.0f, 120.0f));
-  title.AddComponent<TextLabel>("Advertisement", 84.0f).Color = INK;
+  PinnedText(card, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -230.0f), Vec2(820.0f, 120.0f), "Advertisement", 84.0f, INK,
+             true);
 
-  Node& screen = Panel(card, "Picture", SCREEN);
-  screen.GetComponent<RectTransform>()->PinTo(Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(760.0f, 640.0f));
+  Node& screen = PinnedPanel(card, "Picture", SCREEN, Vec2(0.5f), Vec2(0.0f, -20.0f), Vec2(760.0f, 640.0f));
   TextLabel& body = Label(screen, "Text", "A sample interstitial\nfrom the local ad service", 52.0f, WHITE);
   body.Bold = false;
 
-  Node& footer = card.CreateChild("Countdown");
-  footer.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(820.0f, 90.0f));
-  _interstitialCountdown = &footer.AddComponent<TextLabel>("", 52.0f);
-  _interstitialCountdown->Color = INK;
-  _interstitialCountdown->Bold = false;
+  _interstitialCountdown =
+      &PinnedText(card, "Countdown", Vec2(0.5f, 0.0f), Vec2(0.0f, 110.0f), Vec2(820.0f, 90.0f), "", 52.0f, INK, false);
 
   _interstitialClose = &CloseButton(card, Vec2(1.0f), Vec2(-90.0f, -90.0f), 130.0f,
                                     [this] { GetWorld().GetSystem<AdService>().CloseInterstitial(); });
@@ -121,29 +139,20 @@ void AdOverlay::BuildInterstitial(Node& canvas) {
 }
 
 void AdOverlay::BuildRewarded(Node& canvas) {
-  _rewarded = &Panel(canvas, "RewardedVideo", VIDEO_BACKDROP, Picture::None);
-  _rewarded->GetComponent<RectTransform>()->Stretch();
+  _rewarded = &StretchedPanel(canvas, "RewardedVideo", VIDEO_BACKDROP);
   Badge(*_rewarded, Vec2(0.0f, 1.0f), Vec2(120.0f, -120.0f), Vec2(140.0f, 76.0f), "AD");
 
-  Node& title = _rewarded->CreateChild("Title");
-  title.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 1.0f), Vec2(0.0f, -330.0f), Vec2(1000.0f, 120.0f));
-  title.AddComponent<TextLabel>("Rewarded video", 80.0f).Color = WHITE;
+  PinnedText(*_rewarded, "Title", Vec2(0.5f, 1.0f), Vec2(0.0f, -330.0f), Vec2(1000.0f, 120.0f), "Rewarded video", 80.0f,
+             WHITE, true);
 
-  Node& screen = Panel(*_rewarded, "Picture", SCREEN);
-  screen.GetComponent<RectTransform>()->PinTo(Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(960.0f, 760.0f));
+  Node& screen = PinnedPanel(*_rewarded, "Picture", SCREEN, Vec2(0.5f), Vec2(0.0f, 40.0f), Vec2(960.0f, 760.0f));
   TextLabel& body = Label(screen, "Text", "Sample video\nfrom the local ad service", 52.0f, WHITE);
   body.Bold = false;
 
-  Node& countdown = _rewarded->CreateChild("Countdown");
-  countdown.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, 420.0f), Vec2(1000.0f, 130.0f));
-  _rewardedCountdown = &countdown.AddComponent<TextLabel>("", 96.0f);
-  _rewardedCountdown->Color = MARK;
-
-  Node& hint = _rewarded->CreateChild("Hint");
-  hint.AddComponent<RectTransform>().PinTo(Vec2(0.5f, 0.0f), Vec2(0.0f, 290.0f), Vec2(1000.0f, 80.0f));
-  TextLabel& hintText = hint.AddComponent<TextLabel>("Watch to the end for the reward", 44.0f);
-  hintText.Bold = false;
-  hintText.Color = Vec4(0.75f, 0.75f, 0.8f, 1.0f);
+  _rewardedCountdown = &PinnedText(*_rewarded, "Countdown", Vec2(0.5f, 0.0f), Vec2(0.0f, 420.0f),
+                                   Vec2(1000.0f, 130.0f), "", 96.0f, MARK, true);
+  PinnedText(*_rewarded, "Hint", Vec2(0.5f, 0.0f), Vec2(0.0f, 290.0f), Vec2(1000.0f, 80.0f),
+             "Watch to the end for the reward", 44.0f, Vec4(0.75f, 0.75f, 0.8f, 1.0f), false);
 
   _rewardedClose = &CloseButton(*_rewarded, Vec2(1.0f), Vec2(-120.0f, -120.0f), 130.0f,
                                 [this] { GetWorld().GetSystem<AdService>().CloseRewardedVideo(); });

@@ -103,6 +103,16 @@ class Builder {
   Spline& TrackOf(const std::string& name) { return *_splines[*LevelLayout::FindTrack(_level, name)]; }
   float WidthOf(const std::string& name) const { return _level.Tracks[*LevelLayout::FindTrack(_level, name)].Width; }
 
+  // Whether a junction joins track t (asked once a track: a scan costs less code than a table).
+  bool Joined(size_t t) const {
+    for (const LevelJunction& junction : _level.Junctions) {
+      for (const LevelJunctionConnection& c : junction.Connections) {
+        if (*LevelLayout::FindTrack(_level, c.Track) == t) return true;
+      }
+    }
+    return false;
+  }
+
   // A node standing on a track at a fraction along it, offset sideways.
   SplinePositioner& Place(Node& node, const std::string& track, double at, float x) {
     return PlaceOn(node, TrackOf(track), at, x);
@@ -129,11 +139,6 @@ class Builder {
 
   void BuildTracks() {
     Node& root = _scene.CreateNode("Tracks");
-    std::vector<bool> joined(_level.Tracks.size(), false);
-    for (const LevelJunction& junction : _level.Junctions) {
-      for (const LevelJunctionConnection& c : junction.Connections)
-        joined[*LevelLayout::FindTrack(_level, c.Track)] = true;
-    }
     const std::optional<size_t> startTrack = LevelLayout::StartTrack(_level);
     const std::optional<size_t> finishTrack = LevelLayout::FindTrack(_level, _level.FinishLine.Track);
     for (size_t t = 0; t < _level.Tracks.size(); ++t) {
@@ -142,7 +147,7 @@ class Builder {
       Spline& spline = node.AddComponent<Spline>();
       spline.SetPoints(TrackPoints(track.Points));
       // The fork rule finds a junction at index / (count - 1) along each track it joins.
-      if (joined[t]) spline.SetPercentMode(SplinePercentMode::ByPoint);
+      if (Joined(t)) spline.SetPercentMode(SplinePercentMode::ByPoint);
       TrackRibbonStyle style;
       style.Width = track.Width;
       std::vector<Vec3> road = spline.SamplePoints(1.0f);

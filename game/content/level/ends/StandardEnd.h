@@ -47,8 +47,7 @@ std::vector<LevelEndEnemy> DefaultStandardEndEnemies();
 // -- the row --
 void ReadStandardEnd(JsonReader& reader, LevelFile& level);
 void CheckStandardEnd(const LevelFile& level, LevelChecks& checks, LevelCheckStage stage);
+// Builds the rig, inactive, and hands Gameplay its platform, spreader and thrower.
 void RigStandardEnd(Scene& scene, const LevelFile& level, Vec3 origin, Vec3 forward, Gameplay& gameplay);
-
-StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardEnd& end, Vec3 origin, Vec3 forward);
 
 }  // namespace quiver

@@ -39,11 +39,12 @@ void BuildEndRunOn(Node& root, float width, float farEdge) {
 
 }  // namespace
 
-StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardEnd& end, Vec3 origin, Vec3 forward) {
+void RigStandardEnd(Scene& scene, const LevelFile& level, Vec3 origin, Vec3 forward, Gameplay& gameplay) {
+  const LevelStandardEnd& end = level.StandardEnd;
   Node& root = scene.CreateNode("StandardLevelEnd");
   root.SetPosition(origin);
   root.SetRotation(LookRotation(forward));
-  StandardLevelEndPlatform& platform = root.AddComponent<StandardLevelEndPlatform>();
+  gameplay.StandardLevelEndPlatform = &root.AddComponent<StandardLevelEndPlatform>();
   const float width = end.Size[0];
   const float length = end.Size[1];
   const float middle = end.Gap + length * 0.5f;
@@ -54,11 +55,13 @@ StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardE
 
   Node& spreaderNode = root.CreateChild("ArrowsSpreader");
   ArrowsSpreader& spreader = spreaderNode.AddComponent<ArrowsSpreader>();
+  gameplay.ArrowSpreader = &spreader;
   spreader.Wide = &BuildEndCamera(root, "WideCamera", end.Wide);
   spreader.CloseUp = &BuildEndCamera(root, "CloseUpCamera", end.CloseUp);
 
   Node& throwerNode = root.CreateChild("ArrowThrower");
   ArrowThrower& thrower = throwerNode.AddComponent<ArrowThrower>();
+  gameplay.ArrowThrower = &thrower;
   throwerNode.SetActive(false);  // Throw wakes it; its quiet-time clock starts on that frame
 
   Node& enemies = root.CreateChild("PlatformEnemies");
@@ -73,14 +76,6 @@ StandardLevelEndPlatform& BuildStandardEndRig(Scene& scene, const LevelStandardE
     thrower.Enemies.push_back(&enemy);
   }
   root.SetActive(false);
-  return platform;
-}
-
-void RigStandardEnd(Scene& scene, const LevelFile& level, Vec3 origin, Vec3 forward, Gameplay& gameplay) {
-  StandardLevelEndPlatform& platform = BuildStandardEndRig(scene, level.StandardEnd, origin, forward);
-  gameplay.StandardLevelEndPlatform = &platform;
-  gameplay.ArrowSpreader = platform.GetNode().GetComponentInChildren<ArrowsSpreader>(true);
-  gameplay.ArrowThrower = platform.GetNode().GetComponentInChildren<ArrowThrower>(true);
 }
 
 }  // namespace quiver
