@@ -296,8 +296,8 @@ UiControl* UiSystem::PressedControl() const { return Resolve(_pressed); }
 void UiSystem::BeginFrame() {
   // Rectangles are current for the game's Update even without a tap; after a picture drawn with
   // this very layout, with nothing run since that moves the interface, they are already.
-  const bool stands = _standsForNextFrame && _askedAfterFrame + 1 == GetWorld().GetTime().FrameCount &&
-                      LayoutShapeHolds(ScreenSize());
+  const bool stands =
+      _standsForNextFrame && _askedAfterFrame + 1 == GetWorld().GetTime().FrameCount && LayoutShapeHolds(ScreenSize());
   _standsForNextFrame = false;
   if (!stands) static_cast<void>(Layout());
   DispatchPointer();
