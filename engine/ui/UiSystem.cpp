@@ -105,11 +105,15 @@ void UiSystem::Watch(const V& value) const {
   WatchBytes(&value, static_cast<uint8_t>(sizeof(V)));
 }
 
-bool UiSystem::LayoutStillHolds(Vec2 screen) const {
-  _changed.clear();
+bool UiSystem::LayoutShapeHolds(Vec2 screen) const {
   // The tree's shape first: while it holds, every watched value still lives where it was read.
   if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
-  if (_laidOutScreen != screen || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
+  return _laidOutScreen == screen && SameInsets(_laidOutSafeArea, _safeArea);
+}
+
+bool UiSystem::LayoutStillHolds(Vec2 screen) const {
+  _changed.clear();
+  if (!LayoutShapeHolds(screen)) return false;
   FindChanged<uint64_t>(_watched8, _changed);
   FindChanged<uint32_t>(_watched4, _changed);
   FindChanged<uint8_t>(_watched1, _changed);
@@ -128,8 +132,7 @@ bool UiSystem::LayOutChanged() const {
   // parent's rectangle and walk state and its own values: a visit whose values held, below parents
   // whose values held, makes what it made before. Each changed visit is laid out again with all
   // below it, over its own stretch; the stretches keep their lengths, as the shape is the same.
-  if (!_laidOut || _laidOutStamp != GetWorld().StructureStamp()) return false;
-  if (_laidOutScreen != _input.ScreenSize() || !SameInsets(_laidOutSafeArea, _safeArea)) return false;
+  if (!LayoutShapeHolds(_input.ScreenSize())) return false;
   _watchedOtherwise = false;
   uint32_t laidOutTo = 0;  // the watched values before this were read again with a visit above them
   for (const uint32_t i : _changed) {
@@ -153,6 +156,7 @@ bool UiSystem::LayOutChanged() const {
 }
 
 const std::vector<UiElement>& UiSystem::LayoutFor(Vec2 screen) const {
+  _askedAfterFrame = GetWorld().InFrame() ? -1 : GetWorld().GetTime().FrameCount;
   if (LayoutStillHolds(screen)) return _elements;
   if (!_changed.empty() && screen == _input.ScreenSize() && LayOutChanged()) return _elements;
   _elements.clear();
@@ -290,7 +294,12 @@ UiControl* UiSystem::PressedControl() const { return Resolve(_pressed); }
 // [SECTION] pointer
 
 void UiSystem::BeginFrame() {
-  static_cast<void>(Layout());  // rectangles are current for the game's Update even without a tap
+  // Rectangles are current for the game's Update even without a tap; after a picture drawn with
+  // this very layout, with nothing run since that moves the interface, they are already.
+  const bool stands =
+      _standsForNextFrame && _askedAfterFrame + 1 == GetWorld().GetTime().FrameCount && LayoutShapeHolds(ScreenSize());
+  _standsForNextFrame = false;
+  if (!stands) static_cast<void>(Layout());
   DispatchPointer();
 }
 

@@ -15,7 +15,9 @@
 // shape (World::StructureStamp), the screen or the safe area, or one of the values the last layout
 // read (each interface node's placement stamp, the rectangles' anchors, pivots and sizes, the fade
 // groups' alpha and raycast switch, the hit switches, the canvases' reference size, match and order).
-// So a frame lays out once, and a still interface not at all. While the tree keeps its shape, only
+// So a frame lays out once, and a still interface not at all. A host that draws every frame checks
+// once a frame too: after the picture it may say the layout stands (SetLayoutStandsForNextFrame),
+// and the next frame starts from it without checking. While the tree keeps its shape, only
 // the nodes whose own values changed are laid out again, each with what lies below it (the arrow
 // count following the swarm moves its own rectangle, not the whole interface's). Its elements point
 // at nodes of this frame: do not keep them across frames.
@@ -84,6 +86,12 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
 
   // -- frame --
   void BeginFrame() override;
+  // For a host that draws each frame: the layout the picture was just drawn with is the one the
+  // next frame begins with, as nothing but queued input runs before it (true), or something else
+  // ran that may have moved the interface (false: the next frame checks as usual). The next
+  // BeginFrame then spares its check unless the tree's shape, the screen or the safe area changed
+  // meanwhile or the picture was drawn without asking for the layout; it holds for that one frame.
+  void SetLayoutStandsForNextFrame(bool stands) { _standsForNextFrame = stands; }
 
   // -- for UiCanvas and TextLabel --
   void AddCanvas(Node& canvasNode);
@@ -135,6 +143,8 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   void Watch(const V& value) const;
   // What Watch does, out of line: one copy whatever the value's type.
   void WatchBytes(const void* at, uint8_t size) const;
+  // The layout was made for this tree's shape, this screen and this safe area.
+  [[nodiscard]] bool LayoutShapeHolds(Vec2 screen) const;
   // Fills _changed with the places in _watched of the values found changed, in order (left empty
   // when the tree's shape, the screen or the safe area changed).
   [[nodiscard]] bool LayoutStillHolds(Vec2 screen) const;
@@ -169,6 +179,9 @@ class UiSystem : public WorldSystem, public InterfaceHitTester {
   mutable uint64_t _laidOutStamp = 0;
   mutable Vec2 _laidOutScreen{0.0f};
   mutable UiInsets _laidOutSafeArea;
+  bool _standsForNextFrame = false;
+  // The frame after which the last layout was asked, between frames (-1: asked during a frame).
+  mutable int64_t _askedAfterFrame = -1;
 
   TrackedControl _pressed;
   Vec2 _pressPosition{0.0f};

@@ -11,17 +11,22 @@
 // [SECTION] the page
 
 // clang-format off
-EM_JS(void, quiver_audio_install, (int rate), {
+EM_JS(void, quiver_audio_install, (int rate, int* running), {
   const a = (window.quiverAudio = {ctx : null, next : 0, rate : rate, state : "waiting"});
+  // The game's flag follows the context's state, so a frame asks the page nothing while no sound plays.
+  const follow = () => {
+    a.state = a.ctx.state;
+    HEAP32[running >> 2] = a.state === "running" ? 1 : 0;
+  };
   const start = () => {
     if (!a.ctx) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) { a.state = "unavailable"; return; }
       a.ctx = new Context();
-      a.ctx.onstatechange = () => { a.state = a.ctx.state; };
+      a.ctx.onstatechange = follow;
     }
     if (a.ctx.state !== "running" && !document.hidden) a.ctx.resume();
-    a.state = a.ctx.state;
+    follow();
   };
   for (const type of ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"]) {
     window.addEventListener(type, start, {capture : true});
@@ -33,7 +38,8 @@ EM_JS(void, quiver_audio_install, (int rate), {
 });
 // clang-format on
 
-// Samples the page wants now to stay `lead` seconds ahead; -1 while no sound can play.
+// Samples the page wants now to stay `lead` seconds ahead; -1 while no sound can play (asked only
+// while the flag says it runs, and the context may have stopped since).
 // clang-format off
 EM_JS(int, quiver_audio_wanted, (double lead), {
   const a = window.quiverAudio;
@@ -60,13 +66,13 @@ EM_JS(void, quiver_audio_queue, (const float* samples, int count), {
 
 namespace quiver {
 
-void WebAudioOutput::Install() { quiver_audio_install(Mixer::DEFAULT_SAMPLE_RATE); }
+void WebAudioOutput::Install() { quiver_audio_install(Mixer::DEFAULT_SAMPLE_RATE, &_running); }
 
 void WebAudioOutput::Pump(World& world, float dt) {
   auto* audio = world.FindSystem<AudioSystem>();
   if (!audio) return;
   Mixer& mixer = audio->GetMixer();
-  int frames = quiver_audio_wanted(LEAD_SECONDS);
+  int frames = _running != 0 ? quiver_audio_wanted(LEAD_SECONDS) : -1;
   const bool playing = frames >= 0;
   if (!playing) {
     // No sound yet: keep the mixer at the game's pace and drop what it makes.

@@ -30,6 +30,9 @@ class WebAudioOutput {
  private:
   std::vector<float> _buffer;
   double _owed = 0.0;  // samples due while no sound plays yet
+  // Set by the page while its audio context runs: until the first touch (and while hidden) a frame
+  // needs no call into the page to learn that no sound can play.
+  int _running = 0;
 };
 
 }  // namespace quiver

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "host/Application.h"
 #include "host/web/LocalStoragePreferenceStore.h"
 #include "host/web/WebAudioOutput.h"
@@ -34,11 +35,12 @@ EM_JS(void, quiver_page_append, (const char* name, const char* text), {
 });
 // clang-format on
 
-// The frame count, every frame: by its own name, so no name is decoded each time.
+// window.quiver.frames, the frame count: read by the page from the game's memory when it asks, so a
+// frame makes no call into the page to tell it.
 // clang-format off
-EM_JS(void, quiver_page_frames, (double frames), {
+EM_JS(void, quiver_page_count_frames, (const double* frames), {
   window.quiver = window.quiver || {};
-  window.quiver.frames = frames;
+  Object.defineProperty(window.quiver, "frames", {get : () => HEAPF64[frames >> 3], configurable : true});
 });
 // clang-format on
 
@@ -107,6 +109,7 @@ struct WebState {
   bool FirstFrameShown = false;
   bool QuitSent = false;
   bool Hidden = false;
+  double FramesDone = 0.0;  // the World's frame count after the last picture, as the page reads it
   // The fingers on the canvas. A touch event holds every finger that is down, so there are never
   // more than one event can hold.
   std::array<HeldFinger, std::size(EmscriptenTouchEvent{}.touches)> Fingers;
@@ -190,6 +193,7 @@ EM_BOOL HandleVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* da
   auto& s = *static_cast<WebState*>(data);
   if (static_cast<bool>(e->hidden) == s.Hidden) return EM_FALSE;
   s.Hidden = e->hidden;
+  if (UiSystem* ui = s.TheWorld.FindSystem<UiSystem>()) ui->SetLayoutStandsForNextFrame(false);
   s.TheWorld.NotifyApplicationPause(s.Hidden);
   return EM_FALSE;
 }
@@ -237,7 +241,10 @@ EM_BOOL Frame(double now, void* data) {
   }
   s.Audio.Pump(s.TheWorld, delta);
   s.App->Render(s.TheWorld, *s.TheRenderer, RenderTarget{s.Width, s.Height, s.Ratio, 0, s.BufferWidth, s.BufferHeight});
-  quiver_page_frames(static_cast<double>(s.TheWorld.GetTime().FrameCount));
+  // Until the next frame only input is queued (a visibility change or leaving the page, which run
+  // the game's own handlers, say otherwise): the interface stays as the picture was drawn.
+  if (UiSystem* ui = s.TheWorld.FindSystem<UiSystem>()) ui->SetLayoutStandsForNextFrame(true);
+  s.FramesDone = static_cast<double>(s.TheWorld.GetTime().FrameCount);
   if (!s.FirstFrameShown) {
     s.FirstFrameShown = true;
     quiver_page_first_frame();
@@ -303,6 +310,7 @@ bool RunWeb(std::unique_ptr<Application> app, const WebOptions& options) {
   quiver_page_watch_leaving();
   s->Audio.Install();
   quiver_page_watch_size(canvas);
+  quiver_page_count_frames(&s->FramesDone);
 
   FitCanvas(*s);
   s->Resized = false;
@@ -334,6 +342,7 @@ EMSCRIPTEN_KEEPALIVE void quiver_page_leaving() {
   quiver::WebState* s = quiver::g_state;
   if (!s || s->QuitSent) return;
   s->QuitSent = true;
+  if (quiver::UiSystem* ui = s->TheWorld.FindSystem<quiver::UiSystem>()) ui->SetLayoutStandsForNextFrame(false);
   s->TheWorld.NotifyApplicationQuit();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/ui/SafeAreaFitter.h"
@@ -344,6 +345,57 @@ TEST(LayoutKept, ALayoutRedoneInPartsEqualsOneWorkedOutAnew) {
       EXPECT_EQ(kept[i].BlocksRaycasts, anew[i].BlocksRaycasts);
       EXPECT_EQ(kept[i].HitTarget, anew[i].HitTarget);
     }
+  }
+}
+
+
+void ResizeImage(Node& image) { image.GetComponent<RectTransform>()->SizeDelta = {50, 50}; }
+
+// A host that draws every frame may say the layout of its picture stands for the next frame, which
+// then spares its check. The rectangles that frame's Update sees must still be what a check gives
+// whenever the screen, the safe area or the tree's shape changed, or the promise does not hold.
+TEST(LayoutKept, ALayoutKeptForTheNextFrameStillGivesWayToWhatChanged) {
+  struct Case {
+    const char* name;
+    bool drawn;     // the picture asked for the layout after the frame
+    bool promised;  // the host said nothing moved the interface since
+    void (*between)(UiFixture& f, Node& image);
+  };
+  const Case cases[] = {
+      {"the screen changed", true, true, [](UiFixture& f, Node&) { f.input.SetScreenSize({540.0f, 960.0f}); }},
+      {"the safe area changed", true, true, [](UiFixture& f, Node&) { f.ui.SetSafeArea({100.0f, 0.0f, 0.0f, 0.0f}); }},
+      {"the tree changed shape", true, true,
+       [](UiFixture& f, Node& image) {
+         f.canvasNode->CreateChild("Added");
+         ResizeImage(image);
+       }},
+      {"the picture did not ask for the layout", false, true, [](UiFixture&, Node& image) { ResizeImage(image); }},
+      {"the promise was withdrawn", true, false, [](UiFixture&, Node& image) { ResizeImage(image); }},
+      {"promised again a frame later, with no new picture", true, true,
+       [](UiFixture& f, Node& image) {
+         f.host.RunFrame();
+         ResizeImage(image);
+         f.ui.SetLayoutStandsForNextFrame(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiFixture f;
+    Node& safe = f.canvasNode->CreateChild("Safe");
+    safe.AddComponent<RectTransform>();
+    safe.AddComponent<SafeAreaFitter>();
+    Node& image = f.AddImage(safe, "Image", {540, 960}, {200, 200});
+    const RectTransform& rect = *image.GetComponent<RectTransform>();
+    f.host.RunFrame();
+    const UiRect before = rect.ScreenRect();
+    if (c.drawn) static_cast<void>(f.ui.Layout());
+    f.ui.SetLayoutStandsForNextFrame(c.promised);
+    c.between(f, image);
+    f.host.RunFrame();
+    const UiRect seen = rect.ScreenRect();
+    static_cast<void>(f.ui.Layout());
+    ExpectRectNear(seen, rect.ScreenRect());
+    EXPECT_NE(std::memcmp(&seen, &before, sizeof(seen)), 0) << "the case changes nothing";
   }
 }
 
