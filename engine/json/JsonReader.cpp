@@ -712,29 +712,14 @@ void JsonReader::Fail(std::string_view name, std::string_view reason) {
   if (Ok()) _error = "member \"" + MemberPath(name) + "\": " + std::string(reason);
 }
 
-const JsonNode* JsonReader::Member(std::string_view name) const {
-  if (!Ok()) return nullptr;
-  return FindMember(_object, name);
+bool JsonReader::ReadMember(std::string_view name, void* value, ReadFunction read) {
+  const JsonNode* member = FindMember(_object, name);
+  if (member && Ok()) read(*this, *member, MemberPath(name), value);
+  return member != nullptr;
 }
 
 std::string JsonReader::MemberPath(std::string_view name) const {
   return _path.empty() ? std::string(name) : _path + "." + std::string(name);
-}
-
-void JsonReader::Field(std::string_view name, int32_t& value) {
-  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
-}
-void JsonReader::Field(std::string_view name, float& value) {
-  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
-}
-void JsonReader::Field(std::string_view name, double& value) {
-  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
-}
-void JsonReader::Field(std::string_view name, bool& value) {
-  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
-}
-void JsonReader::Field(std::string_view name, std::string& value) {
-  if (const JsonNode* member = Member(name)) ReadScalar(*member, MemberPath(name), value);
 }
 
 void JsonReader::Mismatch(const JsonNode& node, const std::string& path, std::string_view expected) {
@@ -752,7 +737,7 @@ void JsonReader::ReadRecord(const JsonNode& node, const std::string& path, void*
 }
 
 void JsonReader::ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size,
-                              void (*read)(JsonReader&, const JsonNode&, const std::string&, void*)) {
+                              ReadFunction read) {
   for (size_t i = 0; i < node.Size && Ok(); ++i)
     read(*this, node.First[i], ElementPath(path, i), static_cast<char*>(first) + i * size);
 }

@@ -65,23 +65,16 @@ class JsonReader {
   JsonReader(const JsonNode& object, std::string path, std::string& error);
 
   // Reads member name into value when present; see the header comment for the kinds.
-  void Field(std::string_view name, int32_t& value);
-  void Field(std::string_view name, float& value);
-  void Field(std::string_view name, double& value);
-  void Field(std::string_view name, bool& value);
-  void Field(std::string_view name, std::string& value);
   template <class T>
   void Field(std::string_view name, T& value) {
-    if (const JsonNode* member = Member(name)) ReadAt(*member, MemberPath(name), value);
+    ReadMember(name, &value, &ReadInto<T>);
   }
 
   // Reads the optional member name into value and says whether the document gave it (value keeps
   // its default otherwise), for records that must tell "left out" from "given as the default".
   template <class T>
   bool FieldIfGiven(std::string_view name, T& value) {
-    const bool given = Has(name);
-    Field(name, value);
-    return given;
+    return ReadMember(name, &value, &ReadInto<T>);
   }
 
   bool Has(std::string_view name) const;
@@ -92,7 +85,15 @@ class JsonReader {
   const std::string& Path() const { return _path; }
 
  private:
-  const JsonNode* Member(std::string_view name) const;  // nullptr when absent or after an error
+  // Reads a value of one kind from node at path into the value at item: one small function a kind,
+  // so that every member of every record is read through the one ReadMember below.
+  using ReadFunction = void (*)(JsonReader& reader, const JsonNode& node, const std::string& path, void* item);
+  template <class T>
+  static void ReadInto(JsonReader& reader, const JsonNode& node, const std::string& path, void* item) {
+    reader.ReadAt(node, path, *static_cast<T*>(item));
+  }
+  // Reads member name with read when it is present and nothing failed yet; says whether it is present.
+  bool ReadMember(std::string_view name, void* value, ReadFunction read);
   std::string MemberPath(std::string_view name) const;
 
   template <class T>
@@ -109,18 +110,14 @@ class JsonReader {
     const size_t count = ArraySize(node, path);
     if (!Ok()) return;
     std::vector<T> read(count);  // elements start from their defaults, like a record
-    ReadElements(node, path, read.data(), sizeof(T),
-                 [](JsonReader& reader, const JsonNode& element, const std::string& at, void* item) {
-                   reader.ReadAt(element, at, *static_cast<T*>(item));
-                 });
+    ReadElements(node, path, read.data(), sizeof(T), &ReadInto<T>);
     if (Ok()) values.swap(read);
   }
 
   // One copy for every kind of record: the record's Read is handed over as a plain function.
   void ReadRecord(const JsonNode& node, const std::string& path, void* record, void (*read)(void*, JsonReader&));
   // One loop for every kind of list: element i of the array node is read into the item at first + i * size.
-  void ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size,
-                    void (*read)(JsonReader&, const JsonNode&, const std::string&, void*));
+  void ReadElements(const JsonNode& node, const std::string& path, void* first, size_t size, ReadFunction read);
 
   void ReadScalar(const JsonNode& node, const std::string& path, int32_t& value);
   void ReadScalar(const JsonNode& node, const std::string& path, float& value);
