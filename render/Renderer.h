@@ -95,6 +95,18 @@ class Renderer {
   ShaderProgram _meshProgram;
   ShaderProgram _shadowProgram;
   ShaderProgram _skyProgram;
+  // Where each program's uniforms are, asked for once when the programs are built: every frame
+  // sets them all.
+  struct SkyUniforms {
+    GLint InverseViewProjection = -1, CameraPosition = -1, Top = -1, Horizon = -1;
+  } _skyAt;
+  struct MeshUniforms {
+    GLint ViewProjection = -1, CameraPosition = -1, ToSun = -1, SunColor = -1, Ambient = -1, FogColor = -1, Fog = -1,
+          Instances = -1;
+  } _meshAt;
+  struct ShadowUniforms {
+    GLint ViewProjection = -1, CameraPosition = -1, GroundY = -1, Fog = -1, Blobs = -1;
+  } _shadowAt;
   MeshPages _pages;  // before the meshes, which give their space back as they go
   std::vector<std::unique_ptr<GpuPage>> _gpuPages;
   std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind

@@ -1,6 +1,7 @@
 #include "render/ui/UiPieceCache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -34,7 +35,10 @@ bool UiPieceCache::Reuse(UiDrawList& out) {
     const size_t length = _open.KeyEnd - _open.KeyBegin;
     if (old.KeyEnd - old.KeyBegin == length &&
         (length == 0 || std::memcmp(&_keys[keyBegin], &_oldKeys[old.KeyBegin], length) == 0)) {
-      for (size_t v = old.First; v < old.End; ++v) out.Vertices.push_back(UiVertex(_oldVertices[v]));
+      // One copy of the piece's run of vertices, not a vertex at a time: at rest nearly every
+      // quad of the layer comes this way.
+      out.Vertices.insert(out.Vertices.end(), _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.First),
+                          _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.End));
       _open.End = out.Vertices.size();
       _pieces.push_back(_open);
       return true;
