@@ -167,16 +167,17 @@ Renderer::Renderer() {
   const bool skyBuilt = _skyProgram.Finish();
   _valid = meshBuilt && shadowBuilt && skyBuilt;
   if (_valid) {
-    const ShaderProgram& sky = _skyProgram;
-    _skyAt = {sky.Uniform("u_inverseViewProjection"), sky.Uniform("u_cameraPosition"), sky.Uniform("u_top"),
-              sky.Uniform("u_horizon")};
-    const ShaderProgram& mesh = _meshProgram;
-    _meshAt = {mesh.Uniform("u_viewProjection"), mesh.Uniform("u_cameraPosition"), mesh.Uniform("u_toSun"),
-               mesh.Uniform("u_sunColor"),       mesh.Uniform("u_ambient"),        mesh.Uniform("u_fogColor"),
-               mesh.Uniform("u_fog"),            mesh.Uniform("u_instances")};
-    const ShaderProgram& shadow = _shadowProgram;
-    _shadowAt = {shadow.Uniform("u_viewProjection"), shadow.Uniform("u_cameraPosition"), shadow.Uniform("u_groundY"),
-                 shadow.Uniform("u_fog"), shadow.Uniform("u_blobs")};
+    // In the order of Renderer::UniformSlot.
+    static constexpr const char* NAMES[UNIFORM_COUNT] = {
+        "u_inverseViewProjection", "u_cameraPosition", "u_top", "u_horizon",
+        "u_viewProjection", "u_cameraPosition", "u_toSun", "u_sunColor", "u_ambient", "u_fogColor", "u_fog", "u_instances",
+        "u_viewProjection", "u_cameraPosition", "u_groundY", "u_fog", "u_blobs"};
+    for (int k = 0; k < UNIFORM_COUNT; ++k) {
+      const ShaderProgram& program = k < MESH_VIEW_PROJECTION      ? _skyProgram
+                                     : k < SHADOW_VIEW_PROJECTION ? _meshProgram
+                                                                  : _shadowProgram;
+      _at[k] = program.Uniform(NAMES[k]);
+    }
   }
 
   // The shapes and the sky fill the first page: its buffers are made at their size at once, not
@@ -305,10 +306,10 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   _gl.Set(GL_DEPTH_TEST, false);
   _gl.Set(GL_BLEND, false);
   _gl.UseProgram(_skyProgram.Id());
-  _skyProgram.SetMatrix(_skyAt.InverseViewProjection, glm::value_ptr(inverse));
-  _skyProgram.SetFloats(_skyAt.CameraPosition, 3, glm::value_ptr(frame.Camera.Position));
-  _skyProgram.SetFloats(_skyAt.Top, 3, glm::value_ptr(env.SkyTopColor));
-  _skyProgram.SetFloats(_skyAt.Horizon, 3, glm::value_ptr(env.SkyHorizonColor));
+  _skyProgram.SetMatrix(_at[SKY_INVERSE_VIEW_PROJECTION], glm::value_ptr(inverse));
+  _skyProgram.SetFloats(_at[SKY_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
+  _skyProgram.SetFloats(_at[SKY_TOP], 3, glm::value_ptr(env.SkyTopColor));
+  _skyProgram.SetFloats(_at[SKY_HORIZON], 3, glm::value_ptr(env.SkyHorizonColor));
   // Every array stays on, pointing into the page the shapes draw from next (the sky reads only
   // the position): nothing is switched off here to be switched on again for them.
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
@@ -333,16 +334,16 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   // Uniforms stay in the program: each is uploaded only when it differs from what it holds.
   ShaderProgram& p = _meshProgram;
   _gl.UseProgram(p.Id());
-  p.SetMatrix(_meshAt.ViewProjection, glm::value_ptr(frame.ViewProjection));
-  p.SetFloats(_meshAt.CameraPosition, 3, glm::value_ptr(frame.Camera.Position));
+  p.SetMatrix(_at[MESH_VIEW_PROJECTION], glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(_at[MESH_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
   const Vec3 toSun = glm::length(env.SunDirection) > 0.0f ? -glm::normalize(env.SunDirection) : Vec3(0, 1, 0);
-  p.SetFloats(_meshAt.ToSun, 3, glm::value_ptr(toSun));
-  p.SetFloats(_meshAt.SunColor, 3, glm::value_ptr(env.SunColor));
-  p.SetFloats(_meshAt.Ambient, 3, glm::value_ptr(env.AmbientColor));
-  p.SetFloats(_meshAt.FogColor, 3, glm::value_ptr(env.SkyHorizonColor));
+  p.SetFloats(_at[MESH_TO_SUN], 3, glm::value_ptr(toSun));
+  p.SetFloats(_at[MESH_SUN_COLOR], 3, glm::value_ptr(env.SunColor));
+  p.SetFloats(_at[MESH_AMBIENT], 3, glm::value_ptr(env.AmbientColor));
+  p.SetFloats(_at[MESH_FOG_COLOR], 3, glm::value_ptr(env.SkyHorizonColor));
   const Vec2 fog(env.FogStart, env.FogEnd);
-  p.SetFloats(_meshAt.Fog, 2, glm::value_ptr(fog));
-  const GLint instancesAt = _meshAt.Instances;
+  p.SetFloats(_at[MESH_FOG], 2, glm::value_ptr(fog));
+  const GLint instancesAt = _at[MESH_INSTANCES];
 
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
   // Meshes of one page draw through the same pointers (see GpuMesh::Bind), and nothing in this
@@ -375,13 +376,13 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   const EnvironmentSettings& env = list.Environment();
   ShaderProgram& p = _shadowProgram;
   _gl.UseProgram(p.Id());
-  p.SetMatrix(_shadowAt.ViewProjection, glm::value_ptr(frame.ViewProjection));
-  p.SetFloats(_shadowAt.CameraPosition, 3, glm::value_ptr(frame.Camera.Position));
+  p.SetMatrix(_at[SHADOW_VIEW_PROJECTION], glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(_at[SHADOW_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
   const float groundY = env.GroundHeight + 0.02f;
-  p.SetFloats(_shadowAt.GroundY, 1, &groundY);
+  p.SetFloats(_at[SHADOW_GROUND_Y], 1, &groundY);
   const Vec2 fog(env.FogStart, env.FogEnd);
-  p.SetFloats(_shadowAt.Fog, 2, glm::value_ptr(fog));
-  const GLint blobsAt = _shadowAt.Blobs;
+  p.SetFloats(_at[SHADOW_FOG], 2, glm::value_ptr(fog));
+  const GLint blobsAt = _at[SHADOW_BLOBS];
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
   // The normal and colour arrays stay on as the shapes left them (the shadows read neither).
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);

@@ -1,7 +1,6 @@
 #include "render/ui/UiPieceCache.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -37,8 +36,11 @@ bool UiPieceCache::Reuse(UiDrawList& out) {
         (length == 0 || std::memcmp(&_keys[keyBegin], &_oldKeys[old.KeyBegin], length) == 0)) {
       // One copy of the piece's run of vertices, not a vertex at a time: at rest nearly every
       // quad of the layer comes this way.
-      out.Vertices.insert(out.Vertices.end(), _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.First),
-                          _oldVertices.begin() + static_cast<std::ptrdiff_t>(old.End));
+      if (const size_t count = old.End - old.First; count > 0) {
+        const size_t at = out.Vertices.size();
+        out.Vertices.resize(at + count);
+        std::memcpy(out.Vertices.data() + at, _oldVertices.data() + old.First, count * sizeof(UiVertex));
+      }
       _open.End = out.Vertices.size();
       _pieces.push_back(_open);
       return true;
