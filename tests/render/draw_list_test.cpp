@@ -160,14 +160,17 @@ void ExpectSameDraws(const DrawList& kept, const DrawList& fresh) {
       EXPECT_EQ(a[i].Mesh, b[i].Mesh);
       EXPECT_EQ(a[i].Surface, b[i].Surface);
       ASSERT_EQ(a[i].Instances.size(), b[i].Instances.size());
-      EXPECT_EQ(std::memcmp(a[i].Instances.data(), b[i].Instances.data(), a[i].Instances.size() * sizeof(DrawInstance)),
-                0);
+      for (size_t k = 0; k < a[i].Instances.size(); ++k) {
+        EXPECT_EQ(std::memcmp(&a[i].Instances[k], &b[i].Instances[k], sizeof(DrawInstance)), 0) << "copy " << k;
+      }
     }
   };
   sameBatches(kept.Opaque(), fresh.Opaque());
   sameBatches(kept.Transparent(), fresh.Transparent());
   ASSERT_EQ(kept.Shadows().size(), fresh.Shadows().size());
-  EXPECT_EQ(std::memcmp(kept.Shadows().data(), fresh.Shadows().data(), kept.Shadows().size() * sizeof(ShadowBlob)), 0);
+  for (size_t k = 0; k < kept.Shadows().size(); ++k) {
+    EXPECT_EQ(std::memcmp(&kept.Shadows()[k], &fresh.Shadows()[k], sizeof(ShadowBlob)), 0) << "shadow " << k;
+  }
 }
 
 // A list built frame after frame keeps the renderers it found while the tree keeps its shape:
