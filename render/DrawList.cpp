@@ -81,36 +81,47 @@ void BuildDrawList(const World& world, const CameraState& camera, DrawList& out)
   const EnvironmentSettings& settings = out.Environment();
   const Vec3 forward = glm::normalize(camera.Rotation) * Vec3(0, 0, 1);
 
-  const SceneManager& scenes = world.Scenes();
-  for (int i = 0; i < scenes.LoadedSceneCount(); ++i) {
-    scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& node) {
-      for (const auto& component : node.Components()) {
-        const auto* r = ComponentCast<MeshRenderer>(component.get());
-        if (!r || !r->Enabled() || !r->IsAwake()) continue;
-        if (r->Kind == MeshKind::Custom && (!r->Mesh || r->Mesh->Indices.empty())) continue;
-        const Mat4& placement = node.LocalToWorld();
-        const Vec3 position(placement[3]);
-        if (r->Surface.IsTransparent()) {
-          if (r->Surface.Opacity > 0.0f) {
-            out.AddTransparent(r->Kind, r->Mesh, r->Surface, placement, glm::dot(position - camera.Position, forward));
-          }
-        } else {
-          out.AddOpaque(r->Kind, r->Mesh, r->Surface, placement);
+  if (out._renderersWorld != world.Serial() || out._renderersStamp != world.StructureStamp()) {
+    // The tree changed shape (or this is another world): find its renderers again. Every one on an
+    // active node is kept, drawn or not: switching one on or off moves the stamp, but its waking
+    // up does not, so that is looked at every build below.
+    out._renderers.clear();
+    const SceneManager& scenes = world.Scenes();
+    for (int i = 0; i < scenes.LoadedSceneCount(); ++i) {
+      scenes.LoadedSceneAt(i).Root().Walk(false, [&](const Node& node) {
+        for (const auto& component : node.Components()) {
+          if (const auto* r = ComponentCast<MeshRenderer>(component.get())) out._renderers.push_back(r);
         }
-        if (r->CastsShadow) {
-          // The shadow grows softer and fainter as its caster rises, and is gone at the fade height.
-          const float height = position.y - settings.GroundHeight;
-          const float fade = settings.ShadowFadeHeight > 0.0f ? height / settings.ShadowFadeHeight : 1.0f;
-          if (height > -0.5f && fade < 1.0f) {
-            const float rise = std::max(fade, 0.0f);
-            out.AddShadow(
-                {position.x, position.z, r->ShadowRadius * (1.0f + 0.6f * rise),
-                 settings.ShadowOpacity * (1.0f - rise) * (r->Surface.IsTransparent() ? r->Surface.Opacity : 1.0f)});
-          }
-        }
+        return true;
+      });
+    }
+    out._renderersWorld = world.Serial();
+    out._renderersStamp = world.StructureStamp();
+  }
+
+  for (const MeshRenderer* r : out._renderers) {
+    if (!r->Enabled() || !r->IsAwake()) continue;
+    if (r->Kind == MeshKind::Custom && (!r->Mesh || r->Mesh->Indices.empty())) continue;
+    const Mat4& placement = r->GetNode().LocalToWorld();
+    const Vec3 position(placement[3]);
+    if (r->Surface.IsTransparent()) {
+      if (r->Surface.Opacity > 0.0f) {
+        out.AddTransparent(r->Kind, r->Mesh, r->Surface, placement, glm::dot(position - camera.Position, forward));
       }
-      return true;
-    });
+    } else {
+      out.AddOpaque(r->Kind, r->Mesh, r->Surface, placement);
+    }
+    if (r->CastsShadow) {
+      // The shadow grows softer and fainter as its caster rises, and is gone at the fade height.
+      const float height = position.y - settings.GroundHeight;
+      const float fade = settings.ShadowFadeHeight > 0.0f ? height / settings.ShadowFadeHeight : 1.0f;
+      if (height > -0.5f && fade < 1.0f) {
+        const float rise = std::max(fade, 0.0f);
+        out.AddShadow(
+            {position.x, position.z, r->ShadowRadius * (1.0f + 0.6f * rise),
+             settings.ShadowOpacity * (1.0f - rise) * (r->Surface.IsTransparent() ? r->Surface.Opacity : 1.0f)});
+      }
+    }
   }
   out.FinishTransparent();
 }

@@ -9,9 +9,14 @@
 //                material share a batch, so the sort order is kept exactly
 //   Shadows      one blob per shadow caster, on the environment's ground
 // A DrawList is meant to be kept and rebuilt every frame: Clear keeps every buffer's capacity, so a
-// steady scene builds its lists without allocating.
+// steady scene builds its lists without allocating. It also keeps the mesh renderers its last
+// build found in the tree, in hierarchy order: while the same world's tree keeps its shape (its
+// structure stamp: nodes made, moved, switched on or off, destroyed; components added, enabled or
+// disabled) the next build reads those again instead of walking every node. What a renderer
+// draws (its mesh, surface, shadow) and where (its node's placement) is read afresh every build.
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -101,6 +106,14 @@ class DrawList {
   std::vector<ShadowBlob> _shadows;
   EnvironmentSettings _environment;
   std::vector<std::vector<DrawInstance>> _spare;  // emptied instance lists, capacity kept
+
+  // The renderers of the active nodes, in hierarchy order, as of a world (its serial: another
+  // world may take a gone one's address and reach its stamps) and its structure stamp. Clear
+  // leaves them: they depend on the world alone.
+  friend void BuildDrawList(const World& world, const CameraState& camera, DrawList& out);
+  std::vector<const MeshRenderer*> _renderers;
+  uint64_t _renderersWorld = 0;  // 0: none found yet
+  uint64_t _renderersStamp = 0;
 };
 
 // Rebuilds out for this frame of the world seen from camera.

@@ -166,6 +166,19 @@ Renderer::Renderer() {
   const bool shadowBuilt = _shadowProgram.Finish();
   const bool skyBuilt = _skyProgram.Finish();
   _valid = meshBuilt && shadowBuilt && skyBuilt;
+  if (_valid) {
+    // In the order of Renderer::UniformSlot.
+    static constexpr const char* NAMES[UNIFORM_COUNT] = {
+        "u_inverseViewProjection", "u_cameraPosition", "u_top", "u_horizon",
+        "u_viewProjection", "u_cameraPosition", "u_toSun", "u_sunColor", "u_ambient", "u_fogColor", "u_fog", "u_instances",
+        "u_viewProjection", "u_cameraPosition", "u_groundY", "u_fog", "u_blobs"};
+    for (int k = 0; k < UNIFORM_COUNT; ++k) {
+      const ShaderProgram& program = k < MESH_VIEW_PROJECTION      ? _skyProgram
+                                     : k < SHADOW_VIEW_PROJECTION ? _meshProgram
+                                                                  : _shadowProgram;
+      _at[k] = program.Uniform(NAMES[k]);
+    }
+  }
 
   // The shapes and the sky fill the first page: its buffers are made at their size at once, not
   // grown shape by shape.
@@ -293,10 +306,10 @@ void Renderer::DrawSky(const RenderFrame& frame, const EnvironmentSettings& env)
   _gl.Set(GL_DEPTH_TEST, false);
   _gl.Set(GL_BLEND, false);
   _gl.UseProgram(_skyProgram.Id());
-  _skyProgram.SetMatrix(_skyProgram.Uniform("u_inverseViewProjection"), glm::value_ptr(inverse));
-  _skyProgram.SetFloats(_skyProgram.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
-  _skyProgram.SetFloats(_skyProgram.Uniform("u_top"), 3, glm::value_ptr(env.SkyTopColor));
-  _skyProgram.SetFloats(_skyProgram.Uniform("u_horizon"), 3, glm::value_ptr(env.SkyHorizonColor));
+  _skyProgram.SetMatrix(_at[SKY_INVERSE_VIEW_PROJECTION], glm::value_ptr(inverse));
+  _skyProgram.SetFloats(_at[SKY_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
+  _skyProgram.SetFloats(_at[SKY_TOP], 3, glm::value_ptr(env.SkyTopColor));
+  _skyProgram.SetFloats(_at[SKY_HORIZON], 3, glm::value_ptr(env.SkyHorizonColor));
   // Every array stays on, pointing into the page the shapes draw from next (the sky reads only
   // the position): nothing is switched off here to be switched on again for them.
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
@@ -321,23 +334,29 @@ void Renderer::DrawBatches(const std::vector<DrawBatch>& batches, const RenderFr
   // Uniforms stay in the program: each is uploaded only when it differs from what it holds.
   ShaderProgram& p = _meshProgram;
   _gl.UseProgram(p.Id());
-  p.SetMatrix(p.Uniform("u_viewProjection"), glm::value_ptr(frame.ViewProjection));
-  p.SetFloats(p.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
+  p.SetMatrix(_at[MESH_VIEW_PROJECTION], glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(_at[MESH_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
   const Vec3 toSun = glm::length(env.SunDirection) > 0.0f ? -glm::normalize(env.SunDirection) : Vec3(0, 1, 0);
-  p.SetFloats(p.Uniform("u_toSun"), 3, glm::value_ptr(toSun));
-  p.SetFloats(p.Uniform("u_sunColor"), 3, glm::value_ptr(env.SunColor));
-  p.SetFloats(p.Uniform("u_ambient"), 3, glm::value_ptr(env.AmbientColor));
-  p.SetFloats(p.Uniform("u_fogColor"), 3, glm::value_ptr(env.SkyHorizonColor));
+  p.SetFloats(_at[MESH_TO_SUN], 3, glm::value_ptr(toSun));
+  p.SetFloats(_at[MESH_SUN_COLOR], 3, glm::value_ptr(env.SunColor));
+  p.SetFloats(_at[MESH_AMBIENT], 3, glm::value_ptr(env.AmbientColor));
+  p.SetFloats(_at[MESH_FOG_COLOR], 3, glm::value_ptr(env.SkyHorizonColor));
   const Vec2 fog(env.FogStart, env.FogEnd);
-  p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
-  const GLint instancesAt = p.Uniform("u_instances");
+  p.SetFloats(_at[MESH_FOG], 2, glm::value_ptr(fog));
+  const GLint instancesAt = _at[MESH_INSTANCES];
 
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);
+  // Meshes of one page draw through the same pointers (see GpuMesh::Bind), and nothing in this
+  // loop moves them: they are pointed again only when the page changes.
+  size_t boundPage = SIZE_MAX;
   for (const DrawBatch* each : _order) {
     const DrawBatch& batch = *each;
     if (batch.Instances.empty()) continue;
     const GpuMesh* mesh = MeshFor(batch);
-    mesh->Bind(WORLD_ATTRIBUTES);
+    if (mesh->Page != boundPage) {
+      mesh->Bind(WORLD_ATTRIBUTES);
+      boundPage = mesh->Page;
+    }
     const size_t total = batch.Instances.size();
     for (size_t first = 0; first < total; first += static_cast<size_t>(mesh->Copies)) {
       const auto n = static_cast<GLsizei>(std::min(total - first, static_cast<size_t>(mesh->Copies)));
@@ -357,13 +376,13 @@ void Renderer::DrawShadows(const DrawList& list, const RenderFrame& frame) {
   const EnvironmentSettings& env = list.Environment();
   ShaderProgram& p = _shadowProgram;
   _gl.UseProgram(p.Id());
-  p.SetMatrix(p.Uniform("u_viewProjection"), glm::value_ptr(frame.ViewProjection));
-  p.SetFloats(p.Uniform("u_cameraPosition"), 3, glm::value_ptr(frame.Camera.Position));
+  p.SetMatrix(_at[SHADOW_VIEW_PROJECTION], glm::value_ptr(frame.ViewProjection));
+  p.SetFloats(_at[SHADOW_CAMERA_POSITION], 3, glm::value_ptr(frame.Camera.Position));
   const float groundY = env.GroundHeight + 0.02f;
-  p.SetFloats(p.Uniform("u_groundY"), 1, &groundY);
+  p.SetFloats(_at[SHADOW_GROUND_Y], 1, &groundY);
   const Vec2 fog(env.FogStart, env.FogEnd);
-  p.SetFloats(p.Uniform("u_fog"), 2, glm::value_ptr(fog));
-  const GLint blobsAt = p.Uniform("u_blobs");
+  p.SetFloats(_at[SHADOW_FOG], 2, glm::value_ptr(fog));
+  const GLint blobsAt = _at[SHADOW_BLOBS];
   const GpuMesh& quad = *_builtIn[static_cast<size_t>(MeshKind::Quad)];
   // The normal and colour arrays stay on as the shapes left them (the shadows read neither).
   _gl.Attributes(WORLD_ATTRIBUTES, INTERFACE_ATTRIBUTES);

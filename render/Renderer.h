@@ -13,6 +13,7 @@
 // What it does not do: text, pictures or the interface (passes do); textures; real shadow maps.
 // Not thread-safe; one GL context; destroy the Renderer before the context.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,29 @@ class Renderer {
   ShaderProgram _meshProgram;
   ShaderProgram _shadowProgram;
   ShaderProgram _skyProgram;
+  // Where each program's uniforms are (Renderer.cpp names them), asked for once when the programs
+  // are built: every frame sets them all.
+  enum UniformSlot : uint8_t {
+    SKY_INVERSE_VIEW_PROJECTION,
+    SKY_CAMERA_POSITION,
+    SKY_TOP,
+    SKY_HORIZON,
+    MESH_VIEW_PROJECTION,
+    MESH_CAMERA_POSITION,
+    MESH_TO_SUN,
+    MESH_SUN_COLOR,
+    MESH_AMBIENT,
+    MESH_FOG_COLOR,
+    MESH_FOG,
+    MESH_INSTANCES,
+    SHADOW_VIEW_PROJECTION,
+    SHADOW_CAMERA_POSITION,
+    SHADOW_GROUND_Y,
+    SHADOW_FOG,
+    SHADOW_BLOBS,
+    UNIFORM_COUNT
+  };
+  GLint _at[UNIFORM_COUNT] = {};
   MeshPages _pages;  // before the meshes, which give their space back as they go
   std::vector<std::unique_ptr<GpuPage>> _gpuPages;
   std::vector<std::unique_ptr<GpuMesh>> _builtIn;  // by MeshKind

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,8 @@
 namespace quiver {
 
 World::World() : _scenes(*this), _tasks(*this) {
+  static std::atomic<uint64_t> worlds{0};
+  _serial = ++worlds;
   _slots.resize(1);  // slot 0 is never handed out
   _limbo = NewNode(nullptr, "<limbo>");
 }

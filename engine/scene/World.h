@@ -56,6 +56,10 @@ class World {
   // (the interface's layout) can be kept while it stays the same.
   [[nodiscard]] uint64_t StructureStamp() const { return _structureStamp; }
   void NoteStructureChange() { ++_structureStamp; }
+  // This world's own number, never given to another world of the run: a new world may take a
+  // gone one's address and reach its stamps, and what was kept from the old one must not pass
+  // for the new one's.
+  [[nodiscard]] uint64_t Serial() const { return _serial; }
 
   // -- scenes and nodes --
   [[nodiscard]] SceneManager& Scenes() { return _scenes; }
@@ -192,6 +196,7 @@ class World {
   Time _time;
   bool _inFrame = false;
   uint64_t _structureStamp = 0;
+  uint64_t _serial = 0;
   int _buildDepth = 0;
   SceneManager _scenes;
   TaskScheduler _tasks;

@@ -34,7 +34,13 @@ bool UiPieceCache::Reuse(UiDrawList& out) {
     const size_t length = _open.KeyEnd - _open.KeyBegin;
     if (old.KeyEnd - old.KeyBegin == length &&
         (length == 0 || std::memcmp(&_keys[keyBegin], &_oldKeys[old.KeyBegin], length) == 0)) {
-      for (size_t v = old.First; v < old.End; ++v) out.Vertices.push_back(UiVertex(_oldVertices[v]));
+      // One copy of the piece's run of vertices, not a vertex at a time: at rest nearly every
+      // quad of the layer comes this way.
+      if (const size_t count = old.End - old.First; count > 0) {
+        const size_t at = out.Vertices.size();
+        out.Vertices.resize(at + count);
+        std::memcpy(out.Vertices.data() + at, _oldVertices.data() + old.First, count * sizeof(UiVertex));
+      }
       _open.End = out.Vertices.size();
       _pieces.push_back(_open);
       return true;

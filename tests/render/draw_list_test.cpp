@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <optional>
+
 #include "engine/graphics/MeshBuilder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -143,6 +147,87 @@ TEST_F(DrawListTest, TheEnvironmentComesFromTheSceneOrDefaults) {
   look.FogEnd = 77.0f;
   world.CreateNode("Look").AddComponent<Environment>(look);
   EXPECT_FLOAT_EQ(Build().Environment().FogEnd, 77.0f);
+}
+
+// Two lists hold the same draws: batches of the same meshes and surfaces, copies in the same order
+// with the same bytes, the same shadows.
+void ExpectSameDraws(const DrawList& kept, const DrawList& fresh) {
+  const auto sameBatches = [](const std::vector<DrawBatch>& a, const std::vector<DrawBatch>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(a[i].Kind, b[i].Kind);
+      EXPECT_EQ(a[i].Mesh, b[i].Mesh);
+      EXPECT_EQ(a[i].Surface, b[i].Surface);
+      ASSERT_EQ(a[i].Instances.size(), b[i].Instances.size());
+      for (size_t k = 0; k < a[i].Instances.size(); ++k) {
+        EXPECT_EQ(std::memcmp(&a[i].Instances[k], &b[i].Instances[k], sizeof(DrawInstance)), 0) << "copy " << k;
+      }
+    }
+  };
+  sameBatches(kept.Opaque(), fresh.Opaque());
+  sameBatches(kept.Transparent(), fresh.Transparent());
+  ASSERT_EQ(kept.Shadows().size(), fresh.Shadows().size());
+  for (size_t k = 0; k < kept.Shadows().size(); ++k) {
+    EXPECT_EQ(std::memcmp(&kept.Shadows()[k], &fresh.Shadows()[k], sizeof(ShadowBlob)), 0) << "shadow " << k;
+  }
+}
+
+// A list built frame after frame keeps the renderers it found while the tree keeps its shape:
+// after each change, in turn, it must draw exactly what a list built for the first time draws.
+TEST_F(DrawListTest, AListBuiltEveryFrameFollowsEveryChangeOfTheTree) {
+  MeshRenderer& a = Add(MeshKind::Box, {}, Vec3(0, 0, 1));
+  MeshRenderer& b = Add(MeshKind::Box, {}, Vec3(0, 0, 2));
+  b.CastsShadow = true;
+  Node& group = world.CreateNode("Group");
+  MeshRenderer& c = Add(MeshKind::Sphere, {Vec3(1), 0.5f, true}, Vec3(0, 0, 3), &group);
+  DrawList kept;
+  BuildDrawList(world, camera, kept);
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+  };
+  const Case cases[] = {
+      {"a renderer added on a node of its own", [&] { Add(MeshKind::Cone, {}, Vec3(1, 0, 0)); }},
+      {"a second renderer on a node", [&] { a.GetNode().AddComponent<MeshRenderer>(MeshKind::Capsule); }},
+      {"a group switched off", [&] { group.SetActive(false); }},
+      {"a renderer added under the switched-off group", [&] { Add(MeshKind::Cone, {}, Vec3(2, 0, 0), &group); }},
+      {"the group switched on again", [&] { group.SetActive(true); }},
+      {"a renderer disabled", [&] { b.SetEnabled(false); }},
+      {"a renderer enabled again", [&] { b.SetEnabled(true); }},
+      {"a node moved to another parent (drawn in another order)", [&] { a.GetNode().SetParent(&group); }},
+      {"a node moved in place", [&] { c.GetNode().SetLocalPosition(Vec3(4, 0, 0)); }},
+      {"a surface and a shadow changed", [&] { c.Surface.Color = Vec3(1, 0, 0); c.CastsShadow = true; }},
+      {"a renderer's shape changed", [&] { b.Kind = MeshKind::Arrow; }},
+      {"a node destroyed", [&] { b.GetNode().Destroy(); world.Frame(1.0f / 60.0f); }},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.What);
+    each.Change();
+    BuildDrawList(world, camera, kept);
+    ExpectSameDraws(kept, Build());
+  }
+}
+
+// A new world can take a gone one's place in memory and reach the same structure stamp: what a
+// list kept from the old one must not be drawn for it.
+TEST(DrawListWorlds, ANewWorldInAGoneOnesPlaceIsLookedAtAfresh) {
+  const CameraState camera{Vec3(0, 5, -10), QuatIdentity(), 60.0f, 0.3f, 500.0f};
+  DrawList kept;
+  std::optional<World> world;
+  world.emplace();
+  for (int i = 0; i < 3; ++i) world->CreateNode("Old").AddComponent<MeshRenderer>(MeshKind::Box);
+  BuildDrawList(*world, camera, kept);
+  const uint64_t stamp = world->StructureStamp();
+  world.reset();
+  world.emplace();  // the same storage
+  world->CreateNode("New").AddComponent<MeshRenderer>(MeshKind::Sphere);
+  while (world->StructureStamp() < stamp) world->NoteStructureChange();
+  ASSERT_EQ(world->StructureStamp(), stamp);
+  BuildDrawList(*world, camera, kept);
+  DrawList fresh;
+  BuildDrawList(*world, camera, fresh);
+  ExpectSameDraws(kept, fresh);
 }
 
 TEST(CameraMatrices, PlusXIsOnTheRightAndPlusYAtTheTopLookingForward) {
