@@ -31,27 +31,26 @@ const Vec4 WHITE{1.0f};
 
 // The overlay's parts take their names and texts as the code writes them: each string is made in
 // here, once, rather than at every call.
-RectTransform& PanelRect(Node& parent, const char* name, Vec4 color, Picture picture, Node*& made) {
+RectTransform& PanelRect(Node& parent, const char* name, Vec4 color, Picture picture) {
   Node& node = parent.CreateChild(name);
   RectTransform& rect = node.AddComponent<RectTransform>();
   node.AddComponent<UiImage>(picture, color);
-  made = &node;
   return rect;
 }
 
 // A panel pinned to a point of its parent.
 Node& PinnedPanel(Node& parent, const char* name, Vec4 color, Vec2 anchor, Vec2 position, Vec2 size,
                   Picture picture = Picture::Panel) {
-  Node* node = nullptr;
-  PanelRect(parent, name, color, picture, node).PinTo(anchor, position, size);
-  return *node;
+  RectTransform& rect = PanelRect(parent, name, color, picture);
+  rect.PinTo(anchor, position, size);
+  return rect.GetNode();
 }
 
 // A panel over the whole of its parent.
 Node& StretchedPanel(Node& parent, const char* name, Vec4 color) {
-  Node* node = nullptr;
-  PanelRect(parent, name, color, Picture::None, node).Stretch();
-  return *node;
+  RectTransform& rect = PanelRect(parent, name, color, Picture::None);
+  rect.Stretch();
+  return rect.GetNode();
 }
 
 TextLabel& Label(Node& parent, const char* name, const char* text, float size, Vec4 color) {
@@ -99,7 +98,8 @@ void AdOverlay::Awake() {
 }
 
 void AdOverlay::BuildBanner(Node& canvas) {
-  RectTransform& rect = PanelRect(canvas, "Banner", STRIP, Picture::None, _banner);
+  RectTransform& rect = PanelRect(canvas, "Banner", STRIP, Picture::None);
+  _banner = &rect.GetNode();
   rect.AnchorMin = Vec2(0.0f, 0.0f);
   rect.AnchorMax = Vec2(1.0f, 0.0f);
   rect.Pivot = Vec2(0.5f, 0.0f);
